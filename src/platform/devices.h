@@ -1,0 +1,97 @@
+#pragma once
+// The platform's device interfaces. Each has a real implementation (the
+// terminal front end, the system clock, the disk, the print spooler) and a
+// test double in tests/support.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace ohm {
+
+// Keys are texts: one character, or two for an extended key (NUL and the
+// PC keyboard's scan code).
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    // Non-blocking: the empty text when no key is waiting.
+    virtual Text readKey() = 0;
+    // Called by a wait loop each time readKey() found nothing: present the
+    // screen and wait a little for input (at most until the next clock second).
+    virtual void idle() = 0;
+};
+
+class Sound {
+public:
+    virtual ~Sound() = default;
+    virtual void beep() = 0;
+    // A tone of `hertz` for `ticks` clock ticks of 1/18.2 second.
+    virtual void tone(double hertz, double ticks) = 0;
+};
+
+struct TimeOfDay {
+    int hours = 0, minutes = 0, seconds = 0;  // 24-hour clock
+};
+
+struct Date {
+    int month = 1, day = 1, year = 2000;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual TimeOfDay timeOfDay() = 0;
+    virtual Date date() = 0;
+    virtual double secondsSinceMidnight() = 0;
+    // Waits `seconds`; the screen is presented first.
+    virtual void pause(double seconds) = 0;
+};
+
+// Files in the current directory. Names are plain file names: a name with a
+// path separator or that leaves the directory raises error 64. Failures raise
+// the file errors (53 not found, 61 disk full, 70 write protected, ...).
+struct Listing {
+    std::vector<Text> names;   // sorted
+    std::int64_t freeBytes = 0;
+};
+
+class Files {
+public:
+    virtual ~Files() = default;
+    // Fixed-length records numbered from 1. Opening creates the file when it
+    // is missing; a record beyond the end reads as zero bytes.
+    virtual std::string readRecord(const Text& name, int recordLength, long number) = 0;
+    // Writes exactly recordLength bytes at the record's place; the rest of the
+    // file stays as it was.
+    virtual void writeRecord(const Text& name, int recordLength, long number, const std::string& bytes) = 0;
+    // Creates or replaces a text file with `content` as a whole: the old file
+    // stays intact unless the new one was written completely.
+    virtual void writeText(const Text& name, const std::string& content) = 0;
+    // The whole content of a text file; error 53 when it does not exist.
+    virtual std::string readText(const Text& name) = 0;
+    virtual void remove(const Text& name) = 0;
+    // Names matching a pattern with * and ? (case-insensitive), and the free disk space.
+    virtual Listing list(const Text& pattern) = 0;
+};
+
+// The line printer: text goes into the current job, which is handed to the
+// spooler by endJob(). Failures raise the device errors (24, 25, 27, 57, 68).
+class Printer {
+public:
+    virtual ~Printer() = default;
+    virtual void write(const Text& text) = 0;
+    virtual void writeLine(const Text& text) = 0;
+    virtual void endJob() = 0;
+};
+
+class System {
+public:
+    virtual ~System() = default;
+    virtual std::int64_t freeMemory() = 0;
+    // Leaves full-screen mode, runs the user's command interpreter
+    // interactively in the current directory and comes back when it ends.
+    virtual void runCommandInterpreter() = 0;
+};
+
+}  // namespace ohm
