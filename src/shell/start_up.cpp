@@ -1,17 +1,84 @@
 #include "shell/start_up.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "numbers/number_text.h"
+#include "shell/app.h"
+#include "shell/clock_display.h"
+#include "shell/colour_file.h"
+#include "shell/main_menu.h"
+#include "shell/screen.h"
+
 namespace ohm {
 
-// Placeholder until the shell lands: a frame that quits on Esc.
-int startUp(Platform& p) {
-    p.console.setColour(7, 0);
-    p.console.clear();
-    p.console.locate(12, 30);
-    p.console.write(cp437("OHMWISE — press Esc"));
-    while (p.waitKey() != "\x1b") {
+void prepare(App& app) {
+    Platform& p = app.platform;
+    Settings& s = app.settings;
+    ErrorTrap& trap = app.mainErrorTrap;
+
+    trap.step([&] {
+        p.console.setRows(Console::TEXT_ROWS);
+        p.console.setColour(7, 0);
+        p.console.clear();
+    });
+    s.PI = 3.141592653589793;
+    s.DEGREES_TO_RADIANS = s.PI / 180;
+    p.random.seed(static_cast<std::uint32_t>(p.clock.secondsSinceMidnight()));
+
+    ColourPair colours{0, 0};
+    trap.step([&] { colours = readColourFile(app); });
+    if (colours.foreground == 0 && colours.background == 0) colours = {7, 0};
+    s.foregroundColour = colours.foreground;
+    s.backgroundColour = colours.background;
+
+    s.angleMode = 'D';
+    s.engineeringMode = 1;
+    s.logicMode = 1;
+
+    p.setClockHandler([&app] { updateClock(app); });
+    p.setClockEvent(true);
+}
+
+void mainLoop(App& app) {
+    while (!app.quitRequested) {
+        app.mainErrorTrap.step([&] { drawMainFrame(app); });
+        mainMenu(app);
     }
-    p.console.clear();
+}
+
+int startUp(Platform& platform) {
+    App app(platform);
+    prepare(app);
+    mainLoop(app);
     return 0;
+}
+
+void confirmQuit(App& app) {
+    showMessage(app, "Press ENTER to Quit or ESC to continue...");
+    if (app.platform.waitKey() != "\r") return;
+    Console& console = app.platform.console;
+    console.setColour(7, 0);
+    console.clear();
+    app.quitRequested = true;
+}
+
+void runCommandInterpreter(App& app) {
+    Platform& p = app.platform;
+    ErrorTrap& trap = app.mainErrorTrap;
+    p.console.clear();
+    p.console.writeLine("Enter 'EXIT' to return to OHMWISE");
+    p.console.writeLine("");
+    trap.step([&] {
+        p.console.write("Free Memory :");
+        const std::int64_t free = std::clamp<std::int64_t>(p.system.freeMemory(), 0, std::numeric_limits<std::int32_t>::max());
+        writeNumber(p.console, static_cast<std::int32_t>(free));
+        p.console.writeLine("bytes");
+    });
+    trap.step([&] { p.system.runCommandInterpreter(); });
+    p.console.clear();
+    trap.step([&] { drawMainFrame(app); });
 }
 
 }  // namespace ohm

@@ -1,0 +1,53 @@
+#pragma once
+// Error traps. A step that can fail runs through its group's trap:
+//     app.mainErrorTrap.step([&] { ... });
+// A Fault thrown inside is reported as the trap's rules say and control goes
+// on after the step; the step stores nothing unless it completes, so compute
+// into locals and assign at the end.
+#include <new>
+#include <utility>
+
+#include "platform/fault.h"
+#include "platform/text.h"
+
+namespace ohm {
+
+struct App;
+
+enum class TrapKind { Main, Tools, Solver, Probe };
+
+// Writes the text for error `number` followed by ".  Press any key..." at the cursor.
+void errorText(App& app, int number);
+// The text for error `number` alone ("Overflow", "# 62", ...).
+Text errorMessage(int number);
+
+class ErrorTrap {
+public:
+    ErrorTrap(App& app, TrapKind kind) : app_(app), kind_(kind) {}
+
+    // Runs one step; returns false when it failed (and was reported).
+    template <class Step>
+    bool step(Step&& body) {
+        try {
+            std::forward<Step>(body)();
+            return true;
+        } catch (const Fault& f) {
+            report(f.number);
+        } catch (const std::bad_alloc&) {
+            report(ERR_OUT_OF_MEMORY);
+        }
+        return false;
+    }
+
+    // Shows error `number` as this trap does, waits for a key and puts the
+    // message line back.
+    void report(int number);
+
+    TrapKind kind() const { return kind_; }
+
+private:
+    App& app_;
+    TrapKind kind_;
+};
+
+}  // namespace ohm

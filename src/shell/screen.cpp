@@ -1,0 +1,132 @@
+#include "shell/screen.h"
+
+#include <cstdio>
+
+#include "shell/app.h"
+
+namespace ohm {
+
+namespace {
+Text repeat(const char* utf8Glyph, int count) {
+    const Text one = cp437(utf8Glyph);
+    Text out;
+    for (int i = 0; i < count; ++i) out += one;
+    return out;
+}
+}  // namespace
+
+Text titleText() {
+    // Centred in the 55 columns between the title box dividers.
+    static const Text title = [] {
+        const Text words = "OHMWISE  Version 1.4  (c) 2026 The OHMWISE developers";
+        const std::size_t width = 55;
+        const std::size_t left = (width - words.size()) / 2;
+        return Text(left, ' ') + words;
+    }();
+    return title;
+}
+
+Text dateText(App& app) {
+    const Date d = app.platform.clock.date();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
+    return buf;
+}
+
+void writeAt(App& app, int row, int column, const Text& text) {
+    Console& console = app.platform.console;
+    console.locate(row, column);
+    console.write(text);
+}
+
+void drawMainFrame(App& app) {
+    Console& console = app.platform.console;
+    console.setColour(app.settings.foregroundColour, app.settings.backgroundColour);
+    console.clear();
+    const Text line = repeat("─", 78);
+    writeAt(app, 1, 2, line);
+    writeAt(app, 3, 2, line);
+    writeAt(app, 1, 1, cp437("┌"));
+    writeAt(app, 1, 80, cp437("┐"));
+    const Text bar = cp437("│");
+    writeAt(app, 2, 1, bar + Text(10, ' ') + bar + Text(56, ' ') + bar + Text(10, ' ') + bar);
+    writeAt(app, 3, 1, cp437("└"));
+    writeAt(app, 3, 80, cp437("┘"));
+    writeAt(app, 1, 12, cp437("┬"));
+    writeAt(app, 1, 69, cp437("┬"));
+    writeAt(app, 3, 12, cp437("┴"));
+    writeAt(app, 3, 69, cp437("┴"));
+    writeAt(app, 2, 70, dateText(app));
+    writeAt(app, 2, 14, titleText());
+    writeAt(app, 4, 1, cp437("╔═════╡         ╞════╗"));
+    writeAt(app, 15, 1, cp437("╚") + repeat("═", 20) + cp437("╝"));
+    const Text wall = cp437("║");
+    for (int row = 5; row <= 14; ++row) {
+        writeAt(app, row, 1, wall);
+        writeAt(app, row, 22, wall);
+    }
+    writeAt(app, 4, 23, cp437("╔") + repeat("═", 56) + cp437("╗"));
+    for (int row = 5; row <= 14; ++row) {
+        writeAt(app, row, 23, wall);
+        writeAt(app, row, 80, wall);
+    }
+    writeAt(app, 15, 23, cp437("╚") + repeat("═", 56) + cp437("╝"));
+}
+
+void showMessage(App& app, const Text& text) {
+    writeAt(app, 25, 1, Text(80, ' '));
+    writeAt(app, 25, 1, text);
+}
+
+void clearMenuColumn(App& app) {
+    for (int row = 5; row <= 14; ++row) writeAt(app, row, 2, Text(20, ' '));
+}
+
+void showOutputLine(App& app, const Text& text, std::int16_t panelLine, std::int16_t clearFirst) {
+    if (clearFirst != 0)
+        for (int row = 5; row <= 14; ++row) writeAt(app, row, 24, Text(56, ' '));
+    writeAt(app, panelLine + 4, 24, Text(56, ' '));
+    writeAt(app, panelLine + 4, 24, text);
+}
+
+Text readField(App& app, std::int16_t maximumLength) {
+    Console& console = app.platform.console;
+    const int row = console.cursorRow(), column = console.cursorColumn();
+    const Text block = cp437("█");
+    int n = 0;
+    Text text;
+    for (;;) {
+        writeAt(app, row, column + n, block);
+        console.locate(row, column + n);
+        const Text key = app.platform.waitKey();
+        if (key == "\b") {
+            const int blockColumn = column + n;
+            n = n > 0 ? n - 1 : 0;
+            text.resize(std::min<std::size_t>(text.size(), n));
+            writeAt(app, row, blockColumn, " ");
+            writeAt(app, row, column + n, " ");
+            console.locate(row, column + n);
+            continue;
+        }
+        if (key == "\r") {
+            writeAt(app, row, column + n, " ");
+            text.resize(std::min<std::size_t>(text.size(), n));
+            return text;
+        }
+        if (n + 1 > maximumLength) {
+            app.platform.sound.tone(FIELD_FULL_TONE_HERTZ, FIELD_FULL_TONE_TICKS);
+        } else {
+            text += key;
+            console.write(key);
+            ++n;
+        }
+        if (key == "\x1b") return Text();
+    }
+}
+
+void returnToTextMode(App& app) {
+    Console& console = app.platform.console;
+    if (console.rows() != Console::TEXT_ROWS) console.setRows(Console::TEXT_ROWS);
+}
+
+}  // namespace ohm

@@ -1,0 +1,33 @@
+#pragma once
+// The main frame and the screen helpers every tool draws with.
+#include <cstdint>
+
+#include "platform/text.h"
+
+namespace ohm {
+
+struct App;
+
+// The tone of a full input field: 1000 Hz for half a clock tick.
+inline constexpr double FIELD_FULL_TONE_HERTZ = 1000;
+inline constexpr double FIELD_FULL_TONE_TICKS = 0.5;
+
+// The title in the title box, columns 14-68.
+Text titleText();
+// The date as month-day-year, "12-24-2026".
+Text dateText(App& app);
+
+void drawMainFrame(App& app);
+void showMessage(App& app, const Text& text);
+void clearMenuColumn(App& app);
+void showOutputLine(App& app, const Text& text, std::int16_t panelLine, std::int16_t clearFirst);
+// A one-line field at the cursor; the text typed, or the empty text after Esc.
+Text readField(App& app, std::int16_t maximumLength);
+
+// Writes `text` at (row, column).
+void writeAt(App& app, int row, int column, const Text& text);
+
+// Leaves a graphics mode for the 80×25 text screen.
+void returnToTextMode(App& app);
+
+}  // namespace ohm

@@ -1,0 +1,104 @@
+#include "support/doubles.h"
+
+#include <cmath>
+
+#include "platform/fault.h"
+
+namespace ohm::test {
+
+TimeOfDay FakeClock::timeOfDay() {
+    const long s = static_cast<long>(std::floor(seconds_)) % 86400;
+    return {static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60)};
+}
+
+void FakeClock::advance(double seconds) {
+    seconds_ += seconds;
+    while (seconds_ >= 86400) seconds_ -= 86400;
+}
+
+void FakeClock::pause(double seconds) {
+    pauses_.push_back(seconds);
+    advance(seconds);
+}
+
+Text ScriptKeyboard::readKey() {
+    if (script_.empty()) return Text();
+    auto item = std::move(script_.front());
+    script_.pop_front();
+    if (auto* seconds = std::get_if<double>(&item)) {
+        clock_.advance(*seconds);
+        return Text();
+    }
+    return std::get<Text>(item);
+}
+
+void ScriptKeyboard::idle() {
+    if (script_.empty()) throw ScriptEnded{};
+}
+
+std::size_t ScriptKeyboard::keysLeft() const {
+    std::size_t n = 0;
+    for (const auto& item : script_) n += std::holds_alternative<Text>(item);
+    return n;
+}
+
+int RecordingSound::beeps() const {
+    int n = 0;
+    for (const auto& e : events) n += e.isBeep;
+    return n;
+}
+
+int RecordingSound::tones() const { return static_cast<int>(events.size()) - beeps(); }
+
+void RecordingPrinter::write(const Text& text) {
+    if (failWith) throw Fault{*failWith};
+    current += text;
+}
+
+void RecordingPrinter::writeLine(const Text& text) {
+    if (failWith) throw Fault{*failWith};
+    current += text + "\n";
+}
+
+void RecordingPrinter::endJob() {
+    if (failWith) throw Fault{*failWith};
+    if (!current.empty()) jobs.push_back(current);
+    current.clear();
+}
+
+void FakeSystem::runCommandInterpreter() {
+    if (failWith) throw Fault{*failWith};
+    ++interpreterRuns;
+}
+
+std::string FaultyFiles::readRecord(const Text& name, int length, long number) {
+    if (readError) throw Fault{*readError};
+    return inner_.readRecord(name, length, number);
+}
+
+void FaultyFiles::writeRecord(const Text& name, int length, long number, const std::string& bytes) {
+    if (writeError) throw Fault{*writeError};
+    inner_.writeRecord(name, length, number, bytes);
+}
+
+void FaultyFiles::writeText(const Text& name, const std::string& content) {
+    if (writeError) throw Fault{*writeError};
+    inner_.writeText(name, content);
+}
+
+std::string FaultyFiles::readText(const Text& name) {
+    if (readError) throw Fault{*readError};
+    return inner_.readText(name);
+}
+
+void FaultyFiles::remove(const Text& name) {
+    if (writeError) throw Fault{*writeError};
+    inner_.remove(name);
+}
+
+Listing FaultyFiles::list(const Text& pattern) {
+    if (readError) throw Fault{*readError};
+    return inner_.list(pattern);
+}
+
+}  // namespace ohm::test

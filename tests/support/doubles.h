@@ -1,0 +1,104 @@
+#pragma once
+// Test doubles for the platform's devices.
+#include <deque>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/devices.h"
+
+namespace ohm::test {
+
+// Thrown when a run asks for a key after the script has run out: the run unwinds.
+struct ScriptEnded {};
+
+class FakeClock : public Clock {
+public:
+    TimeOfDay timeOfDay() override;
+    Date date() override { return date_; }
+    double secondsSinceMidnight() override { return seconds_; }
+    void pause(double seconds) override;
+
+    void set(int hours, int minutes, int seconds) { seconds_ = hours * 3600.0 + minutes * 60.0 + seconds; }
+    void setDate(Date d) { date_ = d; }
+    void advance(double seconds);
+    const std::vector<double>& pauses() const { return pauses_; }
+
+private:
+    double seconds_ = 10 * 3600.0;
+    Date date_{12, 24, 2026};
+    std::vector<double> pauses_;
+};
+
+// Keys from a script; a script item may also let time pass on the fake clock.
+class ScriptKeyboard : public Keyboard {
+public:
+    explicit ScriptKeyboard(FakeClock& clock) : clock_(clock) {}
+    Text readKey() override;
+    void idle() override;
+
+    void key(const Text& k) { script_.emplace_back(k); }
+    void wait(double seconds) { script_.emplace_back(seconds); }
+    bool exhausted() const { return script_.empty(); }
+    std::size_t keysLeft() const;
+
+private:
+    FakeClock& clock_;
+    std::deque<std::variant<Text, double>> script_;
+};
+
+struct SoundEvent {
+    bool isBeep;
+    double hertz = 0, ticks = 0;
+};
+
+class RecordingSound : public Sound {
+public:
+    void beep() override { events.push_back({true}); }
+    void tone(double hertz, double ticks) override { events.push_back({false, hertz, ticks}); }
+    int beeps() const;
+    int tones() const;
+    std::vector<SoundEvent> events;
+};
+
+class RecordingPrinter : public Printer {
+public:
+    void write(const Text& text) override;
+    void writeLine(const Text& text) override;
+    void endJob() override;
+
+    std::optional<int> failWith;  // every call raises this error while set
+    std::string current;
+    std::vector<std::string> jobs;
+};
+
+class FakeSystem : public System {
+public:
+    std::int64_t freeMemory() override { return memory; }
+    void runCommandInterpreter() override;
+
+    std::int64_t memory = 123456;
+    std::optional<int> failWith;
+    int interpreterRuns = 0;
+};
+
+// Files that fail: wraps real files and raises `writeError` on every write,
+// `readError` on every read while set.
+class FaultyFiles : public Files {
+public:
+    explicit FaultyFiles(Files& inner) : inner_(inner) {}
+    std::string readRecord(const Text& name, int length, long number) override;
+    void writeRecord(const Text& name, int length, long number, const std::string& bytes) override;
+    void writeText(const Text& name, const std::string& content) override;
+    std::string readText(const Text& name) override;
+    void remove(const Text& name) override;
+    Listing list(const Text& pattern) override;
+
+    std::optional<int> readError, writeError;
+
+private:
+    Files& inner_;
+};
+
+}  // namespace ohm::test

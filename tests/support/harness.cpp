@@ -1,0 +1,96 @@
+#include "support/harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "shell/start_up.h"
+
+namespace ohm::test {
+
+namespace {
+std::string makeTemporaryDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ohmwise-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
+    return pattern;
+}
+}  // namespace
+
+Harness::Harness()
+    : directory(makeTemporaryDirectory()),
+      disk(directory),
+      platform(Devices{console, keyboard, sound, clock, files, printer, system}) {}
+
+Harness::~Harness() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+}
+
+Harness& Harness::type(const std::string& text) {
+    for (char c : text) keyboard.key(Text(1, c));
+    return *this;
+}
+
+Harness& Harness::wait(double seconds) {
+    keyboard.wait(seconds);
+    return *this;
+}
+
+bool Harness::runProgram() {
+    try {
+        exitStatus = startUp(platform);
+        return true;
+    } catch (const ScriptEnded&) {
+        return false;
+    }
+}
+
+bool Harness::run(const std::function<void(App&)>& procedure) {
+    try {
+        if (!prepared_) prepare(app);
+        prepared_ = true;
+        procedure(app);
+        return true;
+    } catch (const ScriptEnded&) {
+        return false;
+    }
+}
+
+std::string Harness::text(int r, int firstColumn, int lastColumn) const {
+    Text t;
+    for (int c = firstColumn; c <= lastColumn; ++c) t += static_cast<char>(console.charAt(r, c));
+    return toUtf8(t);
+}
+
+std::string Harness::row(int r) const {
+    Text t;
+    for (int c = 1; c <= console.columns(); ++c) t += static_cast<char>(console.charAt(r, c));
+    t.erase(t.find_last_not_of(' ') + 1);
+    return toUtf8(t);
+}
+
+std::string Harness::dump() const {
+    std::ostringstream out;
+    for (int r = 1; r <= console.rows(); ++r) {
+        out << (r < 10 ? " " : "") << r << "|" << text(r, 1, console.columns()) << "|\n";
+    }
+    return out.str();
+}
+
+std::string Harness::path(const std::string& name) const { return directory + "/" + name; }
+
+std::string Harness::readFile(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Harness::writeFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+}
+
+bool Harness::fileExists(const std::string& name) const { return std::filesystem::exists(path(name)); }
+
+}  // namespace ohm::test
