@@ -27,11 +27,16 @@ void prepare(App& app) {
     s.DEGREES_TO_RADIANS = s.PI / 180;
     p.random.seed(static_cast<std::uint32_t>(p.clock.secondsSinceMidnight()));
 
-    ColourPair colours{0, 0};
-    trap.step([&] { colours = readColourFile(app); });
-    if (colours.foreground == 0 && colours.background == 0) colours = {7, 0};
-    s.foregroundColour = colours.foreground;
-    s.backgroundColour = colours.background;
+    // A failed read leaves both at 0, which means the default pair.
+    std::int16_t foreground = 0, background = 0;
+    trap.step([&] {
+        const ColourPair read = readColourFile(app);
+        foreground = read.foreground;
+        background = read.background;
+    });
+    if (foreground == 0 && background == 0) foreground = 7;
+    s.foregroundColour = foreground;
+    s.backgroundColour = background;
 
     s.angleMode = 'D';
     s.engineeringMode = 1;
