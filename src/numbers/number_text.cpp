@@ -1,0 +1,219 @@
+#include "numbers/number_text.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "platform/fault.h"
+
+namespace ohm {
+
+namespace {
+
+// The first 16 significant digits of a positive finite double's exact decimal
+// expansion, rounded half-up, and the position of the decimal point counted
+// from the left of the first digit (value = 0.d1d2...d16 x 10^point).
+struct Digits {
+    char d[16];
+    int point;
+};
+
+constexpr std::uint64_t POWERS_OF_5[25] = {
+    1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull, 1953125ull,
+    9765625ull, 48828125ull, 244140625ull, 1220703125ull, 6103515625ull, 30517578125ull,
+    152587890625ull, 762939453125ull, 3814697265625ull, 19073486328125ull, 95367431640625ull,
+    476837158203125ull, 2384185791015625ull, 11920928955078125ull, 59604644775390625ull};
+
+constexpr std::uint64_t TEN_TO_15 = 1000000000000000ull;
+constexpr std::uint64_t TEN_TO_16 = 10000000000000000ull;
+constexpr std::uint64_t TEN_TO_17 = 100000000000000000ull;
+
+void putDigits(std::uint64_t n, char* d, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        d[i] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+}
+
+// The value exactly halfway between two 16-digit numbers, if it is one.
+// Only such a tie needs more than correct rounding to nearest: the library
+// formatter settles it towards the even digit, we always round it up.
+//
+// A tie has exactly 17 significant digits ending in 5. That needs a binary
+// fraction: value = m * 2^-k with m odd and k >= 1, whose exact expansion is
+// the digits of m * 5^k followed by the point shifted k places; 17 digits
+// allow k <= 24. So a tie is recognised by integer arithmetic alone.
+bool roundTieUp(double value, Digits& out) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int field = static_cast<int>(bits >> 52);
+    std::uint64_t m = bits & ((1ull << 52) - 1);
+    int e;
+    if (field == 0) {
+        e = -1074;
+    } else {
+        m |= 1ull << 52;
+        e = field - 1075;
+    }
+    const int zeros = std::countr_zero(m);
+    m >>= zeros;
+    const int k = -(e + zeros);
+    if (k < 1 || k > 24) return false;
+    if (m > (TEN_TO_17 - 1) / POWERS_OF_5[k]) return false;
+    const std::uint64_t exact = m * POWERS_OF_5[k];
+    if (exact < TEN_TO_16 || exact >= TEN_TO_17) return false;
+    std::uint64_t rounded = exact / 10 + 1;
+    out.point = 17 - k;
+    if (rounded == TEN_TO_16) {
+        rounded = TEN_TO_15;
+        ++out.point;
+    }
+    putDigits(rounded, out.d, 16);
+    return true;
+}
+
+Digits sixteenDigits(double value) {
+    Digits out;
+    if (roundTieUp(value, out)) return out;
+    // Not a tie: rounding to nearest is the same as rounding half-up.
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 15).ptr;
+    // d.ddddddddddddddde+XX
+    out.d[0] = buf[0];
+    std::memcpy(out.d + 1, buf + 2, 15);
+    int exponent = 0;
+    for (const char* p = buf + 19; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    if (buf[18] == '-') exponent = -exponent;
+    out.point = exponent + 1;
+    return out;
+}
+
+// Writes the text of digits d[0..n) (no trailing zeros) with point position
+// `point` for a kind that holds `limit` digits.
+std::size_t formatReal(bool negative, const char* d, int n, int point, int limit, char letter, char* out) {
+    char* p = out;
+    *p++ = negative ? '-' : ' ';
+    if (point <= limit && n - point <= limit) {
+        if (point <= 0) {
+            *p++ = '.';
+            std::memset(p, '0', static_cast<std::size_t>(-point));
+            p += -point;
+            std::memcpy(p, d, static_cast<std::size_t>(n));
+            p += n;
+        } else if (point < n) {
+            std::memcpy(p, d, static_cast<std::size_t>(point));
+            p += point;
+            *p++ = '.';
+            std::memcpy(p, d + point, static_cast<std::size_t>(n - point));
+            p += n - point;
+        } else {
+            std::memcpy(p, d, static_cast<std::size_t>(n));
+            p += n;
+            std::memset(p, '0', static_cast<std::size_t>(point - n));
+            p += point - n;
+        }
+    } else {
+        *p++ = d[0];
+        if (n > 1) {
+            *p++ = '.';
+            std::memcpy(p, d + 1, static_cast<std::size_t>(n - 1));
+            p += n - 1;
+        }
+        *p++ = letter;
+        int exponent = point - 1;
+        *p++ = exponent < 0 ? '-' : '+';
+        if (exponent < 0) exponent = -exponent;
+        if (exponent >= 100) {
+            *p++ = static_cast<char>('0' + exponent / 100);
+            exponent %= 100;
+        }
+        *p++ = static_cast<char>('0' + exponent / 10);
+        *p++ = static_cast<char>('0' + exponent % 10);
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+int withoutTrailingZeros(const char* d, int n) {
+    while (n > 1 && d[n - 1] == '0') --n;
+    return n;
+}
+
+Text integerText(std::int64_t value) {
+    char buf[16];
+    char* p = buf + sizeof buf;
+    std::uint64_t magnitude = value < 0 ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
+    do {
+        *--p = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    *--p = value < 0 ? '-' : ' ';
+    return Text(p, buf + sizeof buf);
+}
+
+Text patternText(std::int32_t value, unsigned shift) {
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    std::uint32_t pattern = static_cast<std::uint32_t>(value);
+    const std::uint32_t mask = (1u << shift) - 1;
+    char buf[16];
+    char* p = buf + sizeof buf;
+    do {
+        *--p = DIGITS[pattern & mask];
+        pattern >>= shift;
+    } while (pattern != 0);
+    return Text(p, buf + sizeof buf);
+}
+
+}  // namespace
+
+Text integerToText(std::int16_t value) { return integerText(value); }
+
+Text longToText(std::int32_t value) { return integerText(value); }
+
+std::size_t doubleToChars(double value, char* out) {
+    if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
+    if (value == 0) {
+        out[0] = ' ';
+        out[1] = '0';
+        return 2;
+    }
+    const Digits digits = sixteenDigits(std::fabs(value));
+    return formatReal(value < 0, digits.d, withoutTrailingZeros(digits.d, 16), digits.point, 16, 'D', out);
+}
+
+std::size_t singleToChars(float value, char* out) {
+    if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
+    if (value == 0) {
+        out[0] = ' ';
+        out[1] = '0';
+        return 2;
+    }
+    Digits digits = sixteenDigits(std::fabs(static_cast<double>(value)));
+    // Seven digits, from the eighth digit of the sixteen alone.
+    if (digits.d[7] >= '5') {
+        int i = 6;
+        while (i >= 0 && digits.d[i] == '9') digits.d[i--] = '0';
+        if (i < 0) {
+            digits.d[0] = '1';
+            ++digits.point;
+        } else {
+            ++digits.d[i];
+        }
+    }
+    return formatReal(value < 0, digits.d, withoutTrailingZeros(digits.d, 7), digits.point, 7, 'E', out);
+}
+
+Text doubleToText(double value) {
+    char buf[MAX_DOUBLE_TEXT];
+    return Text(buf, doubleToChars(value, buf));
+}
+
+Text singleToText(float value) {
+    char buf[MAX_SINGLE_TEXT];
+    return Text(buf, singleToChars(value, buf));
+}
+
+Text longToHexText(std::int32_t value) { return patternText(value, 4); }
+
+Text longToOctalText(std::int32_t value) { return patternText(value, 3); }
+
+}  // namespace ohm

@@ -1,0 +1,79 @@
+#pragma once
+// Number texts: the one way every tool turns numbers into text and typed text
+// back into numbers. Several tools take the texts apart again (the sign
+// position, the exponent letter "D"), so the texts are fixed character for
+// character:
+//
+//   - a decimal text starts with its sign position: a blank for zero and
+//     positive values, "-" for negative ones; there is never a "0" before the
+//     point (".5", "-.5");
+//   - a single shows at most 7 significant digits, a double at most 16, taken
+//     from the value's exact decimal expansion rounded half-up;
+//   - plain form while at most 7 (16) digits stand before and after the point,
+//     otherwise exponent form with the letter "E" (single) or "D" (double) and
+//     a signed exponent of two digits, three from 100 on ("1E+07", "1D-100").
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/text.h"
+
+namespace ohm {
+
+class Console;
+class Printer;
+
+// The longest texts: "-1.234568E-38" and "-1.234567890123456D-308".
+inline constexpr std::size_t MAX_SINGLE_TEXT = 13;
+inline constexpr std::size_t MAX_DOUBLE_TEXT = 23;
+
+Text integerToText(std::int16_t value);
+Text longToText(std::int32_t value);
+
+// A non-finite value (which checked arithmetic never produces) raises error 6.
+Text singleToText(float value);
+Text doubleToText(double value);
+
+// The same texts written into `out` (room for MAX_SINGLE_TEXT / MAX_DOUBLE_TEXT
+// characters) without allocating; the result is the text's length.
+std::size_t singleToChars(float value, char* out);
+std::size_t doubleToChars(double value, char* out);
+
+// The 32-bit pattern as an unsigned number: upper-case hexadecimal or octal
+// digits, no sign and no prefix ("FF", "37777777777").
+Text longToHexText(std::int32_t value);
+Text longToOctalText(std::int32_t value);
+
+// Reads the number a text begins with. Decimal texts may hold blanks, tabs,
+// line feeds and carriage returns anywhere; "&H" starts a hexadecimal and "&O"
+// or "&" an octal integer. At most 18 significant digits count; the result is
+// the nearest double. No digits at all reads as 0. Raises error 6 beyond the
+// double range (or past 32 bits in a hexadecimal or octal text) and error 13
+// when a "%" or "&" type character does not suit the number.
+double textToNumber(std::string_view text);
+
+// A number of any of the four kinds, for writeNumber. Built implicitly from
+// the value, so the argument's own type picks the text.
+class NumberOfAnyKind {
+public:
+    NumberOfAnyKind(std::int16_t value) : text_(integerToText(value)) {}
+    NumberOfAnyKind(std::int32_t value) : text_(longToText(value)) {}
+    NumberOfAnyKind(float value) : text_(singleToText(value)) {}
+    NumberOfAnyKind(double value) : text_(doubleToText(value)) {}
+    const Text& text() const { return text_; }
+
+private:
+    Text text_;
+};
+
+// Writes the number's text followed by one blank at the current output
+// position. On the screen a text that would not fit between a cursor beyond
+// column 1 and column 80 goes to column 1 of the next line first. On the
+// printer and into a text file being built, `endLine` ends the line after the
+// blank ("\n" in a file).
+void writeNumber(Console& console, const NumberOfAnyKind& number);
+void writeNumber(Printer& printer, const NumberOfAnyKind& number, bool endLine = false);
+void writeNumber(std::string& content, const NumberOfAnyKind& number, bool endLine = false);
+
+}  // namespace ohm

@@ -1,0 +1,131 @@
+// Random values of every magnitude, denormals included, against digits taken
+// from the C library's exact decimal expansion.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "numbers/number_text.h"
+
+namespace ohm {
+namespace {
+
+struct Decimal {
+    std::string digits;  // significant digits, no trailing zeros
+    int point;           // value = 0.digits x 10^point
+};
+
+// The exact expansion of a positive finite double (at most 767 significant
+// digits, so 800 are exact).
+Decimal exactDecimal(double value) {
+    static char buf[1024];
+    std::snprintf(buf, sizeof buf, "%.800e", value);
+    Decimal d;
+    d.digits += buf[0];
+    const char* p = buf + 2;
+    while (*p != 'e') d.digits += *p++;
+    d.point = std::atoi(p + 1) + 1;
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+}
+
+// Half-up rounding to `count` digits looks at the next digit alone.
+Decimal roundHalfUp(Decimal d, std::size_t count) {
+    if (d.digits.size() > count) {
+        const bool up = d.digits[count] >= '5';
+        d.digits.resize(count);
+        if (up) {
+            std::size_t i = count;
+            while (i > 0 && d.digits[i - 1] == '9') d.digits[--i] = '0';
+            if (i == 0) {
+                d.digits.insert(d.digits.begin(), '1');
+                d.digits.pop_back();
+                ++d.point;
+            } else {
+                ++d.digits[i - 1];
+            }
+        }
+    }
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+}
+
+double decimalValue(const Decimal& d) {
+    const std::string text = "0." + d.digits + "e" + std::to_string(d.point);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+// The significant digits a number text shows, without trailing zeros.
+std::string shownDigits(const Text& text, char letter) {
+    std::string digits;
+    for (char c : text) {
+        if (c == letter) break;
+        if (c >= '0' && c <= '9' && !(digits.empty() && c == '0')) digits += c;
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    return digits;
+}
+
+TEST(NumberRoundTrip, DoublesOfEveryMagnitude) {
+    std::mt19937_64 random(20240611);
+    int checked = 0;
+    while (checked < 20000) {
+        const double v = std::bit_cast<double>(random());
+        if (!std::isfinite(v) || v == 0) continue;
+        ++checked;
+        const Text text = doubleToText(v);
+        ASSERT_LE(text.size(), MAX_DOUBLE_TEXT) << text;
+        ASSERT_EQ(text[0], v < 0 ? '-' : ' ') << text;
+        const Decimal expected = roundHalfUp(exactDecimal(std::fabs(v)), 16);
+        ASSERT_EQ(shownDigits(text, 'D'), expected.digits) << text << " for " << exactDecimal(std::fabs(v)).digits;
+        const double back = textToNumber(text);
+        ASSERT_EQ(back, std::copysign(decimalValue(expected), v)) << text;
+    }
+}
+
+TEST(NumberRoundTrip, SinglesOfEveryMagnitude) {
+    std::mt19937 random(20240612);
+    int checked = 0;
+    while (checked < 20000) {
+        const float v = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        if (!std::isfinite(v) || v == 0) continue;
+        ++checked;
+        const Text text = singleToText(v);
+        ASSERT_LE(text.size(), MAX_SINGLE_TEXT) << text;
+        const Decimal expected = roundHalfUp(roundHalfUp(exactDecimal(std::fabs(static_cast<double>(v))), 16), 7);
+        ASSERT_EQ(shownDigits(text, 'E'), expected.digits) << text;
+        ASSERT_EQ(textToNumber(text), std::copysign(decimalValue(expected), static_cast<double>(v))) << text;
+    }
+}
+
+// Values exactly halfway at the 17th digit: binary fractions m / 2^k (m odd,
+// 1 <= k <= 24) whose expansion, the digits of m * 5^k, has 17 digits.
+TEST(NumberRoundTrip, ExactTiesRoundUp) {
+    std::mt19937_64 random(7);
+    std::uint64_t fivePower = 1;
+    for (int k = 1; k <= 24; ++k) {
+        fivePower *= 5;
+        const std::uint64_t low = (10000000000000000ull + fivePower - 1) / fivePower;
+        const std::uint64_t high = std::min((100000000000000000ull - 1) / fivePower, (1ull << 53) - 1);
+        for (int i = 0; i < 100; ++i) {
+            const std::uint64_t m = (low + random() % (high - low + 1)) | 1;
+            if (m > high) continue;
+            const double v = std::ldexp(static_cast<double>(m), -k);
+            const Decimal exact = exactDecimal(v);
+            ASSERT_EQ(exact.digits.size(), 17u) << m << " / 2^" << k;
+            ASSERT_EQ(exact.digits.back(), '5');
+            const Decimal expected = roundHalfUp(exact, 16);
+            ASSERT_EQ(shownDigits(doubleToText(v), 'D'), expected.digits) << doubleToText(v);
+            ASSERT_EQ(textToNumber(doubleToText(-v)), -decimalValue(expected)) << doubleToText(-v);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ohm
