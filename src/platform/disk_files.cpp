@@ -1,0 +1,375 @@
+#include "platform/disk_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <utility>
+
+#include "platform/fault.h"
+
+namespace ohm {
+
+int faultNumberForErrno(int error) {
+    switch (error) {
+        case ENOENT: return ERR_FILE_NOT_FOUND;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case ETXTBSY: return ERR_WRITE_PROTECTED;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return ERR_DISK_FULL;
+        case EMFILE:
+        case ENFILE: return ERR_TOO_MANY_FILES;
+        case EIO: return ERR_DISK_MEDIA;
+        case ENODEV:
+        case ENOMEDIUM: return ERR_DISK_NOT_READY;
+        case ENOTDIR: return ERR_PATH_NOT_FOUND;
+        case ENAMETOOLONG: return ERR_BAD_FILE_NAME;
+        case ENOMEM: return ERR_OUT_OF_MEMORY;
+        default: return ERR_PATH_FILE_ACCESS;  // EISDIR, ELOOP (a link), ENXIO (a pipe), ...
+    }
+}
+
+namespace {
+
+// Error 63, a record number below 1 or beyond any file's reach.
+constexpr int kBadRecordNumber = 63;
+
+[[noreturn]] void failWith(int error) { throw Fault{faultNumberForErrno(error)}; }
+
+// A file descriptor closed on every path out.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd& operator=(Fd&&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports a failed close (a delayed write error) as a Fault.
+    void closeChecked() {
+        const int fd = std::exchange(fd_, -1);
+        if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) failWith(errno);
+    }
+
+private:
+    int fd_;
+};
+
+// Writing past the file size limit raises SIGXFSZ, whose default action ends
+// the program; while a write runs it is ignored so the write fails with EFBIG.
+class IgnoredSignal {
+public:
+    explicit IgnoredSignal(int signal) : signal_(signal) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        restore_ = ::sigaction(signal_, &ignore, &old_) == 0;
+    }
+    ~IgnoredSignal() {
+        if (restore_) ::sigaction(signal_, &old_, nullptr);
+    }
+    IgnoredSignal(const IgnoredSignal&) = delete;
+    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
+
+private:
+    int signal_;
+    struct sigaction old_ {};
+    bool restore_;
+};
+
+// The name on disk for a program file name; error 64 for anything that is not
+// a plain name inside the directory.
+std::string diskName(const Text& name) {
+    if (name.empty() || name == "." || name == "..") throw Fault{ERR_BAD_FILE_NAME};
+    for (unsigned char c : name) {
+        if (c < 32 || c == 127 || c == '/') throw Fault{ERR_BAD_FILE_NAME};
+    }
+    std::string onDisk = toUtf8(name);
+    if (onDisk.size() > NAME_MAX) throw Fault{ERR_BAD_FILE_NAME};
+    return onDisk;
+}
+
+Fd openDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) throw Fault{ERR_PATH_NOT_FOUND};
+        failWith(errno);
+    }
+    return Fd(fd);
+}
+
+// Only regular files are read or written: a directory, a pipe or a device in
+// the directory's place is an access error (and a pipe would never end).
+void requireRegularFile(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) failWith(errno);
+    if (!S_ISREG(st.st_mode)) throw Fault{ERR_PATH_FILE_ACCESS};
+}
+
+// Opens an existing file for reading. Reading may follow a link the user put
+// into the directory; creating never does. With `createWhenMissing` a missing
+// file is first created empty.
+Fd openForReading(int dir, const std::string& name, bool createWhenMissing) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            Fd file(fd);
+            requireRegularFile(file.get());
+            return file;
+        }
+        if (errno != ENOENT || !createWhenMissing) failWith(errno);
+        const int created = ::openat(dir, name.c_str(),
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                                     0666);
+        if (created >= 0) {
+            Fd(created).closeChecked();
+        } else if (errno != EEXIST) {
+            failWith(errno);
+        }
+        // EEXIST: made meanwhile, or a link to nowhere; one more look decides.
+    }
+    throw Fault{ERR_PATH_FILE_ACCESS};
+}
+
+off_t recordOffset(int recordLength, long number) {
+    if (recordLength < 1 || recordLength > DiskFiles::MAX_RECORD_LENGTH) throw Fault{ERR_BAD_FILE_MODE};
+    if (number < 1) throw Fault{kBadRecordNumber};
+    const auto index = static_cast<std::uint64_t>(number) - 1;
+    const auto limit = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+    if (index > (limit - static_cast<std::uint64_t>(recordLength)) / static_cast<std::uint64_t>(recordLength))
+        throw Fault{kBadRecordNumber};
+    return static_cast<off_t>(index * static_cast<std::uint64_t>(recordLength));
+}
+
+void writeAll(int fd, const char* data, std::size_t size, off_t offset, bool positioned) {
+    IgnoredSignal noFileSizeSignal(SIGXFSZ);
+    while (size > 0) {
+        const ssize_t n = positioned ? ::pwrite(fd, data, size, offset) : ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failWith(errno);
+        }
+        if (n == 0) throw Fault{ERR_DISK_FULL};
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+}
+
+std::string temporaryName() {
+    static std::atomic<unsigned> counter{0};
+    const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::uint64_t mix = now ^ (static_cast<std::uint64_t>(::getpid()) << 32) ^ (counter++ * 0x9E3779B97F4A7C15ULL);
+    static const char digits[] = "0123456789abcdef";
+    std::string name = ".ohmwise-";
+    for (int i = 0; i < 12; ++i, mix >>= 4) name += digits[mix & 15];
+    return name + ".tmp";
+}
+
+int upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+bool lessIgnoringCase(const Text& a, const Text& b) {
+    const auto n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int ca = upper(static_cast<unsigned char>(a[i]));
+        const int cb = upper(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return ca < cb;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+}  // namespace
+
+bool matchesPattern(const Text& name, const Text& pattern) {
+    const auto same = [](char a, char b) {
+        return upper(static_cast<unsigned char>(a)) == upper(static_cast<unsigned char>(b));
+    };
+    std::size_t n = 0, p = 0;
+    std::size_t starPattern = Text::npos, starName = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starPattern = p++;
+            starName = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
+            ++p;
+            ++n;
+        } else if (starPattern != Text::npos) {
+            p = starPattern + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+DiskFiles::DiskFiles(std::string directory) : directory_(std::move(directory)) {}
+
+std::string DiskFiles::readRecord(const Text& name, int recordLength, long number) {
+    const off_t offset = recordOffset(recordLength, number);
+    const std::string onDisk = diskName(name);
+    Fd dir = openDirectory(directory_);
+    Fd file = openForReading(dir.get(), onDisk, true);
+    std::string record(static_cast<std::size_t>(recordLength), '\0');
+    std::size_t got = 0;
+    while (got < record.size()) {
+        const ssize_t n = ::pread(file.get(), record.data() + got, record.size() - got,
+                                  offset + static_cast<off_t>(got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failWith(errno);
+        }
+        if (n == 0) break;  // past the end: the rest stays zero
+        got += static_cast<std::size_t>(n);
+    }
+    return record;
+}
+
+void DiskFiles::writeRecord(const Text& name, int recordLength, long number, const std::string& bytes) {
+    const off_t offset = recordOffset(recordLength, number);
+    if (bytes.size() != static_cast<std::size_t>(recordLength)) throw Fault{ERR_BAD_FILE_MODE};
+    const std::string onDisk = diskName(name);
+    Fd dir = openDirectory(directory_);
+    const int fd = ::openat(dir.get(), onDisk.c_str(),
+                            O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) failWith(errno);
+    Fd file(fd);
+    requireRegularFile(file.get());
+    // A gap before the record reads back as zeros.
+    writeAll(file.get(), bytes.data(), bytes.size(), offset, true);
+    file.closeChecked();
+}
+
+void DiskFiles::writeText(const Text& name, const std::string& content) {
+    const std::string onDisk = diskName(name);
+    Fd dir = openDirectory(directory_);
+
+    struct stat old {};
+    bool keepMode = false;
+    if (::fstatat(dir.get(), onDisk.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(old.st_mode)) throw Fault{ERR_PATH_FILE_ACCESS};
+        if (S_ISREG(old.st_mode)) {
+            if (::faccessat(dir.get(), onDisk.c_str(), W_OK, AT_EACCESS) != 0) failWith(errno);
+            keepMode = true;
+        }
+        // A link is replaced by the new file; its target is never written.
+    } else if (errno != ENOENT) {
+        failWith(errno);
+    }
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = temporaryName();
+        fd = ::openat(dir.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                      0666);
+        if (fd < 0 && errno != EEXIST) failWith(errno);
+    }
+    if (fd < 0) throw Fault{ERR_PATH_FILE_ACCESS};
+    Fd file(fd);
+    try {
+        if (keepMode) (void)::fchmod(file.get(), old.st_mode & 07777);
+        writeAll(file.get(), content.data(), content.size(), 0, false);
+        if (::fsync(file.get()) != 0 && errno != EINVAL) failWith(errno);
+        file.closeChecked();
+        if (::renameat(dir.get(), temporary.c_str(), dir.get(), onDisk.c_str()) != 0) failWith(errno);
+    } catch (...) {
+        ::unlinkat(dir.get(), temporary.c_str(), 0);
+        throw;
+    }
+    (void)::fsync(dir.get());  // make the rename itself durable; not every file system can
+}
+
+std::string DiskFiles::readText(const Text& name) {
+    const std::string onDisk = diskName(name);
+    Fd dir = openDirectory(directory_);
+    Fd file = openForReading(dir.get(), onDisk, false);
+    try {
+        std::string content;
+        struct stat st {};
+        if (::fstat(file.get(), &st) == 0 && st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                failWith(errno);
+            }
+            if (n == 0) break;
+            content.append(buffer, static_cast<std::size_t>(n));
+        }
+        return content;
+    } catch (const std::bad_alloc&) {
+        throw Fault{ERR_OUT_OF_MEMORY};
+    } catch (const std::length_error&) {
+        throw Fault{ERR_OUT_OF_MEMORY};
+    }
+}
+
+void DiskFiles::remove(const Text& name) {
+    const std::string onDisk = diskName(name);
+    Fd dir = openDirectory(directory_);
+    if (::unlinkat(dir.get(), onDisk.c_str(), 0) != 0) failWith(errno);
+}
+
+Listing DiskFiles::list(const Text& pattern) {
+    for (unsigned char c : pattern) {
+        if (c == 0 || c == '/') throw Fault{ERR_BAD_FILE_NAME};
+    }
+    Fd dir = openDirectory(directory_);
+    const int scanFd = ::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (scanFd < 0) failWith(errno);
+    DIR* scan = ::fdopendir(scanFd);
+    if (!scan) {
+        const int error = errno;
+        ::close(scanFd);
+        failWith(error);
+    }
+    Listing listing;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(scan);
+        if (!entry) break;
+        const std::string onDisk = entry->d_name;
+        if (onDisk == "." || onDisk == "..") continue;
+        const Text shown = cp437(onDisk);
+        if (!matchesPattern(shown, pattern)) continue;
+        struct stat st {};
+        if (::fstatat(dir.get(), onDisk.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        listing.names.push_back(shown);
+    }
+    const int scanError = errno;
+    ::closedir(scan);
+    if (scanError != 0) failWith(scanError);
+    std::sort(listing.names.begin(), listing.names.end(), lessIgnoringCase);
+
+    struct statvfs space {};
+    if (::fstatvfs(dir.get(), &space) != 0) failWith(errno);
+    const auto blocks = static_cast<unsigned long long>(space.f_bavail);
+    const auto size = static_cast<unsigned long long>(space.f_frsize);
+    const auto most = static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max());
+    listing.freeBytes = size != 0 && blocks > most / size ? std::numeric_limits<std::int64_t>::max()
+                                                          : static_cast<std::int64_t>(blocks * size);
+    return listing;
+}
+
+}  // namespace ohm

@@ -1,0 +1,303 @@
+#include "platform/disk_files.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/fault.h"
+
+namespace ohm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory `outer/work` per test: the files live in `work`, and
+// `outer` shows whether anything escaped from it.
+fs::path makeTemporaryDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "ohmwise-disk-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    fs::create_directory(fs::path(pattern) / "work");
+    return pattern;
+}
+
+class DiskFilesTest : public ::testing::Test {
+protected:
+    ~DiskFilesTest() override {
+        std::error_code ignored;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(outer, ignored);
+    }
+
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    static std::string contents(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string get(const std::string& name) const { return contents(dir / name); }
+    std::vector<std::string> entries(const fs::path& where) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(where)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    const fs::path outer = makeTemporaryDirectory();
+    const fs::path dir = outer / "work";
+    DiskFiles files{dir.string()};
+};
+
+int faultOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const Fault& f) {
+        return f.number;
+    }
+    return 0;
+}
+
+const bool runningAsRoot = ::geteuid() == 0;
+
+TEST_F(DiskFilesTest, UnsafeNamesAreRefusedAndNothingIsCreatedAnywhere) {
+    const std::vector<std::string> names = {
+        "", ".", "..", "a/b", "../x", "/tmp/x", "x/", std::string("a\0b", 3), "a\nb", "\x1b[2J", std::string(300, 'A'),
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE("name \"" + name + "\"");
+        EXPECT_EQ(faultOf([&] { files.readRecord(name, 4, 1); }), ERR_BAD_FILE_NAME);
+        EXPECT_EQ(faultOf([&] { files.writeRecord(name, 4, 1, "abcd"); }), ERR_BAD_FILE_NAME);
+        EXPECT_EQ(faultOf([&] { files.writeText(name, "x"); }), ERR_BAD_FILE_NAME);
+        EXPECT_EQ(faultOf([&] { files.readText(name); }), ERR_BAD_FILE_NAME);
+        EXPECT_EQ(faultOf([&] { files.remove(name); }), ERR_BAD_FILE_NAME);
+    }
+    EXPECT_EQ(entries(outer), std::vector<std::string>{"work"});
+    EXPECT_TRUE(entries(dir).empty());
+    EXPECT_EQ(faultOf([&] { files.list("../*"); }), ERR_BAD_FILE_NAME);
+}
+
+TEST_F(DiskFilesTest, OddButPlainNamesWork) {
+    // An empty typed name gives ".FRM"; CP437 letters are stored in UTF-8 and
+    // listed back in CP437.
+    files.writeText(".FRM", "a");
+    EXPECT_EQ(files.readText(".FRM"), "a");
+    const Text pi = cp437("π.FRM");
+    files.writeText(pi, "b");
+    EXPECT_EQ(get("π.FRM"), "b");
+    EXPECT_EQ(files.readText(pi), "b");
+    EXPECT_EQ(files.list("*.FRM").names, (std::vector<Text>{".FRM", pi}));
+}
+
+TEST_F(DiskFilesTest, ReadingAMissingRecordFileCreatesItEmpty) {
+    EXPECT_EQ(files.readRecord("OHMWISE.CLR", 4, 1), std::string(4, '\0'));
+    ASSERT_TRUE(fs::exists(dir / "OHMWISE.CLR"));
+    EXPECT_EQ(fs::file_size(dir / "OHMWISE.CLR"), 0u);
+}
+
+TEST_F(DiskFilesTest, RecordsReadZeroPaddedPastTheEnd) {
+    put("R", "ABCDEF");
+    EXPECT_EQ(files.readRecord("R", 4, 1), "ABCD");
+    EXPECT_EQ(files.readRecord("R", 4, 2), std::string("EF\0\0", 4));
+    EXPECT_EQ(files.readRecord("R", 4, 9), std::string(4, '\0'));
+    EXPECT_EQ(get("R"), "ABCDEF");
+}
+
+TEST_F(DiskFilesTest, WritingARecordChangesExactlyItsBytes) {
+    struct Case {
+        const char* what;
+        bool exists;
+        std::string before;
+        long number;
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"missing file", false, "", 1, "wxyz"},
+        {"empty file", true, "", 1, "wxyz"},
+        {"longer file, record 1", true, "ABCDEFGHIJ", 1, "wxyzEFGHIJ"},
+        {"longer file, record 2", true, "ABCDEFGHIJ", 2, "ABCDwxyzIJ"},
+        {"short file, gap zero-filled", true, "AB", 3, std::string("AB\0\0\0\0\0\0wxyz", 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "R");
+        if (c.exists) put("R", c.before);
+        files.writeRecord("R", 4, c.number, "wxyz");
+        EXPECT_EQ(get("R"), c.after);
+    }
+}
+
+TEST_F(DiskFilesTest, BadRecordNumbersAndLengths) {
+    put("R", "ABCD");
+    EXPECT_EQ(faultOf([&] { files.readRecord("R", 4, 0); }), 63);
+    EXPECT_EQ(faultOf([&] { files.writeRecord("R", 4, -1, "wxyz"); }), 63);
+    EXPECT_EQ(faultOf([&] { files.writeRecord("R", 4, 1L << 62, "wxyz"); }), 63);
+    EXPECT_EQ(faultOf([&] { files.writeRecord("R", 4, 1, "wxy"); }), ERR_BAD_FILE_MODE);
+    EXPECT_EQ(faultOf([&] { files.readRecord("R", 0, 1); }), ERR_BAD_FILE_MODE);
+    EXPECT_EQ(get("R"), "ABCD");
+}
+
+TEST_F(DiskFilesTest, WritesNeverFollowALinkOutOfTheDirectory) {
+    const fs::path outside = outer / "outside";
+    std::ofstream(outside) << "keep";
+    fs::create_symlink(outside, dir / "LINK");
+    EXPECT_EQ(faultOf([&] { files.writeRecord("LINK", 4, 1, "wxyz"); }), ERR_PATH_FILE_ACCESS);
+    // Replacing a text file replaces the link itself.
+    files.writeText("LINK", "new");
+    EXPECT_FALSE(fs::is_symlink(dir / "LINK"));
+    EXPECT_EQ(get("LINK"), "new");
+    EXPECT_EQ(contents(outside), "keep");
+    // Opening records through a link to nowhere creates nothing outside.
+    fs::create_symlink(outer / "nowhere", dir / "DANGLING");
+    EXPECT_NE(faultOf([&] { files.readRecord("DANGLING", 4, 1); }), 0);
+    EXPECT_FALSE(fs::exists(outer / "nowhere"));
+}
+
+TEST_F(DiskFilesTest, FailuresCarryTheFileErrorNumbers) {
+    fs::create_directory(dir / "SUB.FRM");
+    ASSERT_EQ(::mkfifo((dir / "PIPE").c_str(), 0600), 0);
+    EXPECT_EQ(faultOf([&] { files.readText("NONE.FRM"); }), ERR_FILE_NOT_FOUND);
+    EXPECT_EQ(faultOf([&] { files.remove("NONE.FRM"); }), ERR_FILE_NOT_FOUND);
+    EXPECT_EQ(faultOf([&] { files.readText("SUB.FRM"); }), ERR_PATH_FILE_ACCESS);
+    EXPECT_EQ(faultOf([&] { files.remove("SUB.FRM"); }), ERR_PATH_FILE_ACCESS);
+    EXPECT_EQ(faultOf([&] { files.writeRecord("SUB.FRM", 4, 1, "abcd"); }), ERR_PATH_FILE_ACCESS);
+    EXPECT_EQ(faultOf([&] { files.writeText("SUB.FRM", "x"); }), ERR_PATH_FILE_ACCESS);
+    EXPECT_TRUE(fs::is_directory(dir / "SUB.FRM"));
+    // A pipe is no file: refused, not waited on.
+    EXPECT_EQ(faultOf([&] { files.readText("PIPE"); }), ERR_PATH_FILE_ACCESS);
+    EXPECT_EQ(faultOf([&] { files.readRecord("PIPE", 4, 1); }), ERR_PATH_FILE_ACCESS);
+    EXPECT_EQ(faultOf([&] { files.writeRecord("PIPE", 4, 1, "abcd"); }), ERR_PATH_FILE_ACCESS);
+
+    put("plain", "x");
+    DiskFiles missingDirectory((outer / "missing").string());
+    DiskFiles fileAsDirectory((dir / "plain").string());
+    EXPECT_EQ(faultOf([&] { missingDirectory.readText("A"); }), ERR_PATH_NOT_FOUND);
+    EXPECT_EQ(faultOf([&] { fileAsDirectory.writeText("A", "x"); }), ERR_PATH_NOT_FOUND);
+    EXPECT_EQ(faultOf([&] { missingDirectory.list("*"); }), ERR_PATH_NOT_FOUND);
+}
+
+TEST(FaultNumberForErrno, MapsSystemErrorsToFileErrors) {
+    // The conditions a test cannot bring about on demand.
+    const std::vector<std::pair<int, int>> cases = {
+        {ENOENT, 53}, {EACCES, 70}, {EPERM, 70},  {EROFS, 70},        {ENOSPC, 61}, {EDQUOT, 61},
+        {EFBIG, 61},  {EMFILE, 67}, {ENFILE, 67}, {EIO, 72},          {ENOTDIR, 76}, {ENAMETOOLONG, 64},
+        {EISDIR, 75}, {ELOOP, 75},  {EBUSY, 75},  {ENOMEDIUM, 71}, {ENXIO, 75},
+    };
+    for (auto [error, number] : cases) EXPECT_EQ(faultNumberForErrno(error), number) << "errno " << error;
+}
+
+TEST_F(DiskFilesTest, ReadOnlyDirectoryIsWriteProtected) {
+    if (runningAsRoot) GTEST_SKIP() << "root writes into read-only directories";
+    put("OLD.FRM", "old");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(faultOf([&] { files.writeText("NEW.FRM", "x"); }), ERR_WRITE_PROTECTED);
+    EXPECT_EQ(faultOf([&] { files.writeText("OLD.FRM", "new"); }), ERR_WRITE_PROTECTED);
+    EXPECT_EQ(faultOf([&] { files.readRecord("OHMWISE.CLR", 4, 1); }), ERR_WRITE_PROTECTED);
+    EXPECT_EQ(faultOf([&] { files.remove("OLD.FRM"); }), ERR_WRITE_PROTECTED);
+    EXPECT_EQ(files.readText("OLD.FRM"), "old");
+}
+
+TEST_F(DiskFilesTest, ReadOnlyFileIsWriteProtected) {
+    if (runningAsRoot) GTEST_SKIP() << "root writes into read-only files";
+    put("OHMWISE.CLR", "ABCD");
+    put("OLD.FRM", "old");
+    fs::permissions(dir / "OHMWISE.CLR", fs::perms::owner_read);
+    fs::permissions(dir / "OLD.FRM", fs::perms::owner_read);
+    EXPECT_EQ(faultOf([&] { files.writeRecord("OHMWISE.CLR", 4, 1, "wxyz"); }), ERR_WRITE_PROTECTED);
+    EXPECT_EQ(faultOf([&] { files.writeText("OLD.FRM", "new"); }), ERR_WRITE_PROTECTED);
+    EXPECT_EQ(files.readRecord("OHMWISE.CLR", 4, 1), "ABCD");
+    EXPECT_EQ(get("OLD.FRM"), "old");
+}
+
+TEST_F(DiskFilesTest, ReplacingATextFileKeepsItsPermissions) {
+    put("A.FRM", "old");
+    fs::permissions(dir / "A.FRM", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    files.writeText("A.FRM", "new\r\n");
+    EXPECT_EQ(files.readText("A.FRM"), "new\r\n");
+    EXPECT_EQ(fs::status(dir / "A.FRM").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"A.FRM"});
+}
+
+// The file size limit makes the write fail half way, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lower = old_;
+        lower.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit old_{};
+    bool ok_;
+};
+
+TEST_F(DiskFilesTest, AFailingWriteLeavesTheOldFileWhole) {
+    put("OLD.FRM", "old content\r\n");
+    const std::string big(200000, 'x');
+    int fault = 0;
+    {
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.ok());
+        fault = faultOf([&] { files.writeText("OLD.FRM", big); });
+        EXPECT_EQ(faultOf([&] { files.writeText("NEW.FRM", big); }), ERR_DISK_FULL);
+        EXPECT_EQ(faultOf([&] { files.writeRecord("REC", 4, 100000, "abcd"); }), ERR_DISK_FULL);
+    }
+    EXPECT_EQ(fault, ERR_DISK_FULL);
+    EXPECT_EQ(get("OLD.FRM"), "old content\r\n");
+    // No temporary file is left behind and no half new file; the record
+    // file was opened (created) before its write failed.
+    EXPECT_EQ(entries(dir), (std::vector<std::string>{"OLD.FRM", "REC"}));
+}
+
+TEST_F(DiskFilesTest, ListMatchesRegularFilesByPatternInEitherCase) {
+    for (const char* name : {"b.frm", "A.FRM", "c.res", "D.Frm", "x.frm.bak", "frm"}) put(name, "x");
+    fs::create_directory(dir / "dir.frm");
+    fs::create_symlink(outer / "nowhere", dir / "dead.frm");
+
+    const Listing formulas = files.list("*.FRM");
+    EXPECT_EQ(formulas.names, (std::vector<Text>{"A.FRM", "b.frm", "D.Frm"}));
+    EXPECT_GT(formulas.freeBytes, 0);
+    EXPECT_EQ(files.list("?.RES").names, std::vector<Text>{"c.res"});
+    EXPECT_EQ(files.list("*").names.size(), 6u);
+    EXPECT_TRUE(files.list("*.XYZ").names.empty());
+}
+
+TEST(MatchesPattern, WildcardsAndCase) {
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"abc.frm", "*.FRM", true}, {"ABC.FRM", "*.frm", true}, {"frm", "*.FRM", false},
+        {"a.frm.bak", "*.FRM", false}, {"ABC", "a?c", true},    {"AC", "a?c", false},
+        {"a.b.c", "*.c", true},     {"aXbXc", "a*b*c", true},   {"aXbX", "a*b*c", false},
+        {"", "*", true},            {"x", "", false},           {"ab", "a**b", true},
+        {"A?", "a?", true},         {"abcd", "????", true},     {"abc", "????", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(matchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+    // Many stars against a long near-miss stays quick.
+    EXPECT_FALSE(matchesPattern(std::string(200, 'a'), std::string(30, '*') + "b"));
+}
+
+}  // namespace
+}  // namespace ohm
