@@ -25,7 +25,7 @@ ColourPair readColourFile(App& app) {
     const std::size_t size = files.readText(COLOUR_FILE).size();
     if (size > 0 && size < static_cast<std::size_t>(COLOUR_RECORD_LENGTH)) throw Fault{ERR_INPUT_PAST_END};
     const ColourPair pair{readInt16(record, 0), readInt16(record, 2)};
-    if (pair.foreground < 0 || pair.foreground > 31 || pair.background < 0 || pair.background > 15)
+    if (pair.foreground < 0 || pair.foreground > 15 || pair.background < 0 || pair.background > 15)
         throw Fault{ERR_NOT_SOLVEABLE};
     return pair;
 }

@@ -53,11 +53,15 @@ void mainLoop(App& app) {
     }
 }
 
-int startUp(Platform& platform) {
-    App app(platform);
+int runProgram(App& app) {
     prepare(app);
     mainLoop(app);
     return 0;
+}
+
+int startUp(Platform& platform) {
+    App app(platform);
+    return runProgram(app);
 }
 
 void confirmQuit(App& app) {

@@ -9,6 +9,9 @@ struct App;
 // Returns the exit status.
 int startUp(Platform& platform);
 
+// The same on an application object made by the caller.
+int runProgram(App& app);
+
 // The steps of start-up before the main loop, on an application object.
 void prepare(App& app);
 // The main loop: frame and menu, again and again, until quitting is confirmed.

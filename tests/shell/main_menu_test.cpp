@@ -49,7 +49,7 @@ TEST(MainMenu, FirstRunShowsTheMenuInGreyOnBlackAndCreatesAnEmptyColourFile) {
 
 TEST(MainMenu, ColourFileSetsThePairAndTwoZerosMeanTheDefault) {
     struct Case { std::int16_t fg, bg, wantFg, wantBg; };
-    for (const Case c : {Case{0, 0, 7, 0}, Case{0, 1, 0, 1}, Case{14, 0, 14, 0}, Case{0, 5, 0, 5}, Case{20, 3, 20, 3}}) {
+    for (const Case c : {Case{0, 0, 7, 0}, Case{0, 1, 0, 1}, Case{14, 0, 14, 0}, Case{0, 5, 0, 5}, Case{15, 15, 15, 15}}) {
         Harness h;
         h.writeFile("OHMWISE.CLR", colourFile(c.fg, c.bg));
         h.runProgram();
@@ -64,6 +64,7 @@ TEST(MainMenu, ADamagedColourFileIsReportedAndStartUpGoesOn) {
     struct Case { std::string bytes; std::string message; };
     for (const Case& c : {Case{"\x07", "ERROR - # 62.  Press any key..."},
                           Case{colourFile(7, 16), "ERROR - Not Solveable.  Press any key..."},
+                          Case{colourFile(20, 3), "ERROR - Not Solveable.  Press any key..."},
                           Case{colourFile(-1, 0), "ERROR - Not Solveable.  Press any key..."}}) {
         Harness shown;
         shown.writeFile("OHMWISE.CLR", c.bytes);
@@ -196,7 +197,7 @@ TEST(Quit, OnlyEnterQuitsAndTheScreenIsLeftGreyOnBlack) {
     declined.press(DOWN, ESC, ESC, ESC, "q", ESC, UP);
     EXPECT_FALSE(declined.runProgram());
     EXPECT_ROW(declined, 25, kHint);
-    EXPECT_EQ(highlighted(declined), 1);
+    EXPECT_EQ(highlighted(declined), 2) << "the keys that answer the question do nothing else";
 
     Harness quits;
     quits.press(ALT_F(2), ALT_F(1), ESC, ENTER);

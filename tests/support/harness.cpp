@@ -39,7 +39,8 @@ Harness& Harness::wait(double seconds) {
 
 bool Harness::runProgram() {
     try {
-        exitStatus = startUp(platform);
+        prepared_ = true;
+        exitStatus = ohm::runProgram(app);
         return true;
     } catch (const ScriptEnded&) {
         return false;

@@ -1,0 +1,74 @@
+// The once-a-second clock event: delivered between steps, once per new
+// second, and lost while off.
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+#include "support/doubles.h"
+
+namespace ohm::test {
+namespace {
+
+struct Rig {
+    Console console;
+    FakeClock clock;
+    ScriptKeyboard keyboard{clock};
+    RecordingSound sound;
+    RecordingPrinter printer;
+    FakeSystem system;
+    struct NoFiles : Files {
+        std::string readRecord(const Text&, int, long) override { return {}; }
+        void writeRecord(const Text&, int, long, const std::string&) override {}
+        void writeText(const Text&, const std::string&) override {}
+        std::string readText(const Text&) override { return {}; }
+        void remove(const Text&) override {}
+        Listing list(const Text&) override { return {}; }
+    } files;
+    Platform platform{Devices{console, keyboard, sound, clock, files, printer, system}};
+    int ticks = 0;
+    Rig() { platform.setClockHandler([this] { ++ticks; }); }
+};
+
+TEST(ClockEvent, OneTickPerNewSecondWhileOn) {
+    Rig r;
+    r.platform.setClockEvent(true);
+    r.platform.deliverEvents();
+    EXPECT_EQ(r.ticks, 0) << "switching on does not tick at once";
+    r.clock.advance(0.5);
+    r.platform.deliverEvents();
+    EXPECT_EQ(r.ticks, 0);
+    r.clock.advance(0.6);
+    r.platform.deliverEvents();
+    r.platform.deliverEvents();
+    EXPECT_EQ(r.ticks, 1);
+    r.clock.advance(7);
+    r.platform.deliverEvents();
+    EXPECT_EQ(r.ticks, 2) << "missed seconds are not queued";
+}
+
+TEST(ClockEvent, LostWhileOff) {
+    Rig r;
+    r.platform.setClockEvent(true);
+    r.platform.setClockEvent(false);
+    r.clock.advance(3);
+    r.platform.deliverEvents();
+    r.platform.setClockEvent(true);
+    r.platform.deliverEvents();
+    EXPECT_EQ(r.ticks, 0);
+}
+
+TEST(ClockEvent, DeliveredWhileWaitingForAKeyAndDuringPauses) {
+    Rig r;
+    r.platform.setClockEvent(true);
+    r.keyboard.wait(1);
+    r.keyboard.wait(1);
+    r.keyboard.key("k");
+    EXPECT_EQ(r.platform.waitKey(), "k");
+    EXPECT_EQ(r.ticks, 2);
+    r.platform.pause(2);
+    EXPECT_EQ(r.ticks, 3);
+    EXPECT_EQ(r.clock.pauses(), std::vector<double>{2});
+    EXPECT_THROW(r.platform.waitKey(), ScriptEnded);
+}
+
+}  // namespace
+}  // namespace ohm::test

@@ -1,0 +1,30 @@
+// Code page 437 texts.
+#include <gtest/gtest.h>
+
+#include "platform/text.h"
+
+namespace ohm {
+namespace {
+
+TEST(Cp437, SourceGlyphsBecomeTheirCodes) {
+    const std::pair<const char*, std::string> table[] = {
+        {"═", "\xCD"}, {"╡ Message ╞", "\xB5 Message \xC6"}, {"█", "\xDB"}, {"π", "\xE3"},
+        {"√", "\xFB"}, {"²", "\xFD"}, {"Ω", "\xEA"}, {"µ", "\xE6"}, {"ⁿ", "\xFC"}, {"plain", "plain"},
+    };
+    for (const auto& [utf8, code] : table) EXPECT_EQ(cp437(utf8), code) << utf8;
+    EXPECT_EQ(cp437("€"), "?");
+    EXPECT_EQ(cp437("\xFF\xFE"), "??") << "broken UTF-8 never stops the conversion";
+    EXPECT_EQ(cp437("\xE2\x94"), "?") << "a sequence cut short at the end";
+}
+
+TEST(Cp437, EveryCodeHasAGlyphThatComesBack) {
+    for (int code = 1; code < 256; ++code) {
+        const std::string utf8 = toUtf8(std::string(1, static_cast<char>(code)));
+        EXPECT_EQ(cp437(utf8), std::string(1, static_cast<char>(code))) << code;
+    }
+    EXPECT_EQ(toUtf8(std::string(1, '\0')), " ");
+    EXPECT_EQ(toUtf8("\x01\x1B"), "☺←");
+}
+
+}  // namespace
+}  // namespace ohm
