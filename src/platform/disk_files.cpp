@@ -46,7 +46,6 @@ int faultNumberForErrno(int error) {
 namespace {
 
 // Error 63, a record number below 1 or beyond any file's reach.
-constexpr int kBadRecordNumber = 63;
 
 [[noreturn]] void failWith(int error) { throw Fault{faultNumberForErrno(error)}; }
 
@@ -150,11 +149,11 @@ Fd openForReading(int dir, const std::string& name, bool createWhenMissing) {
 
 off_t recordOffset(int recordLength, long number) {
     if (recordLength < 1 || recordLength > DiskFiles::MAX_RECORD_LENGTH) throw Fault{ERR_BAD_FILE_MODE};
-    if (number < 1) throw Fault{kBadRecordNumber};
+    if (number < 1) throw Fault{ERR_BAD_RECORD_NUMBER};
     const auto index = static_cast<std::uint64_t>(number) - 1;
     const auto limit = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
     if (index > (limit - static_cast<std::uint64_t>(recordLength)) / static_cast<std::uint64_t>(recordLength))
-        throw Fault{kBadRecordNumber};
+        throw Fault{ERR_BAD_RECORD_NUMBER};
     return static_cast<off_t>(index * static_cast<std::uint64_t>(recordLength));
 }
 

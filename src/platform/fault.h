@@ -25,6 +25,7 @@ inline constexpr int ERR_FILE_ALREADY_OPEN = 55;
 inline constexpr int ERR_DEVICE_IO = 57;
 inline constexpr int ERR_DISK_FULL = 61;
 inline constexpr int ERR_INPUT_PAST_END = 62;
+inline constexpr int ERR_BAD_RECORD_NUMBER = 63;
 inline constexpr int ERR_BAD_FILE_NAME = 64;
 inline constexpr int ERR_TOO_MANY_FILES = 67;
 inline constexpr int ERR_DEVICE_UNAVAILABLE = 68;
