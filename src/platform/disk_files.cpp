@@ -45,8 +45,6 @@ int faultNumberForErrno(int error) {
 
 namespace {
 
-// Error 63, a record number below 1 or beyond any file's reach.
-
 [[noreturn]] void failWith(int error) { throw Fault{faultNumberForErrno(error)}; }
 
 // A file descriptor closed on every path out.
