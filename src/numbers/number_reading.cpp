@@ -1,6 +1,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 
 #include "numbers/number_text.h"
@@ -13,7 +14,7 @@ namespace {
 constexpr int MAX_SIGNIFICANT_DIGITS = 18;
 // Exponents are collected up to this size; anything larger is out of the
 // double range either way.
-constexpr std::int64_t EXPONENT_CAP = 100000;
+constexpr std::int64_t EXPONENT_CAP = 1000000000000000;
 
 constexpr double POWERS_OF_10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -36,20 +37,33 @@ int digitValue(char c, int base) {
     return v < base ? v : -1;
 }
 
-// mantissa x 10^exponent, rounded to the nearest double; mantissa has at most
-// 18 digits and is not 0.
-double scaled(std::uint64_t mantissa, std::int64_t exponent) {
+// The significant digits read so far: up to 18 of them, as characters and
+// as their value.
+struct Mantissa {
+    char digits[MAX_SIGNIFICANT_DIGITS];
+    int count = 0;
+    std::uint64_t value = 0;
+};
+
+// mantissa x 10^exponent, rounded to the nearest double; the mantissa is not 0.
+double scaled(const Mantissa& mantissa, std::int64_t exponent) {
     // Both factors exact, so one rounding: the nearest double.
-    if (mantissa <= (1ull << 53) && exponent >= -22 && exponent <= 22) {
-        const double m = static_cast<double>(mantissa);
+    if (mantissa.value <= (1ull << 53) && exponent >= -22 && exponent <= 22) {
+        const double m = static_cast<double>(mantissa.value);
         return exponent >= 0 ? m * POWERS_OF_10[exponent] : m / POWERS_OF_10[-exponent];
     }
     if (exponent > 400) throw Fault{ERR_OVERFLOW};
     if (exponent < -400) return 0;
-    char buf[40];
-    char* p = std::to_chars(buf, buf + 20, mantissa).ptr;
+    // digits, "e", the exponent: a text the library reads with one rounding.
+    char buf[MAX_SIGNIFICANT_DIGITS + 8];
+    std::memcpy(buf, mantissa.digits, static_cast<std::size_t>(mantissa.count));
+    char* p = buf + mantissa.count;
     *p++ = 'e';
-    p = std::to_chars(p, buf + sizeof buf, exponent).ptr;
+    if (exponent < 0) *p++ = '-';
+    unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+    if (magnitude >= 100) *p++ = static_cast<char>('0' + magnitude / 100);
+    if (magnitude >= 10) *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
     double value = 0;
     const auto result = std::from_chars(buf, p, value);
     if (result.ec == std::errc::result_out_of_range) {
@@ -95,19 +109,17 @@ double textToNumber(std::string_view text) {
             negative = *p == '-';
             ++p;
         }
-        std::uint64_t mantissa = 0;
-        int significant = 0;
+        Mantissa mantissa;
         std::int64_t exponent = 0;
         bool point = false;
-        for (;;) {
-            skipBlanks();
-            if (p == end) break;
+        for (; p < end; ++p) {
             const char c = *p;
-            if (isDigit(c)) {
-                if (significant < MAX_SIGNIFICANT_DIGITS) {
-                    if (mantissa != 0 || c != '0') {
-                        mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-                        ++significant;
+            const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+            if (digit < 10) {
+                if (mantissa.count < MAX_SIGNIFICANT_DIGITS) {
+                    if (mantissa.count != 0 || digit != 0) {
+                        mantissa.digits[mantissa.count++] = c;
+                        mantissa.value = mantissa.value * 10 + digit;
                     }
                     if (point) --exponent;
                 } else if (!point) {
@@ -115,10 +127,9 @@ double textToNumber(std::string_view text) {
                 }
             } else if (c == '.' && !point) {
                 point = true;
-            } else {
+            } else if (!isBlank(c)) {
                 break;
             }
-            ++p;
         }
         pointOrExponent = point;
         if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
@@ -139,7 +150,7 @@ double textToNumber(std::string_view text) {
             }
             exponent += negativeExponent ? -written : written;
         }
-        if (mantissa != 0) {
+        if (mantissa.count != 0) {
             value = scaled(mantissa, exponent);
             if (negative) value = -value;
         }
