@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/fault.h"
+#include "platform/posix_handles.h"
 
 namespace ohm {
 
@@ -47,49 +48,12 @@ namespace {
 
 [[noreturn]] void failWith(int error) { throw Fault{faultNumberForErrno(error)}; }
 
-// A file descriptor closed on every path out.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    Fd& operator=(Fd&&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports a failed close (a delayed write error) as a Fault.
-    void closeChecked() {
-        const int fd = std::exchange(fd_, -1);
-        if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) failWith(errno);
-    }
 
-private:
-    int fd_;
-};
-
-// Writing past the file size limit raises SIGXFSZ, whose default action ends
-// the program; while a write runs it is ignored so the write fails with EFBIG.
-class IgnoredSignal {
-public:
-    explicit IgnoredSignal(int signal) : signal_(signal) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        restore_ = ::sigaction(signal_, &ignore, &old_) == 0;
-    }
-    ~IgnoredSignal() {
-        if (restore_) ::sigaction(signal_, &old_, nullptr);
-    }
-    IgnoredSignal(const IgnoredSignal&) = delete;
-    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
-
-private:
-    int signal_;
-    struct sigaction old_ {};
-    bool restore_;
-};
+// Closes now and reports a failed close (a delayed write error) as a Fault.
+void closeChecked(UniqueFd& file) {
+    const int fd = file.release();
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) failWith(errno);
+}
 
 // The name on disk for a program file name; error 64 for anything that is not
 // a plain name inside the directory.
@@ -103,13 +67,13 @@ std::string diskName(const Text& name) {
     return onDisk;
 }
 
-Fd openDirectory(const std::string& directory) {
+UniqueFd openDirectory(const std::string& directory) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) throw Fault{ERR_PATH_NOT_FOUND};
         failWith(errno);
     }
-    return Fd(fd);
+    return UniqueFd(fd);
 }
 
 // Only regular files are read or written: a directory, a pipe or a device in
@@ -123,11 +87,11 @@ void requireRegularFile(int fd) {
 // Opens an existing file for reading. Reading may follow a link the user put
 // into the directory; creating never does. With `createWhenMissing` a missing
 // file is first created empty.
-Fd openForReading(int dir, const std::string& name, bool createWhenMissing) {
+UniqueFd openForReading(int dir, const std::string& name, bool createWhenMissing) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd >= 0) {
-            Fd file(fd);
+            UniqueFd file(fd);
             requireRegularFile(file.get());
             return file;
         }
@@ -136,7 +100,8 @@ Fd openForReading(int dir, const std::string& name, bool createWhenMissing) {
                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                                      0666);
         if (created >= 0) {
-            Fd(created).closeChecked();
+            UniqueFd createdFile(created);
+            closeChecked(createdFile);
         } else if (errno != EEXIST) {
             failWith(errno);
         }
@@ -224,8 +189,8 @@ DiskFiles::DiskFiles(std::string directory) : directory_(std::move(directory)) {
 std::string DiskFiles::readRecord(const Text& name, int recordLength, long number) {
     const off_t offset = recordOffset(recordLength, number);
     const std::string onDisk = diskName(name);
-    Fd dir = openDirectory(directory_);
-    Fd file = openForReading(dir.get(), onDisk, true);
+    UniqueFd dir = openDirectory(directory_);
+    UniqueFd file = openForReading(dir.get(), onDisk, true);
     std::string record(static_cast<std::size_t>(recordLength), '\0');
     std::size_t got = 0;
     while (got < record.size()) {
@@ -245,20 +210,20 @@ void DiskFiles::writeRecord(const Text& name, int recordLength, long number, con
     const off_t offset = recordOffset(recordLength, number);
     if (bytes.size() != static_cast<std::size_t>(recordLength)) throw Fault{ERR_BAD_FILE_MODE};
     const std::string onDisk = diskName(name);
-    Fd dir = openDirectory(directory_);
+    UniqueFd dir = openDirectory(directory_);
     const int fd = ::openat(dir.get(), onDisk.c_str(),
                             O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) failWith(errno);
-    Fd file(fd);
+    UniqueFd file(fd);
     requireRegularFile(file.get());
     // A gap before the record reads back as zeros.
     writeAll(file.get(), bytes.data(), bytes.size(), offset, true);
-    file.closeChecked();
+    closeChecked(file);
 }
 
 void DiskFiles::writeText(const Text& name, const std::string& content) {
     const std::string onDisk = diskName(name);
-    Fd dir = openDirectory(directory_);
+    UniqueFd dir = openDirectory(directory_);
 
     struct stat old {};
     bool keepMode = false;
@@ -282,12 +247,12 @@ void DiskFiles::writeText(const Text& name, const std::string& content) {
         if (fd < 0 && errno != EEXIST) failWith(errno);
     }
     if (fd < 0) throw Fault{ERR_PATH_FILE_ACCESS};
-    Fd file(fd);
+    UniqueFd file(fd);
     try {
         if (keepMode) (void)::fchmod(file.get(), old.st_mode & 07777);
         writeAll(file.get(), content.data(), content.size(), 0, false);
         if (::fsync(file.get()) != 0 && errno != EINVAL) failWith(errno);
-        file.closeChecked();
+        closeChecked(file);
         if (::renameat(dir.get(), temporary.c_str(), dir.get(), onDisk.c_str()) != 0) failWith(errno);
     } catch (...) {
         ::unlinkat(dir.get(), temporary.c_str(), 0);
@@ -298,8 +263,8 @@ void DiskFiles::writeText(const Text& name, const std::string& content) {
 
 std::string DiskFiles::readText(const Text& name) {
     const std::string onDisk = diskName(name);
-    Fd dir = openDirectory(directory_);
-    Fd file = openForReading(dir.get(), onDisk, false);
+    UniqueFd dir = openDirectory(directory_);
+    UniqueFd file = openForReading(dir.get(), onDisk, false);
     try {
         std::string content;
         struct stat st {};
@@ -324,7 +289,7 @@ std::string DiskFiles::readText(const Text& name) {
 
 void DiskFiles::remove(const Text& name) {
     const std::string onDisk = diskName(name);
-    Fd dir = openDirectory(directory_);
+    UniqueFd dir = openDirectory(directory_);
     if (::unlinkat(dir.get(), onDisk.c_str(), 0) != 0) failWith(errno);
 }
 
@@ -332,7 +297,7 @@ Listing DiskFiles::list(const Text& pattern) {
     for (unsigned char c : pattern) {
         if (c == 0 || c == '/') throw Fault{ERR_BAD_FILE_NAME};
     }
-    Fd dir = openDirectory(directory_);
+    UniqueFd dir = openDirectory(directory_);
     const int scanFd = ::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (scanFd < 0) failWith(errno);
     DIR* scan = ::fdopendir(scanFd);

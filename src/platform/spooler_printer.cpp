@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/fault.h"
+#include "platform/posix_handles.h"
 
 namespace ohm {
 
@@ -20,44 +21,6 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// A file descriptor closed on every path out.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    void reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
-
-// While the job is written a spooler that quit early must give EPIPE, not
-// the SIGPIPE that would end the program.
-class IgnoredSignal {
-public:
-    explicit IgnoredSignal(int signal) : signal_(signal) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        restore_ = ::sigaction(signal_, &ignore, &old_) == 0;
-    }
-    ~IgnoredSignal() {
-        if (restore_) ::sigaction(signal_, &old_, nullptr);
-    }
-    IgnoredSignal(const IgnoredSignal&) = delete;
-    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
-
-private:
-    int signal_;
-    struct sigaction old_ {};
-    bool restore_;
-};
 
 int millisecondsLeft(SteadyClock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
@@ -110,13 +73,13 @@ void handOver(const std::vector<std::string>& command, const std::string& job,
     for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
 
-    Fd devNull(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    UniqueFd devNull(::open("/dev/null", O_RDWR | O_CLOEXEC));
     if (devNull.get() < 0) cannotStart(errno);
     int jobPipe[2], statusPipe[2];
     if (::pipe2(jobPipe, O_CLOEXEC) != 0) cannotStart(errno);
-    Fd jobIn(jobPipe[0]), jobOut(jobPipe[1]);
+    UniqueFd jobIn(jobPipe[0]), jobOut(jobPipe[1]);
     if (::pipe2(statusPipe, O_CLOEXEC) != 0) cannotStart(errno);
-    Fd statusIn(statusPipe[0]), statusOut(statusPipe[1]);
+    UniqueFd statusIn(statusPipe[0]), statusOut(statusPipe[1]);
 
     const pid_t pid = ::fork();
     if (pid < 0) cannotStart(errno);

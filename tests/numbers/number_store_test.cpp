@@ -7,18 +7,12 @@
 #include <limits>
 
 #include "platform/fault.h"
+#include "support/scratch.h"
 
 namespace ohm {
 namespace {
 
-int faultOf(auto&& step) {
-    try {
-        step();
-    } catch (const Fault& f) {
-        return f.number;
-    }
-    return 0;
-}
+using test::faultOf;
 
 struct RoundCase {
     double value;

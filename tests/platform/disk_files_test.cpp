@@ -18,38 +18,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/fault.h"
+#include "support/scratch.h"
 
 namespace ohm {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory `outer/work` per test: the files live in `work`, and
-// `outer` shows whether anything escaped from it.
-fs::path makeTemporaryDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "ohmwise-disk-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    fs::create_directory(fs::path(pattern) / "work");
-    return pattern;
-}
-
 class DiskFilesTest : public ::testing::Test {
 protected:
-    ~DiskFilesTest() override {
-        std::error_code ignored;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(outer, ignored);
-    }
+    DiskFilesTest() { fs::create_directory(dir); }
 
-    void put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
-    }
-    static std::string contents(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void put(const std::string& name, const std::string& bytes) const { test::writeBytes(dir / name, bytes); }
+    static std::string contents(const fs::path& path) { return test::readBytes(path); }
     std::string get(const std::string& name) const { return contents(dir / name); }
     std::vector<std::string> entries(const fs::path& where) const {
         std::vector<std::string> names;
@@ -58,19 +39,14 @@ protected:
         return names;
     }
 
-    const fs::path outer = makeTemporaryDirectory();
+    // The files live in `work`; `outer` shows whether anything escaped from it.
+    const test::TemporaryDirectory scratch;
+    const fs::path outer = scratch.path();
     const fs::path dir = outer / "work";
     DiskFiles files{dir.string()};
 };
 
-int faultOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Fault& f) {
-        return f.number;
-    }
-    return 0;
-}
+using test::faultOf;
 
 const bool runningAsRoot = ::geteuid() == 0;
 

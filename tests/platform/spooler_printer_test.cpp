@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fault.h"
+#include "support/scratch.h"
 
 namespace ohm {
 namespace {
@@ -18,40 +19,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-fs::path makeTemporaryDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "ohmwise-print-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-}
-
 // Fake spoolers are small shell commands working in a temporary directory.
 class SpoolerPrinterTest : public ::testing::Test {
 protected:
-    ~SpoolerPrinterTest() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
     std::vector<std::string> shell(const std::string& script) const {
         return {"/bin/sh", "-c", script, "spooler", dir.string()};
     }
-    std::string get(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string get(const std::string& name) const { return test::readBytes(dir / name); }
 
-    const fs::path dir = makeTemporaryDirectory();
+    const test::TemporaryDirectory scratch;
+    const fs::path dir = scratch.path();
 };
 
-int faultOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const Fault& f) {
-        return f.number;
-    }
-    return 0;
-}
+using test::faultOf;
 
 TEST_F(SpoolerPrinterTest, TheJobReachesTheSpoolerInUtf8Lines) {
     SpoolerPrinter printer(shell("cat > \"$1/job\""), 5s);

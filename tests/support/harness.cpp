@@ -9,23 +9,13 @@
 
 namespace ohm::test {
 
-namespace {
-std::string makeTemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ohmwise-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-    return pattern;
-}
-}  // namespace
 
 Harness::Harness()
-    : directory(makeTemporaryDirectory()),
+    : directory(scratch.path().string()),
       disk(directory),
       platform(Devices{console, keyboard, sound, clock, files, printer, system}) {}
 
-Harness::~Harness() {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
-}
+Harness::~Harness() = default;
 
 Harness& Harness::type(const std::string& text) {
     for (char c : text) keyboard.key(Text(1, c));
@@ -81,16 +71,9 @@ std::string Harness::dump() const {
 
 std::string Harness::path(const std::string& name) const { return directory + "/" + name; }
 
-std::string Harness::readFile(const std::string& name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string Harness::readFile(const std::string& name) const { return readBytes(path(name)); }
 
-void Harness::writeFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-}
+void Harness::writeFile(const std::string& name, const std::string& bytes) const { writeBytes(path(name), bytes); }
 
 bool Harness::fileExists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 

@@ -22,6 +22,7 @@
 #include "shell/app.h"
 #include "support/doubles.h"
 #include "support/keys.h"
+#include "support/scratch.h"
 
 namespace ohm::test {
 
@@ -62,6 +63,7 @@ public:
     void writeFile(const std::string& name, const std::string& bytes) const;
     bool fileExists(const std::string& name) const;
 
+    const TemporaryDirectory scratch;
     const std::string directory;
     Console console;
     FakeClock clock;
