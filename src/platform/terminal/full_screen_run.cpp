@@ -1,0 +1,36 @@
+#include "platform/terminal/full_screen_run.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "platform/fault.h"
+
+namespace ohm {
+
+int runFullScreen(const char* name, const std::function<int(Console&, TerminalFrontEnd&)>& program) {
+    if (const std::string problem = terminalProblem(); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", name, problem.c_str());
+        return 1;
+    }
+    // The terminal object ends (and gives the terminal back) before any
+    // message is written.
+    std::string failure;
+    try {
+        Console console;
+        TerminalFrontEnd terminal(console);
+        return program(console, terminal);
+    } catch (const TerminalExit& e) {
+        return e.status;
+    } catch (const Fault& f) {
+        failure = "unexpected error " + std::to_string(f.number);
+    } catch (const std::exception& e) {
+        failure = std::string("unexpected error: ") + e.what();
+    } catch (...) {
+        failure = "unexpected error";
+    }
+    std::fprintf(stderr, "%s: %s\n", name, failure.c_str());
+    return 1;
+}
+
+}  // namespace ohm

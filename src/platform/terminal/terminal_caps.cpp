@@ -1,0 +1,49 @@
+// Kept apart from the rest of the front end: the terminfo header defines
+// macros with everyday names.
+#include "platform/terminal/terminal_caps.h"
+
+#include <curses.h>
+#include <term.h>
+
+namespace ohm {
+namespace {
+
+// A string capability without its padding marks ($<5>); empty when absent.
+std::string capability(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+    std::string out;
+    for (const char* p = s; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            while (*p && *p != '>') ++p;
+            if (!*p) break;
+            continue;
+        }
+        out += *p;
+    }
+    return out;
+}
+
+}  // namespace
+
+TerminalCaps readTerminalCaps(int fd) {
+    TerminalCaps caps;
+    int error = 0;
+    if (setupterm(nullptr, fd, &error) != OK) return caps;
+    caps.known = true;
+    caps.addressable = !capability("cup").empty();
+    const int n = tigetnum(const_cast<char*>("colors"));
+    caps.colours = n > 0 ? n : 1;
+    caps.enterAltScreen = capability("smcup");
+    caps.leaveAltScreen = capability("rmcup");
+    caps.altScreen = !caps.enterAltScreen.empty();
+    if (std::string s = capability("civis"); !s.empty()) caps.hideCursor = s;
+    if (std::string s = capability("cnorm"); !s.empty()) caps.showCursor = s;
+    caps.keypadOn = capability("smkx");
+    caps.keypadOff = capability("rmkx");
+    if (std::string s = capability("bel"); !s.empty()) caps.bellSequence = s;
+    del_curterm(cur_term);
+    return caps;
+}
+
+}  // namespace ohm

@@ -1,0 +1,25 @@
+#pragma once
+// What the terminal named by TERM can do, read once from its terminfo entry.
+#include <string>
+
+namespace ohm {
+
+struct TerminalCaps {
+    bool known = false;          // TERM has a terminfo entry
+    bool addressable = true;     // it can place the cursor (false for "dumb")
+    int colours = 8;             // colours it shows (8, 16, 256, ...)
+    bool altScreen = true;       // it has an alternate screen to switch to
+    std::string enterAltScreen = "\x1b[?1049h";
+    std::string leaveAltScreen = "\x1b[?1049l";
+    std::string hideCursor = "\x1b[?25l";
+    std::string showCursor = "\x1b[?25h";
+    std::string keypadOn;        // application keypad mode
+    std::string keypadOff;
+    std::string bellSequence = "\a";
+};
+
+// The capabilities of $TERM for output on `fd`; an unknown TERM gives the
+// ANSI defaults above.
+TerminalCaps readTerminalCaps(int fd);
+
+}  // namespace ohm

@@ -1,0 +1,419 @@
+#include "platform/terminal/terminal_front_end.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+namespace ohm {
+namespace {
+
+long nowMs() {
+    using namespace std::chrono;
+    return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// What the signal handlers need, kept where they can reach it without
+// allocating: the terminal's own modes and the bytes that leave full screen.
+struct Saved {
+    int in = -1, out = -1;
+    termios original{};
+    termios raw{};
+    char enter[512] = {};
+    std::size_t enterLength = 0;
+    char leave[512] = {};
+    std::size_t leaveLength = 0;
+    volatile sig_atomic_t active = 0;  // the terminal is in full-screen mode now
+};
+
+Saved g;
+volatile sig_atomic_t g_signal = 0;   // a terminating signal to act on
+volatile sig_atomic_t g_resized = 0;  // the window changed (or we came back from a stop)
+int g_wake[2] = {-1, -1};             // self-pipe: handlers write, the waits poll
+std::terminate_handler g_previousTerminate = nullptr;
+
+constexpr int kTerminate[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kOther[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGALRM};
+struct sigaction g_previous[NSIG];
+
+void writeRaw(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+// Async-signal-safe: gives the terminal back if we hold it.
+void emergencyLeave() {
+    if (!g.active) return;
+    g.active = 0;
+    const int saved = errno;
+    writeRaw(g.out, g.leave, g.leaveLength);
+    ::tcsetattr(g.in, TCSANOW, &g.original);
+    errno = saved;
+}
+
+void wake() {
+    if (g_wake[1] < 0) return;
+    const int saved = errno;
+    [[maybe_unused]] ssize_t w = ::write(g_wake[1], "x", 1);
+    errno = saved;
+}
+
+void onTerminate(int sig) {
+    if (g_signal != 0) {  // a second request: end now
+        emergencyLeave();
+        ::_exit(128 + g_signal);
+    }
+    g_signal = sig;
+    wake();
+    ::alarm(2);  // should the program not reach a key read in time
+}
+
+void onAlarm(int) {
+    if (g_signal == 0) return;
+    emergencyLeave();
+    ::_exit(128 + g_signal);
+}
+
+void onResize(int) {
+    g_resized = 1;
+    wake();
+}
+
+void onStop(int) {
+    const bool was = g.active;
+    emergencyLeave();
+    ::raise(SIGSTOP);
+    // Continued.
+    if (was) {
+        const int saved = errno;
+        ::tcsetattr(g.in, TCSANOW, &g.raw);
+        writeRaw(g.out, g.enter, g.enterLength);
+        g.active = 1;
+        errno = saved;
+    }
+    g_resized = 1;
+    wake();
+}
+
+void onContinue(int) {
+    // Another program may have changed the terminal while we were stopped.
+    if (g.active) {
+        const int saved = errno;
+        ::tcsetattr(g.in, TCSANOW, &g.raw);
+        writeRaw(g.out, g.enter, g.enterLength);
+        errno = saved;
+    }
+    g_resized = 1;
+    wake();
+}
+
+void onCrash(int sig, siginfo_t* info, void*) {
+    emergencyLeave();
+    ::sigaction(sig, &g_previous[sig], nullptr);
+    // A fault happens again on return, now with the earlier handler in place;
+    // a signal that was sent is sent again.
+    if (info == nullptr || info->si_code <= 0) ::raise(sig);
+}
+
+void atExit() { emergencyLeave(); }
+
+void onTerminateCall() {
+    emergencyLeave();
+    if (g_previousTerminate) g_previousTerminate();
+    std::abort();
+}
+
+void install(int sig, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(sig, &sa, &g_previous[sig]);
+}
+
+void installSignals() {
+    for (int sig : kTerminate) {
+        struct sigaction old {};
+        ::sigaction(sig, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) {  // e.g. started under nohup: leave it so
+            g_previous[sig] = old;
+            continue;
+        }
+        install(sig, onTerminate);
+    }
+    install(SIGWINCH, onResize);
+    install(SIGTSTP, onStop);
+    install(SIGCONT, onContinue);
+    install(SIGALRM, onAlarm);
+    for (int sig : kCrash) {
+        struct sigaction sa {};
+        sa.sa_sigaction = onCrash;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_SIGINFO | SA_RESTART;
+        ::sigaction(sig, &sa, &g_previous[sig]);
+    }
+    static bool once = false;
+    if (!once) {
+        once = true;
+        std::atexit(atExit);
+    }
+    g_previousTerminate = std::set_terminate(onTerminateCall);
+}
+
+void uninstallSignals() {
+    ::alarm(0);
+    for (int sig : kTerminate) ::sigaction(sig, &g_previous[sig], nullptr);
+    for (int sig : kOther) ::sigaction(sig, &g_previous[sig], nullptr);
+    for (int sig : kCrash) ::sigaction(sig, &g_previous[sig], nullptr);
+    std::set_terminate(g_previousTerminate);
+}
+
+void keep(char* dst, std::size_t capacity, std::size_t& length, const std::string& bytes) {
+    length = std::min(bytes.size(), capacity);
+    std::memcpy(dst, bytes.data(), length);
+}
+
+[[noreturn]] void hungUp() { throw TerminalExit{128 + SIGHUP}; }
+
+}  // namespace
+
+std::string terminalProblem(int inFd, int outFd) {
+    if (!::isatty(inFd)) return "OHMWISE needs a terminal: its standard input is not one.";
+    if (!::isatty(outFd)) return "OHMWISE needs a terminal: its standard output is not one.";
+    const TerminalCaps caps = readTerminalCaps(outFd);
+    if (!caps.addressable) {
+        const char* term = std::getenv("TERM");
+        return std::string("OHMWISE needs a full-screen terminal; TERM=") + (term ? term : "") +
+               " cannot place the cursor.";
+    }
+    return {};
+}
+
+TerminalFrontEnd::TerminalFrontEnd(Console& console, int inFd, int outFd)
+    : console_(console), in_(inFd), out_(outFd), caps_(readTerminalCaps(outFd)), painter_(caps_.colours >= 16) {
+    termios original{};
+    if (::tcgetattr(in_, &original) != 0 || !::isatty(out_))
+        throw std::runtime_error("standard input and output must be a terminal");
+    g.in = in_;
+    g.out = out_;
+    g.original = original;
+    termios raw = original;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    g.raw = raw;
+
+    // Alternate screen, keypad mode, no cursor, no automatic margins.
+    keep(g.enter, sizeof g.enter, g.enterLength,
+         caps_.enterAltScreen + caps_.keypadOn + caps_.hideCursor + "\x1b[?7l");
+    std::string leave = "\x1b[0m";
+    if (!caps_.altScreen) leave += "\x1b[2J\x1b[H";
+    leave += "\x1b[?7h" + caps_.keypadOff + caps_.showCursor + caps_.leaveAltScreen;
+    keep(g.leave, sizeof g.leave, g.leaveLength, leave);
+
+    if (::pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;
+    g_signal = 0;
+    g_resized = 0;
+    installSignals();
+    enterFullScreen();
+}
+
+TerminalFrontEnd::~TerminalFrontEnd() { restore(); }
+
+void TerminalFrontEnd::restore() {
+    if (restored_) return;
+    restored_ = true;
+    leaveFullScreen();
+    uninstallSignals();
+    for (int& fd : g_wake) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+}
+
+void TerminalFrontEnd::enterFullScreen() {
+    if (active_) return;
+    ::tcsetattr(in_, TCSADRAIN, &g.raw);
+    writeRaw(out_, g.enter, g.enterLength);
+    g.active = 1;
+    active_ = true;
+    parser_.reset();
+    querySize();
+    repaintDue_ = true;
+}
+
+void TerminalFrontEnd::leaveFullScreen() {
+    if (!active_) return;
+    active_ = false;
+    g.active = 0;
+    writeRaw(out_, g.leave, g.leaveLength);
+    ::tcsetattr(in_, TCSADRAIN, &g.original);
+}
+
+void TerminalFrontEnd::querySize() {
+    winsize ws{};
+    int rows = 0, columns = 0;
+    if (::ioctl(out_, TIOCGWINSZ, &ws) == 0 || ::ioctl(in_, TIOCGWINSZ, &ws) == 0) {
+        rows = ws.ws_row;
+        columns = ws.ws_col;
+    }
+    if (rows <= 0 || columns <= 0) {  // a terminal that does not say
+        rows = Console::TEXT_ROWS;
+        columns = Console::COLUMNS;
+    }
+    painter_.setSize(rows, columns);
+}
+
+void TerminalFrontEnd::handleResize() {
+    if (!g_resized) return;
+    g_resized = 0;
+    if (!active_) return;
+    querySize();
+    repaintDue_ = true;
+}
+
+void TerminalFrontEnd::checkSignals() {
+    if (g_signal != 0) throw TerminalExit{128 + g_signal};
+}
+
+bool TerminalFrontEnd::writeAll(const std::string& bytes) {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    while (n > 0) {
+        const ssize_t w = ::write(out_, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                pollfd pfd{out_, POLLOUT, 0};
+                ::poll(&pfd, 1, 100);
+                continue;
+            }
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+void TerminalFrontEnd::present() {
+    if (!active_) return;
+    handleResize();
+    if (!repaintDue_ && console_.version() == presentedVersion_) return;
+    if (repaintDue_) painter_.invalidate();
+    repaintDue_ = false;
+    presentedVersion_ = console_.version();
+    lastPresentMs_ = nowMs();
+    frame_.clear();
+    painter_.paint(console_, frame_);
+    if (!frame_.empty() && !writeAll(frame_)) hungUp();
+}
+
+void TerminalFrontEnd::readInput() {
+    if (!active_) return;
+    char buf[4096];
+    for (int i = 0; i < 16 && parser_.waiting() < 256; ++i) {
+        const ssize_t n = ::read(in_, buf, sizeof buf);
+        if (n > 0) {
+            parser_.feed(std::string_view(buf, static_cast<std::size_t>(n)), nowMs());
+            if (static_cast<std::size_t>(n) < sizeof buf) break;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) hungUp();
+        break;
+    }
+}
+
+void TerminalFrontEnd::waitForInput(int timeoutMs, bool takeInput) {
+    pollfd fds[2] = {{g_wake[0], POLLIN, 0}, {in_, POLLIN, 0}};
+    const int count = takeInput ? 2 : 1;
+    const int ready = ::poll(fds, count, std::max(0, timeoutMs));
+    if (ready <= 0) return;
+    if (fds[0].revents & POLLIN) {
+        char drain[64];
+        while (::read(g_wake[0], drain, sizeof drain) > 0) {
+        }
+    }
+    if (count == 2) {
+        if (fds[1].revents & POLLIN) readInput();
+        else if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp();
+    }
+}
+
+Text TerminalFrontEnd::readKey() {
+    checkSignals();
+    handleResize();
+    readInput();
+    const long now = nowMs();
+    parser_.flush(now);
+    if (now - lastPresentMs_ >= 16) present();
+    return parser_.takeKey();
+}
+
+void TerminalFrontEnd::idle() {
+    checkSignals();
+    present();
+    if (parser_.hasKey()) return;
+    int timeout = 50;
+    if (const long due = parser_.deadline(); due >= 0)
+        timeout = static_cast<int>(std::clamp<long>(due - nowMs(), 0, timeout));
+    // Input is read here only to find a hang-up; readKey() reads it anyway.
+    waitForInput(timeout, true);
+    checkSignals();
+}
+
+void TerminalFrontEnd::wait(double seconds) {
+    present();
+    if (!(seconds > 0)) return;
+    const long end = nowMs() + static_cast<long>(std::min(seconds, 86400.0) * 1000.0);
+    for (;;) {
+        checkSignals();
+        present();
+        const long now = nowMs();
+        parser_.flush(now);
+        if (now >= end) break;
+        long timeout = end - now;
+        if (const long due = parser_.deadline(); due >= 0) timeout = std::clamp<long>(due - now, 0, timeout);
+        waitForInput(static_cast<int>(std::min(timeout, 1000L)), parser_.waiting() < 256);
+    }
+}
+
+void TerminalFrontEnd::beep() {
+    present();
+    writeAll(caps_.bellSequence);
+}
+
+void TerminalFrontEnd::tone(double hertz, double ticks) {
+    // A terminal has only its bell: it rings for an audible tone, at most ten times a second.
+    if (!(hertz >= 37 && hertz <= 32767) || !(ticks > 0)) return;
+    const long now = nowMs();
+    if (now - lastToneMs_ < 100) return;
+    lastToneMs_ = now;
+    beep();
+}
+
+}  // namespace ohm

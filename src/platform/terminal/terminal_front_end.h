@@ -1,0 +1,90 @@
+#pragma once
+// The real keyboard, screen and bell: a text terminal.
+//
+// While it runs, the terminal is in raw mode on its alternate screen with the
+// cursor hidden; the console grid is presented in the middle of it. Keys are
+// read from the raw input bytes by KeyParser. Whatever way the program ends
+// (normal end, SIGINT, SIGTERM, SIGHUP, SIGQUIT, an exception or a crash)
+// the terminal is given back as it was.
+//
+// A terminating signal does not end the process inside the handler: it is
+// noted, and the next key read, idle or pause throws TerminalExit, which no
+// error trap catches, so the program unwinds to main. Should the program not
+// come back to a key read within two seconds, the terminal is restored from
+// the signal handler itself and the process ends there.
+#include <string>
+
+#include "platform/console.h"
+#include "platform/devices.h"
+#include "platform/terminal/key_parser.h"
+#include "platform/terminal/screen_painter.h"
+#include "platform/terminal/terminal_caps.h"
+
+namespace ohm {
+
+// Unwinds the program when it must end (a signal, the terminal gone).
+struct TerminalExit {
+    int status;  // the process exit status, 128 + the signal number
+};
+
+// Why the program cannot run full-screen here (standard input or output not
+// a terminal, a terminal that cannot place the cursor); empty when it can.
+std::string terminalProblem(int inFd = 0, int outFd = 1);
+
+class TerminalFrontEnd : public Keyboard, public Sound {
+public:
+    // Takes over the terminal on `inFd`/`outFd`; throws std::runtime_error
+    // when they are not a terminal.
+    explicit TerminalFrontEnd(Console& console, int inFd = 0, int outFd = 1);
+    ~TerminalFrontEnd() override;
+    TerminalFrontEnd(const TerminalFrontEnd&) = delete;
+    TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
+
+    Text readKey() override;
+    void idle() override;
+    void beep() override;
+    void tone(double hertz, double ticks) override;
+
+    // Shows what changed on the console now.
+    void present();
+    // Waits `seconds`, presenting first; keeps taking keys into the queue and
+    // repaints after a resize meanwhile. Throws TerminalExit on a signal.
+    void wait(double seconds);
+    // Throws TerminalExit when a terminating signal has arrived.
+    void checkSignals();
+
+    // Gives the terminal back in its own modes and on its normal screen, and
+    // takes it again (with a full repaint); used around running another program.
+    void leaveFullScreen();
+    void enterFullScreen();
+    bool inFullScreen() const { return active_; }
+
+    // The terminal as it was before; safe to call more than once.
+    void restore();
+
+    int inputFd() const { return in_; }
+    int outputFd() const { return out_; }
+    const TerminalCaps& caps() const { return caps_; }
+
+private:
+    void readInput();
+    void handleResize();
+    void querySize();
+    void waitForInput(int timeoutMs, bool takeInput);
+    bool writeAll(const std::string& bytes);
+
+    Console& console_;
+    int in_, out_;
+    TerminalCaps caps_;
+    ScreenPainter painter_;
+    KeyParser parser_;
+    std::string frame_;
+    bool active_ = false;
+    bool restored_ = false;
+    bool repaintDue_ = true;
+    std::uint64_t presentedVersion_ = ~std::uint64_t{0};
+    long lastPresentMs_ = -1000;
+    long lastToneMs_ = -1000;
+};
+
+}  // namespace ohm

@@ -1,0 +1,292 @@
+#include "platform/terminal/terminal_system.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "platform/fault.h"
+
+extern char** environ;
+
+namespace ohm {
+namespace {
+
+constexpr int SCRIPT_FD = 9;  // single digit: every sh can close it
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+std::string baseName(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool isBlank(unsigned char c) { return c == ' ' || c == 0 || c == 255; }
+
+// Closes both ends of a pipe on every way out.
+struct Pipe {
+    int fd[2] = {-1, -1};
+    bool open(int flags) { return ::pipe2(fd, flags) == 0; }
+    void close(int i) {
+        if (fd[i] >= 0) ::close(fd[i]);
+        fd[i] = -1;
+    }
+    ~Pipe() {
+        close(0);
+        close(1);
+    }
+};
+
+void writeAllTo(int fd, const std::string& s) {
+    std::size_t done = 0;
+    while (done < s.size()) {
+        const ssize_t w = ::write(fd, s.data() + done, s.size() - done);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+}
+
+// Gives the terminal's foreground to a process group; the caller may be in
+// the background by now, so SIGTTOU is held off meanwhile.
+void giveTerminal(int fd, pid_t group) {
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &block, &old);
+    ::tcsetpgrp(fd, group);
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// In the child between fork and exec: handlers of this program go back to
+// their defaults (ignored signals stay ignored, as the user had them).
+void defaultSignals() {
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (sig == SIGKILL || sig == SIGSTOP) continue;
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) != 0) continue;
+        if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) ::signal(sig, SIG_DFL);
+    }
+}
+
+}  // namespace
+
+std::int64_t memAvailable(std::string_view meminfo) {
+    const std::string_view key = "MemAvailable:";
+    const auto at = meminfo.find(key);
+    if (at == std::string_view::npos) return -1;
+    std::size_t i = at + key.size();
+    while (i < meminfo.size() && meminfo[i] == ' ') ++i;
+    std::int64_t kb = 0;
+    const auto [end, ec] = std::from_chars(meminfo.data() + i, meminfo.data() + meminfo.size(), kb);
+    if (ec != std::errc() || end == meminfo.data() + i || kb < 0) return -1;
+    if (kb > std::numeric_limits<std::int64_t>::max() / 1024) return std::numeric_limits<std::int64_t>::max();
+    return kb * 1024;
+}
+
+std::int64_t TerminalSystem::freeMemory() {
+    std::int64_t bytes = -1;
+    if (std::ifstream in("/proc/meminfo"); in) {
+        std::stringstream ss;
+        ss << in.rdbuf();
+        bytes = memAvailable(ss.str());
+    }
+    if (bytes < 0) {
+        const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+        const long size = ::sysconf(_SC_PAGESIZE);
+        bytes = pages > 0 && size > 0 ? static_cast<std::int64_t>(pages) * size : 0;
+    }
+    return std::min<std::int64_t>(bytes, std::numeric_limits<std::int32_t>::max());
+}
+
+std::string consoleText(const Console& console) {
+    std::vector<std::string> rows;
+    int last = 0;
+    for (int r = 1; r <= console.rows(); ++r) {
+        std::string row;
+        for (int c = 1; c <= console.columns(); ++c) row += static_cast<char>(console.charAt(r, c));
+        std::size_t n = row.size();
+        while (n > 0 && isBlank(static_cast<unsigned char>(row[n - 1]))) --n;
+        row.resize(n);
+        if (n > 0) last = r;
+        rows.push_back(toUtf8(row));
+    }
+    std::string out;
+    for (int r = 0; r < last; ++r) out += rows[r] + "\r\n";
+    return out;
+}
+
+ShellLaunch shellLaunch(const std::string& shell, int scriptFd, const char* userEnv) {
+    const std::string name = baseName(shell);
+    const std::string fdPath = "/dev/fd/" + std::to_string(scriptFd);
+    const std::string closeScript = "exec " + std::to_string(scriptFd) + "<&-\n";
+    ShellLaunch launch;
+    if (name == "bash") {
+        // Its own start-up files first, as an interactive bash reads them.
+        launch.arguments = {shell, "--rcfile", fdPath, "-i"};
+        launch.script = closeScript +
+                        "[ -r /etc/bash.bashrc ] && . /etc/bash.bashrc\n"
+                        "[ -r ~/.bashrc ] && . ~/.bashrc\n"
+                        "alias EXIT=exit\n";
+    } else if (name == "sh" || name == "dash" || name == "ash" || name == "ksh" || name == "ksh93" ||
+               name == "mksh" || name == "pdksh" || name == "posh" || name == "yash" || name == "lksh") {
+        launch.arguments = {shell, "-i"};
+        launch.environment = {"ENV=" + fdPath};
+        launch.script = closeScript;
+        if (userEnv != nullptr && *userEnv != '\0') launch.script += ". " + quoted(userEnv) + "\n";
+        launch.script += "alias EXIT=exit\n";
+    } else if (name == "fish") {
+        launch.arguments = {shell, "-i", "-C", "function EXIT; exit; end"};
+    } else {
+        launch.arguments = {shell};
+    }
+    return launch;
+}
+
+void TerminalSystem::runCommandInterpreter() {
+    const char* env = std::getenv("SHELL");
+    const std::string shell = env != nullptr && *env != '\0' ? env : "/bin/sh";
+    const ShellLaunch launch = shellLaunch(shell, SCRIPT_FD, std::getenv("ENV"));
+
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view v(*e);
+        bool replaced = false;
+        for (const std::string& add : launch.environment)
+            if (v.substr(0, add.find('=') + 1) == std::string_view(add).substr(0, add.find('=') + 1)) replaced = true;
+        if (!replaced) environment.emplace_back(v);
+    }
+    for (const std::string& add : launch.environment) environment.push_back(add);
+    std::vector<char*> argv, envp;
+    for (const std::string& a : launch.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    Pipe script, status;
+    if (!script.open(O_CLOEXEC) || !status.open(O_CLOEXEC)) throw Fault{ERR_TOO_MANY_FILES};
+    writeAllTo(script.fd[1], launch.script);  // a few lines: the pipe holds them
+    script.close(1);
+    if (status.fd[1] == SCRIPT_FD) {
+        const int moved = ::fcntl(status.fd[1], F_DUPFD_CLOEXEC, SCRIPT_FD + 1);
+        if (moved < 0) throw Fault{ERR_TOO_MANY_FILES};
+        status.close(1);
+        status.fd[1] = moved;
+    }
+
+    const int tty = terminal_.inputFd();
+    const bool jobControl = ::tcgetpgrp(tty) == ::getpgrp();
+    const std::string text = consoleText(console_);
+
+    terminal_.leaveFullScreen();
+    struct Back {  // full screen again on every way out
+        TerminalFrontEnd& t;
+        ~Back() { t.enterFullScreen(); }
+    } back{terminal_};
+    writeAllTo(terminal_.outputFd(), text);
+
+    sigset_t all, old;
+    sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &old);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        defaultSignals();
+        ::setpgid(0, 0);
+        if (jobControl) {
+            ::signal(SIGTTOU, SIG_IGN);
+            ::tcsetpgrp(tty, ::getpid());
+            ::signal(SIGTTOU, SIG_DFL);
+        }
+        ::sigprocmask(SIG_SETMASK, &old, nullptr);
+        if (script.fd[0] == SCRIPT_FD) ::fcntl(SCRIPT_FD, F_SETFD, 0);
+        else ::dup2(script.fd[0], SCRIPT_FD);
+        if (shell.find('/') != std::string::npos) ::execve(argv[0], argv.data(), envp.data());
+        else ::execvpe(argv[0], argv.data(), envp.data());
+        const int error = errno;
+        [[maybe_unused]] ssize_t w = ::write(status.fd[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    const int forkError = errno;
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (pid < 0) throw Fault{forkError == ENOMEM || forkError == EAGAIN ? ERR_OUT_OF_MEMORY : ERR_PATH_FILE_ACCESS};
+    ::setpgid(pid, pid);
+    if (jobControl) giveTerminal(tty, pid);
+    script.close(0);
+    status.close(1);
+
+    // Without job control the interrupt keys reach us too: let the child have them.
+    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (!jobControl) {
+        ::sigaction(SIGINT, &ignore, &oldInt);
+        ::sigaction(SIGQUIT, &ignore, &oldQuit);
+    }
+    struct Restore {
+        bool jobControl;
+        int tty;
+        struct sigaction& oldInt;
+        struct sigaction& oldQuit;
+        ~Restore() {
+            if (jobControl) {
+                giveTerminal(tty, ::getpgrp());
+            } else {
+                ::sigaction(SIGINT, &oldInt, nullptr);
+                ::sigaction(SIGQUIT, &oldQuit, nullptr);
+            }
+        }
+    } restore{jobControl, tty, oldInt, oldQuit};
+
+    // The status pipe closes on a successful exec, or brings the exec's error.
+    int execError = 0;
+    for (;;) {
+        const ssize_t n = ::read(status.fd[0], &execError, sizeof execError);
+        if (n < 0 && errno == EINTR) continue;
+        if (n != static_cast<ssize_t>(sizeof execError)) execError = 0;
+        break;
+    }
+    int wstatus = 0;
+    if (execError != 0) {
+        while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+        }
+        throw Fault{execError == ENOENT || execError == ENOTDIR ? ERR_FILE_NOT_FOUND : ERR_PATH_FILE_ACCESS};
+    }
+
+    for (;;) {
+        const pid_t r = ::waitpid(pid, &wstatus, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR)) break;
+        try {
+            terminal_.checkSignals();
+        } catch (const TerminalExit&) {
+            // We are told to end: the interpreter ends with us.
+            ::kill(-pid, SIGHUP);
+            ::kill(-pid, SIGCONT);
+            for (int i = 0; i < 40 && ::waitpid(pid, &wstatus, WNOHANG) == 0; ++i) ::poll(nullptr, 0, 25);
+            ::kill(-pid, SIGKILL);
+            ::waitpid(pid, &wstatus, 0);
+            throw;
+        }
+        ::poll(nullptr, 0, 50);
+    }
+}
+
+}  // namespace ohm
