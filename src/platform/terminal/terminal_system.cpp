@@ -102,7 +102,7 @@ std::int64_t memAvailable(std::string_view meminfo) {
     return kb * 1024;
 }
 
-std::int64_t TerminalSystem::freeMemory() {
+std::int64_t systemFreeMemory() {
     std::int64_t bytes = -1;
     if (std::ifstream in("/proc/meminfo"); in) {
         std::stringstream ss;

@@ -12,12 +12,14 @@
 
 namespace ohm {
 
+// The memory the system could still give, in bytes, at most 2^31 - 1.
+std::int64_t systemFreeMemory();
+
 class TerminalSystem : public System {
 public:
     TerminalSystem(TerminalFrontEnd& terminal, Console& console) : terminal_(terminal), console_(console) {}
 
-    // The memory the system could still give, in bytes, at most 2^31 - 1.
-    std::int64_t freeMemory() override;
+    std::int64_t freeMemory() override { return systemFreeMemory(); }
 
     // Leaves full-screen mode, shows the console's text on the normal screen,
     // runs $SHELL (else /bin/sh) interactively in the current directory, where
