@@ -77,7 +77,8 @@ std::string ScreenPainter::tooSmallMessage(int needRows, int needColumns, int ro
     std::string need = std::to_string(needColumns) + "x" + std::to_string(needRows);
     std::string have = std::to_string(columns) + "x" + std::to_string(rows);
     std::string line = "OHMWISE needs a terminal of at least " + need + "; this one is " + have;
-    if (static_cast<int>(line.size()) > columns) line = "OHMWISE needs " + need + ", not " + have;
+    if (static_cast<int>(line.size()) > columns) line = "OHMWISE needs at least " + need + "; this one is " + have;
+    if (static_cast<int>(line.size()) > columns) line = "Need " + need + ", have " + have;
     if (static_cast<int>(line.size()) > columns) line = "Need " + need;
     if (columns > 0 && static_cast<int>(line.size()) > columns) line.resize(columns);
     return line;

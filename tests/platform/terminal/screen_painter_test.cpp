@@ -198,7 +198,8 @@ TEST(ScreenPainter, TooSmallTerminalShowsOneLineUntilItGrows) {
 }
 
 TEST(ScreenPainter, TooSmallMessageFitsANarrowTerminal) {
-    EXPECT_EQ(ScreenPainter::tooSmallMessage(25, 80, 10, 40), "OHMWISE needs 80x25, not 40x10");
+    EXPECT_EQ(ScreenPainter::tooSmallMessage(25, 80, 20, 60), "OHMWISE needs at least 80x25; this one is 60x20");
+    EXPECT_EQ(ScreenPainter::tooSmallMessage(25, 80, 10, 40), "Need 80x25, have 40x10");
     EXPECT_EQ(ScreenPainter::tooSmallMessage(25, 80, 10, 12), "Need 80x25");
     EXPECT_EQ(ScreenPainter::tooSmallMessage(25, 80, 10, 5), "Need ");
 }

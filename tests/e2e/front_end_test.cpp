@@ -1,0 +1,398 @@
+// The terminal front end end to end: a small program on it (ohmwise_keyecho)
+// runs in a pseudo-terminal under libvterm and is driven with the bytes real
+// terminals send.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "pty_terminal.h"
+
+namespace ohm::e2e {
+namespace {
+
+const std::string E = "\x1b";
+
+struct Key {
+    std::string name;
+    std::string bytes;
+    std::string codes;  // the key text's bytes as the program shows them
+};
+
+std::string ext(int scan) { return "0 " + std::to_string(scan); }
+
+PtyTerminal::Options keyEcho(const std::string& term, int rows = 25, int columns = 80) {
+    PtyTerminal::Options o;
+    o.arguments = {KEYECHO_BINARY};
+    o.environment["TERM"] = term;
+    o.rows = rows;
+    o.columns = columns;
+    return o;
+}
+
+// Keys every terminal sends alike: characters, control keys, Alt with a key.
+std::vector<Key> commonKeys() {
+    std::vector<Key> keys = {
+        {"a", "a", "97"}, {"Z", "Z", "90"}, {"7", "7", "55"}, {"space", " ", "32"}, {"tilde", "~", "126"},
+        {"Enter", "\r", "13"}, {"Tab", "\t", "9"}, {"Backspace", "\x7f", "8"}, {"Ctrl-H", "\b", "8"},
+        {"Esc", E, "27"}, {"Shift-Tab", E + "[Z", ext(15)},
+        {"pi", "\xcf\x80", "227"}, {"squared", "\xc2\xb2", "253"}, {"micro", "\xc2\xb5", "230"},
+    };
+    // Ctrl-B, P, R and T have actions in the echo program; the rest only show.
+    for (char c = 'a'; c <= 'z'; ++c) {
+        if (c == 'b' || c == 'p' || c == 'r' || c == 't') continue;
+        const int code = c - 'a' + 1;
+        keys.push_back({std::string("Ctrl-") + c, std::string(1, static_cast<char>(code)),
+                        std::to_string(code == 10 ? 13 : code)});  // Ctrl-J is a line feed: Enter
+    }
+    const std::string letters = "qwertyuiopasfghjklzxcvbnm";  // Alt-D opens the command interpreter
+    const int scans[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 33, 34, 35, 36, 37, 38,
+                         44, 45, 46, 47, 48, 49, 50};
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        keys.push_back({std::string("Alt-") + letters[i], E + letters[i], ext(scans[i])});
+    for (int d = 0; d <= 9; ++d)
+        keys.push_back({"Alt-" + std::to_string(d), E + std::to_string(d), ext(d == 0 ? 129 : 119 + d)});
+    return keys;
+}
+
+// What xterm sends (tmux sends the same to the program inside it, except Home and End).
+std::vector<Key> xtermKeys(bool tmux) {
+    std::vector<Key> keys = commonKeys();
+    const std::string fnEnd[10] = {"P", "Q", "R", "S", "15~", "17~", "18~", "19~", "20~", "21~"};
+    for (int n = 1; n <= 10; ++n) {
+        const std::string plain = n <= 4 ? E + "O" + fnEnd[n - 1] : E + "[" + fnEnd[n - 1];
+        keys.push_back({"F" + std::to_string(n), plain, ext(58 + n)});
+        const struct {
+            const char* name;
+            int m, base;
+        } mods[] = {{"Shift-", 2, 83}, {"Alt-", 3, 103}, {"Ctrl-", 5, 93}};
+        for (const auto& mod : mods) {
+            const std::string seq = n <= 4 ? E + "[1;" + std::to_string(mod.m) + fnEnd[n - 1]
+                                           : E + "[" + fnEnd[n - 1].substr(0, 2) + ";" + std::to_string(mod.m) + "~";
+            keys.push_back({mod.name + std::string("F") + std::to_string(n), seq, ext(mod.base + n)});
+        }
+    }
+    const std::vector<Key> block = {
+        {"Up", E + "OA", ext(72)}, {"Down", E + "OB", ext(80)}, {"Right", E + "OC", ext(77)},
+        {"Left", E + "OD", ext(75)}, {"Up CSI", E + "[A", ext(72)}, {"Left CSI", E + "[D", ext(75)},
+        {"Ins", E + "[2~", ext(82)}, {"Del", E + "[3~", ext(83)}, {"PgUp", E + "[5~", ext(73)},
+        {"PgDn", E + "[6~", ext(81)}, {"Ctrl-Left", E + "[1;5D", ext(115)}, {"Ctrl-Right", E + "[1;5C", ext(116)},
+        {"Ctrl-Home", E + "[1;5H", ext(119)}, {"Ctrl-End", E + "[1;5F", ext(117)},
+        {"Ctrl-PgUp", E + "[5;5~", ext(132)}, {"Ctrl-PgDn", E + "[6;5~", ext(118)},
+        {"Ctrl-Up", E + "[1;5A", ext(141)}, {"Ctrl-Down", E + "[1;5B", ext(145)},
+    };
+    keys.insert(keys.end(), block.begin(), block.end());
+    if (tmux) {
+        keys.push_back({"Home", E + "[1~", ext(71)});
+        keys.push_back({"End", E + "[4~", ext(79)});
+    } else {
+        keys.push_back({"Home", E + "OH", ext(71)});
+        keys.push_back({"End", E + "OF", ext(79)});
+        keys.push_back({"Home CSI", E + "[H", ext(71)});
+        keys.push_back({"End CSI", E + "[F", ext(79)});
+    }
+    return keys;
+}
+
+std::vector<Key> linuxConsoleKeys() {
+    std::vector<Key> keys = commonKeys();
+    for (int n = 1; n <= 5; ++n)
+        keys.push_back({"F" + std::to_string(n), E + "[[" + static_cast<char>('A' + n - 1), ext(58 + n)});
+    const char* high[5] = {"17", "18", "19", "20", "21"};
+    for (int n = 6; n <= 10; ++n) keys.push_back({"F" + std::to_string(n), E + "[" + high[n - 6] + "~", ext(58 + n)});
+    const char* shifted[8] = {"25", "26", "28", "29", "31", "32", "33", "34"};
+    for (int n = 3; n <= 10; ++n)
+        keys.push_back({"Shift-F" + std::to_string(n), E + "[" + shifted[n - 3] + "~", ext(83 + n)});
+    const std::vector<Key> block = {
+        {"Up", E + "[A", ext(72)}, {"Down", E + "[B", ext(80)}, {"Right", E + "[C", ext(77)},
+        {"Left", E + "[D", ext(75)}, {"Home", E + "[1~", ext(71)}, {"End", E + "[4~", ext(79)},
+        {"Ins", E + "[2~", ext(82)}, {"Del", E + "[3~", ext(83)}, {"PgUp", E + "[5~", ext(73)},
+        {"PgDn", E + "[6~", ext(81)},
+    };
+    keys.insert(keys.end(), block.begin(), block.end());
+    return keys;
+}
+
+// The echo program shows "LAST #n codes" on row 10 for its n-th key.
+bool echoes(PtyTerminal& t, long n, const std::string& codes) {
+    const std::string want = "LAST #" + std::to_string(n) + " " + codes;
+    return t.waitUntil([&] { return t.row(10) == want; }, std::chrono::seconds(3));
+}
+
+void expectRestored(PtyTerminal& t, bool altScreen) {
+    EXPECT_FALSE(t.altScreen());
+    EXPECT_TRUE(t.cursorVisible());
+    const std::string& out = t.output();
+    EXPECT_LT(out.rfind("\x1b[?25l"), out.rfind("\x1b[?25h"));
+    EXPECT_LT(out.rfind("\x1b[?7l"), out.rfind("\x1b[?7h"));
+    if (altScreen) {
+        EXPECT_LT(out.rfind("\x1b[?1049h"), out.rfind("\x1b[?1049l"));
+        // Leaving the alternate screen is the last thing written (xterm's
+        // entry adds a title restore to it).
+        EXPECT_LT(out.size() - out.rfind("\x1b[?1049l"), 20u);
+    }
+}
+
+struct TerminalKind {
+    const char* term;
+    std::vector<Key> (*keys)();
+};
+
+class EveryKey : public ::testing::TestWithParam<TerminalKind> {};
+
+TEST_P(EveryKey, ReachesTheProgramAsItsPcKey) {
+    PtyTerminal t(keyEcho(GetParam().term));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO")) << t.screen();
+    long n = 0;
+    for (const Key& key : GetParam().keys()) {
+        t.send(key.bytes);
+        ASSERT_TRUE(echoes(t, ++n, key.codes)) << GetParam().term << " " << key.name << ": " << t.row(10);
+    }
+    t.send(E);
+    ASSERT_TRUE(echoes(t, ++n, "27"));
+    t.send(E);
+    EXPECT_EQ(t.waitExit(), 0);
+    expectRestored(t, std::string(GetParam().term) != "linux");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, EveryKey,
+                         ::testing::Values(TerminalKind{"xterm-256color", [] { return xtermKeys(false); }},
+                                           TerminalKind{"tmux-256color", [] { return xtermKeys(true); }},
+                                           TerminalKind{"screen", [] { return xtermKeys(true); }},
+                                           TerminalKind{"linux", linuxConsoleKeys}),
+                         [](const auto& info) {
+                             std::string name = info.param.term;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+TEST(FrontEnd, KeysTypedInOneBurstAllArrive) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    std::string burst;
+    for (int i = 0; i < 300; ++i) burst += "x" + E + "[A" + E + "OP";
+    t.send(burst + "y");
+    EXPECT_TRUE(echoes(t, 901, "121")) << t.row(10);
+    EXPECT_EQ(t.row(13), "  0 59");  // the key before the last
+}
+
+TEST(FrontEnd, GlyphsAndColoursOfTheScreen) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    EXPECT_EQ(t.row(2), "GLYPHS ═╡π²Ωµ░▒▓█☺♥→⌂");
+    const int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int pc = 0; pc < 16; ++pc) {
+        EXPECT_EQ(PtyTerminal::colourIndex(t.cell(3, pc + 1).fg), ansi[pc]) << "text colour " << pc;
+        EXPECT_EQ(PtyTerminal::colourIndex(t.cell(4, pc + 1).bg), ansi[pc]) << "background " << pc;
+        EXPECT_EQ(t.cell(3, pc + 1).attrs.bold, 0u);
+    }
+    EXPECT_EQ(PtyTerminal::colourIndex(t.cell(1, 1).bg), 4);  // title: white on blue
+    EXPECT_EQ(PtyTerminal::colourIndex(t.cell(1, 1).fg), 15);
+    EXPECT_FALSE(t.cursorVisible());
+    EXPECT_TRUE(t.altScreen());
+}
+
+TEST(FrontEnd, EightColourTerminalShowsBrightTextBold) {
+    PtyTerminal t(keyEcho("screen"));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int pc = 0; pc < 16; ++pc) {
+        EXPECT_EQ(PtyTerminal::colourIndex(t.cell(3, pc + 1).fg), ansi[pc & 7]) << pc;
+        EXPECT_EQ(t.cell(3, pc + 1).attrs.bold, pc >= 8 ? 1u : 0u) << pc;
+    }
+}
+
+TEST(FrontEnd, ResizeCentresTheScreenAndATooSmallTerminalSaysWhatItNeeds) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    t.send("q");
+    ASSERT_TRUE(echoes(t, 1, "113"));
+
+    t.resize(31, 100);
+    ASSERT_TRUE(t.waitUntil([&] { return t.row(4) == std::string(10, ' ') + "OHMWISE KEY ECHO"; })) << t.screen();
+    EXPECT_EQ(t.row(1), "");
+    EXPECT_EQ(t.row(3), "");
+    EXPECT_EQ(t.row(13), std::string(10, ' ') + "LAST #1 113");
+    EXPECT_EQ(t.row(28), std::string(10, ' ') + "Esc Esc quits");
+    EXPECT_EQ(t.row(29), "");
+
+    t.resize(20, 60);
+    ASSERT_TRUE(t.waitUntil([&] { return t.row(1) == "OHMWISE needs at least 80x25; this one is 60x20"; }))
+        << t.screen();
+    EXPECT_EQ(t.screen(), t.row(1) + "\n" + std::string(19, '\n'));
+    t.send("w");  // keys still count while the screen cannot be shown
+    t.pump(std::chrono::milliseconds(100));
+
+    t.resize(25, 80);
+    ASSERT_TRUE(t.waitUntil([&] { return t.row(10) == "LAST #2 119"; })) << t.screen();
+    EXPECT_EQ(t.row(1), "OHMWISE KEY ECHO");
+    EXPECT_EQ(t.row(2), "GLYPHS ═╡π²Ωµ░▒▓█☺♥→⌂");
+    EXPECT_EQ(t.row(13), "  113");
+    EXPECT_EQ(t.row(25), "Esc Esc quits");
+}
+
+TEST(FrontEnd, StartsInATerminalThatIsTooSmall) {
+    PtyTerminal t(keyEcho("xterm-256color", 24, 80));
+    ASSERT_TRUE(t.waitForText("OHMWISE needs a terminal of at least 80x25; this one is 80x24")) << t.screen();
+    t.resize(25, 80);
+    EXPECT_TRUE(t.waitUntil([&] { return t.row(1) == "OHMWISE KEY ECHO"; })) << t.screen();
+}
+
+TEST(FrontEnd, LoneEscArrivesPromptlyAndEscFollowedAtOnceIsAlt) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    const auto start = std::chrono::steady_clock::now();
+    t.send(E);
+    ASSERT_TRUE(echoes(t, 1, "27"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    t.send(E + "x");
+    EXPECT_TRUE(echoes(t, 2, ext(45)));
+}
+
+class Terminated : public ::testing::TestWithParam<int> {};
+
+TEST_P(Terminated, SignalRestoresTheTerminalAndExitsWith128PlusIt) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    t.kill(GetParam());
+    const int status = t.waitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam());
+    expectRestored(t, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, Terminated, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+TEST(FrontEnd, SignalDuringLongWorkStillRestoresTheTerminal) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    t.send("\x12");  // ten seconds of work that never reads a key
+    t.pump(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    t.kill(SIGTERM);
+    const int status = t.waitExit(std::chrono::seconds(6));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 143);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    expectRestored(t, true);
+}
+
+TEST(FrontEnd, UnexpectedExceptionRestoresTheTerminalThenSaysWhat) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    t.send("\x14");
+    const int status = t.waitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    expectRestored(t, false);
+    EXPECT_FALSE(t.altScreen());
+    // The message is on the normal screen, where the user can read it.
+    EXPECT_TRUE(t.shows("ohmwise_keyecho: unexpected error: asked to fail")) << t.screen();
+}
+
+TEST(FrontEnd, LinuxConsoleWithoutAlternateScreenIsClearedOnTheWayOut) {
+    PtyTerminal t(keyEcho("linux"));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    t.send(E);
+    ASSERT_TRUE(echoes(t, 1, "27"));
+    t.send(E);
+    EXPECT_EQ(t.waitExit(), 0);
+    EXPECT_TRUE(t.cursorVisible());
+    EXPECT_EQ(t.screen(), std::string(25, '\n'));
+}
+
+TEST(FrontEnd, PauseWaitsAndKeepsKeysTypedMeanwhile) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    const auto start = std::chrono::steady_clock::now();
+    t.send("\x10");
+    t.pump(std::chrono::milliseconds(50));
+    t.send(E);  // an Esc and a key typed apart during the pause stay two keys
+    t.pump(std::chrono::milliseconds(80));
+    t.send("k");
+    ASSERT_TRUE(t.waitForText("PAUSED"));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_TRUE(echoes(t, 3, "107")) << t.screen();
+    EXPECT_EQ(t.row(13), "  27");
+}
+
+TEST(FrontEnd, BeepRingsTheBell) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    t.send("\x02");
+    EXPECT_TRUE(t.waitUntil([&] { return t.bells() == 1; })) << t.bells();
+}
+
+PtyTerminal::Options withShell(const std::string& shell) {
+    PtyTerminal::Options o = keyEcho("xterm-256color");
+    o.environment["SHELL"] = shell;
+    o.environment["ENV"] = "";
+    o.environment["PS1"] = "PROMPT> ";
+    return o;
+}
+
+class CommandInterpreter : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CommandInterpreter, RunsOnTheNormalScreenAndExitComesBackToAFullRepaint) {
+    if (::access(GetParam(), X_OK) != 0) GTEST_SKIP() << GetParam() << " is not installed";
+    PtyTerminal t(withShell(GetParam()));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    t.send(E + "d");
+    ASSERT_TRUE(t.waitUntil([&] { return !t.altScreen() && t.shows("Free Memory : "); })) << t.screen();
+    EXPECT_EQ(t.row(1), "Enter 'EXIT' to return to OHMWISE");
+    EXPECT_EQ(t.row(2), "");
+    EXPECT_TRUE(t.cursorVisible());
+    t.send("echo from-the-$((6*7))-shell; pwd\r");
+    ASSERT_TRUE(t.waitForText("from-the-42-shell")) << t.screen();
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_TRUE(t.shows(std::string(cwd) + "\n")) << t.screen();
+    t.send("EXIT\r");
+    ASSERT_TRUE(t.waitForText("BACK FROM SHELL")) << t.screen();
+    EXPECT_TRUE(t.altScreen());
+    EXPECT_FALSE(t.cursorVisible());
+    EXPECT_EQ(t.row(1), "OHMWISE KEY ECHO");
+    EXPECT_EQ(t.row(2), "GLYPHS ═╡π²Ωµ░▒▓█☺♥→⌂");
+    // Keys work again at once.
+    t.send(E + "OQ");
+    EXPECT_TRUE(echoes(t, 2, ext(60))) << t.screen();
+    t.send(E);
+    ASSERT_TRUE(echoes(t, 3, "27"));
+    t.send(E);
+    EXPECT_EQ(t.waitExit(), 0);
+    expectRestored(t, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, CommandInterpreter, ::testing::Values("/bin/sh", "/bin/bash"),
+                         [](const auto& info) { return std::string(info.param).substr(5); });
+
+TEST(FrontEnd, InterpreterThatCannotStartIsAFaultAndTheScreenComesBack) {
+    PtyTerminal t(withShell("/nonexistent/shell"));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    t.send(E + "d");
+    ASSERT_TRUE(t.waitForText("FAULT 53")) << t.screen();
+    EXPECT_TRUE(t.altScreen());
+    EXPECT_EQ(t.row(1), "OHMWISE KEY ECHO");
+}
+
+TEST(FrontEnd, SignalWhileInTheInterpreterEndsBoth) {
+    PtyTerminal t(withShell("/bin/sh"));
+    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    t.send(E + "d");
+    ASSERT_TRUE(t.waitForText("PROMPT>")) << t.screen();
+    t.kill(SIGTERM);
+    const int status = t.waitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 143);
+    EXPECT_FALSE(t.altScreen());
+    EXPECT_TRUE(t.cursorVisible());
+}
+
+}  // namespace
+}  // namespace ohm::e2e

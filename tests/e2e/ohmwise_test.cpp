@@ -1,0 +1,90 @@
+// The real ohmwise binary: its command line, and a start in a terminal.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "pty_terminal.h"
+
+namespace ohm::e2e {
+namespace {
+
+int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - status; }
+
+TEST(CommandLine, HelpAndVersionAndBadArguments) {
+    const PipeRun help = runWithPipes({OHMWISE_BINARY, "--help"});
+    EXPECT_EQ(exitCode(help.status), 0);
+    EXPECT_EQ(help.out.rfind("Usage: ohmwise", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("--version"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+
+    const PipeRun version = runWithPipes({OHMWISE_BINARY, "--version"});
+    EXPECT_EQ(exitCode(version.status), 0);
+    EXPECT_EQ(version.out, "ohmwise 1.4\n");
+
+    for (const char* bad : {"--bogus", "-h", "extra"}) {
+        const PipeRun run = runWithPipes({OHMWISE_BINARY, bad});
+        EXPECT_EQ(exitCode(run.status), 2) << bad;
+        EXPECT_EQ(run.out, "") << bad;
+        EXPECT_NE(run.err.find("Usage: ohmwise"), std::string::npos) << bad;
+        EXPECT_NE(run.err.find(bad), std::string::npos) << bad;
+    }
+    EXPECT_EQ(exitCode(runWithPipes({OHMWISE_BINARY, "--help", "--version"}).status), 2);
+}
+
+TEST(CommandLine, WithoutATerminalItSaysSoAndExitsWithOne) {
+    const PipeRun noInput = runWithPipes({OHMWISE_BINARY}, "\x1b\r");
+    EXPECT_EQ(exitCode(noInput.status), 1);
+    EXPECT_EQ(noInput.out, "");
+    EXPECT_NE(noInput.err.find("standard input is not"), std::string::npos) << noInput.err;
+
+    const PipeRun noOutput = runWithPipes({OHMWISE_BINARY}, "", true);
+    EXPECT_EQ(exitCode(noOutput.status), 1);
+    EXPECT_EQ(noOutput.out, "");
+    EXPECT_NE(noOutput.err.find("standard output is not"), std::string::npos) << noOutput.err;
+}
+
+TEST(CommandLine, DumbTerminalIsRefused) {
+    PtyTerminal::Options o;
+    o.arguments = {OHMWISE_BINARY};
+    o.environment["TERM"] = "dumb";
+    PtyTerminal t(o);
+    EXPECT_EQ(exitCode(t.waitExit()), 1);
+    EXPECT_TRUE(t.shows("cannot place the cursor")) << t.screen();
+}
+
+// A scratch directory for the program's files (it keeps its colours in the current one).
+class InScratchDirectory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/ohmwise-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string dir_;
+};
+
+TEST_F(InScratchDirectory, OhmwiseStartsDrawsAndEndsOnEsc) {
+    PtyTerminal::Options o;
+    o.arguments = {OHMWISE_BINARY};
+    o.directory = dir_;
+    PtyTerminal t(o);
+    ASSERT_TRUE(t.waitForText("OHMWISE")) << t.screen();
+    EXPECT_TRUE(t.altScreen());
+    t.pump(std::chrono::milliseconds(100));
+    t.send("\x1b");
+    // The main menu asks first; the placeholder it replaced did not.
+    for (int i = 0; i < 2 && t.waitExit(std::chrono::milliseconds(500)) == -1; ++i) {
+        if (t.shows("Press ENTER to Quit")) t.send("\r");
+    }
+    EXPECT_EQ(exitCode(t.waitExit()), 0) << t.screen();
+    EXPECT_FALSE(t.altScreen());
+    EXPECT_TRUE(t.cursorVisible());
+}
+
+}  // namespace
+}  // namespace ohm::e2e

@@ -1,0 +1,94 @@
+#pragma once
+// Runs a program in a pseudo-terminal and shows its output in libvterm, so a
+// test sees the screen a person would see: send keys, wait until the screen
+// shows something, resize, end it.
+#include <sys/types.h>
+#include <vterm.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ohm::e2e {
+
+using namespace std::chrono_literals;
+
+class PtyTerminal {
+public:
+    struct Options {
+        std::vector<std::string> arguments;          // program first
+        std::map<std::string, std::string> environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+        std::string directory;                       // working directory; empty: this one
+        int rows = 25;
+        int columns = 80;
+    };
+
+    explicit PtyTerminal(const Options& options);
+    ~PtyTerminal();
+    PtyTerminal(const PtyTerminal&) = delete;
+    PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // Typing: the bytes a terminal sends for keys.
+    void send(const std::string& bytes);
+    // Takes what the program wrote within `time` into the emulator.
+    void pump(std::chrono::milliseconds time = 0ms);
+    // Pumps until `condition` holds or `timeout` passes; the last check's result.
+    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 3s);
+    bool waitForText(const std::string& text, std::chrono::milliseconds timeout = 3s);
+
+    void resize(int rows, int columns);
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+
+    // The screen: a row's text in UTF-8 (trailing blanks removed), all rows, a cell.
+    std::string row(int r) const;  // from 1
+    std::string screen() const;
+    bool shows(const std::string& text) const { return screen().find(text) != std::string::npos; }
+    VTermScreenCell cell(int r, int c) const;  // from 1
+    // The palette index of a cell colour; -1 the default colour, -2 RGB.
+    static int colourIndex(const VTermColor& c);
+
+    bool altScreen() const { return altScreen_; }
+    bool cursorVisible() const { return cursorVisible_; }
+    int bells() const { return bells_; }
+    // Every byte the program wrote so far.
+    const std::string& output() const { return output_; }
+
+    // Waits for the program to end, taking its last output; its wait status,
+    // or -1 when it is still running after `timeout`.
+    int waitExit(std::chrono::milliseconds timeout = 5s);
+    void kill(int signal);
+
+private:
+    static int onProp(VTermProp prop, VTermValue* value, void* self);
+    static int onBell(void* self);
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    int rows_, columns_;
+    std::unique_ptr<VTerm, void (*)(VTerm*)> vt_{nullptr, vterm_free};
+    VTermScreen* screen_ = nullptr;
+    VTermScreenCallbacks callbacks_{};
+    bool altScreen_ = false;
+    bool cursorVisible_ = true;
+    int bells_ = 0;
+    bool exited_ = false;
+    int status_ = -1;
+    std::string output_;
+};
+
+// Runs a program with its standard streams on pipes (stdin from `input`);
+// returns the wait status and fills what it wrote on stdout and stderr.
+struct PipeRun {
+    int status = -1;
+    std::string out, err;
+};
+PipeRun runWithPipes(const std::vector<std::string>& arguments, const std::string& input = "",
+                     bool inputFromTerminal = false);
+
+}  // namespace ohm::e2e
