@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,15 @@ bool echoes(PtyTerminal& t, long n, const std::string& codes) {
     return t.waitUntil([&] { return t.row(10) == want; }, std::chrono::seconds(3));
 }
 
+// Waits until every given row (from 1) shows its text: a frame may come in more than one read.
+bool showsRows(PtyTerminal& t, const std::map<int, std::string>& rows) {
+    return t.waitUntil([&] {
+        for (const auto& [r, text] : rows)
+            if (t.row(r) != text) return false;
+        return true;
+    });
+}
+
 void expectRestored(PtyTerminal& t, bool altScreen) {
     EXPECT_FALSE(t.altScreen());
     EXPECT_TRUE(t.cursorVisible());
@@ -147,7 +157,7 @@ class EveryKey : public ::testing::TestWithParam<TerminalKind> {};
 
 TEST_P(EveryKey, ReachesTheProgramAsItsPcKey) {
     PtyTerminal t(keyEcho(GetParam().term));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO")) << t.screen();
+    ASSERT_TRUE(t.waitForText("Esc Esc quits")) << t.screen();
     long n = 0;
     for (const Key& key : GetParam().keys()) {
         t.send(key.bytes);
@@ -174,17 +184,16 @@ INSTANTIATE_TEST_SUITE_P(Terminals, EveryKey,
 
 TEST(FrontEnd, KeysTypedInOneBurstAllArrive) {
     PtyTerminal t(keyEcho("xterm-256color"));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     std::string burst;
     for (int i = 0; i < 300; ++i) burst += "x" + E + "[A" + E + "OP";
     t.send(burst + "y");
-    EXPECT_TRUE(echoes(t, 901, "121")) << t.row(10);
-    EXPECT_EQ(t.row(13), "  0 59");  // the key before the last
+    EXPECT_TRUE(showsRows(t, {{10, "LAST #901 121"}, {13, "  0 59"}})) << t.screen();  // the last two keys
 }
 
 TEST(FrontEnd, GlyphsAndColoursOfTheScreen) {
     PtyTerminal t(keyEcho("xterm-256color"));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     EXPECT_EQ(t.row(2), "GLYPHS ═╡π²Ωµ░▒▓█☺♥→⌂");
     const int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
     for (int pc = 0; pc < 16; ++pc) {
@@ -200,7 +209,7 @@ TEST(FrontEnd, GlyphsAndColoursOfTheScreen) {
 
 TEST(FrontEnd, EightColourTerminalShowsBrightTextBold) {
     PtyTerminal t(keyEcho("screen"));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     for (int pc = 0; pc < 16; ++pc) {
         EXPECT_EQ(PtyTerminal::colourIndex(t.cell(3, pc + 1).fg), ansi[pc & 7]) << pc;
@@ -210,31 +219,28 @@ TEST(FrontEnd, EightColourTerminalShowsBrightTextBold) {
 
 TEST(FrontEnd, ResizeCentresTheScreenAndATooSmallTerminalSaysWhatItNeeds) {
     PtyTerminal t(keyEcho("xterm-256color"));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     t.send("q");
     ASSERT_TRUE(echoes(t, 1, "113"));
 
     t.resize(31, 100);
-    ASSERT_TRUE(t.waitUntil([&] { return t.row(4) == std::string(10, ' ') + "OHMWISE KEY ECHO"; })) << t.screen();
-    EXPECT_EQ(t.row(1), "");
-    EXPECT_EQ(t.row(3), "");
-    EXPECT_EQ(t.row(13), std::string(10, ' ') + "LAST #1 113");
-    EXPECT_EQ(t.row(28), std::string(10, ' ') + "Esc Esc quits");
-    EXPECT_EQ(t.row(29), "");
+    const std::string margin(10, ' ');
+    EXPECT_TRUE(showsRows(t, {{1, ""}, {3, ""}, {4, margin + "OHMWISE KEY ECHO"}, {13, margin + "LAST #1 113"},
+                              {28, margin + "Esc Esc quits"}, {29, ""}, {31, ""}}))
+        << t.screen();
 
     t.resize(20, 60);
-    ASSERT_TRUE(t.waitUntil([&] { return t.row(1) == "OHMWISE needs at least 80x25; this one is 60x20"; }))
-        << t.screen();
-    EXPECT_EQ(t.screen(), t.row(1) + "\n" + std::string(19, '\n'));
+    const std::string message = "OHMWISE needs at least 80x25; this one is 60x20";
+    std::map<int, std::string> onlyMessage{{1, message}};
+    for (int r = 2; r <= 20; ++r) onlyMessage[r] = "";
+    EXPECT_TRUE(showsRows(t, onlyMessage)) << t.screen();
     t.send("w");  // keys still count while the screen cannot be shown
     t.pump(std::chrono::milliseconds(100));
 
     t.resize(25, 80);
-    ASSERT_TRUE(t.waitUntil([&] { return t.row(10) == "LAST #2 119"; })) << t.screen();
-    EXPECT_EQ(t.row(1), "OHMWISE KEY ECHO");
-    EXPECT_EQ(t.row(2), "GLYPHS ═╡π²Ωµ░▒▓█☺♥→⌂");
-    EXPECT_EQ(t.row(13), "  113");
-    EXPECT_EQ(t.row(25), "Esc Esc quits");
+    EXPECT_TRUE(showsRows(t, {{1, "OHMWISE KEY ECHO"}, {2, "GLYPHS ═╡π²Ωµ░▒▓█☺♥→⌂"}, {10, "LAST #2 119"},
+                              {13, "  113"}, {25, "Esc Esc quits"}}))
+        << t.screen();
 }
 
 TEST(FrontEnd, StartsInATerminalThatIsTooSmall) {
@@ -246,7 +252,7 @@ TEST(FrontEnd, StartsInATerminalThatIsTooSmall) {
 
 TEST(FrontEnd, LoneEscArrivesPromptlyAndEscFollowedAtOnceIsAlt) {
     PtyTerminal t(keyEcho("xterm-256color"));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     const auto start = std::chrono::steady_clock::now();
     t.send(E);
     ASSERT_TRUE(echoes(t, 1, "27"));
@@ -259,7 +265,7 @@ class Terminated : public ::testing::TestWithParam<int> {};
 
 TEST_P(Terminated, SignalRestoresTheTerminalAndExitsWith128PlusIt) {
     PtyTerminal t(keyEcho("xterm-256color"));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     t.kill(GetParam());
     const int status = t.waitExit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -271,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, Terminated, ::testing::Values(SIGTERM, SIGINT,
 
 TEST(FrontEnd, SignalDuringLongWorkStillRestoresTheTerminal) {
     PtyTerminal t(keyEcho("xterm-256color"));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     t.send("\x12");  // ten seconds of work that never reads a key
     t.pump(std::chrono::milliseconds(200));
     const auto start = std::chrono::steady_clock::now();
@@ -285,7 +291,7 @@ TEST(FrontEnd, SignalDuringLongWorkStillRestoresTheTerminal) {
 
 TEST(FrontEnd, UnexpectedExceptionRestoresTheTerminalThenSaysWhat) {
     PtyTerminal t(keyEcho("xterm-256color"));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     t.send("\x14");
     const int status = t.waitExit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -298,7 +304,7 @@ TEST(FrontEnd, UnexpectedExceptionRestoresTheTerminalThenSaysWhat) {
 
 TEST(FrontEnd, LinuxConsoleWithoutAlternateScreenIsClearedOnTheWayOut) {
     PtyTerminal t(keyEcho("linux"));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     t.send(E);
     ASSERT_TRUE(echoes(t, 1, "27"));
     t.send(E);
@@ -309,7 +315,7 @@ TEST(FrontEnd, LinuxConsoleWithoutAlternateScreenIsClearedOnTheWayOut) {
 
 TEST(FrontEnd, PauseWaitsAndKeepsKeysTypedMeanwhile) {
     PtyTerminal t(keyEcho("xterm-256color"));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     const auto start = std::chrono::steady_clock::now();
     t.send("\x10");
     t.pump(std::chrono::milliseconds(50));
@@ -318,13 +324,12 @@ TEST(FrontEnd, PauseWaitsAndKeepsKeysTypedMeanwhile) {
     t.send("k");
     ASSERT_TRUE(t.waitForText("PAUSED"));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
-    EXPECT_TRUE(echoes(t, 3, "107")) << t.screen();
-    EXPECT_EQ(t.row(13), "  27");
+    EXPECT_TRUE(showsRows(t, {{10, "LAST #3 107"}, {13, "  27"}})) << t.screen();
 }
 
 TEST(FrontEnd, BeepRingsTheBell) {
     PtyTerminal t(keyEcho("xterm-256color"));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     t.send("\x02");
     EXPECT_TRUE(t.waitUntil([&] { return t.bells() == 1; })) << t.bells();
 }
@@ -342,7 +347,7 @@ class CommandInterpreter : public ::testing::TestWithParam<const char*> {};
 TEST_P(CommandInterpreter, RunsOnTheNormalScreenAndExitComesBackToAFullRepaint) {
     if (::access(GetParam(), X_OK) != 0) GTEST_SKIP() << GetParam() << " is not installed";
     PtyTerminal t(withShell(GetParam()));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     t.send(E + "d");
     ASSERT_TRUE(t.waitUntil([&] { return !t.altScreen() && t.shows("Free Memory : "); })) << t.screen();
     EXPECT_EQ(t.row(1), "Enter 'EXIT' to return to OHMWISE");
@@ -352,7 +357,7 @@ TEST_P(CommandInterpreter, RunsOnTheNormalScreenAndExitComesBackToAFullRepaint) 
     ASSERT_TRUE(t.waitForText("from-the-42-shell")) << t.screen();
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    EXPECT_TRUE(t.shows(std::string(cwd) + "\n")) << t.screen();
+    EXPECT_TRUE(t.waitForText(std::string(cwd) + "\n")) << t.screen();
     t.send("EXIT\r");
     ASSERT_TRUE(t.waitForText("BACK FROM SHELL")) << t.screen();
     EXPECT_TRUE(t.altScreen());
@@ -374,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(Shells, CommandInterpreter, ::testing::Values("/bin/sh"
 
 TEST(FrontEnd, InterpreterThatCannotStartIsAFaultAndTheScreenComesBack) {
     PtyTerminal t(withShell("/nonexistent/shell"));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     t.send(E + "d");
     ASSERT_TRUE(t.waitForText("FAULT 53")) << t.screen();
     EXPECT_TRUE(t.altScreen());
@@ -383,7 +388,7 @@ TEST(FrontEnd, InterpreterThatCannotStartIsAFaultAndTheScreenComesBack) {
 
 TEST(FrontEnd, SignalWhileInTheInterpreterEndsBoth) {
     PtyTerminal t(withShell("/bin/sh"));
-    ASSERT_TRUE(t.waitForText("OHMWISE KEY ECHO"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     t.send(E + "d");
     ASSERT_TRUE(t.waitForText("PROMPT>")) << t.screen();
     t.kill(SIGTERM);

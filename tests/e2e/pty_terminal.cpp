@@ -55,6 +55,8 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
         if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
+        // A test run in the background inherits SIGINT and SIGQUIT ignored; the program must not.
+        for (int sig : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) ::signal(sig, SIG_DFL);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
