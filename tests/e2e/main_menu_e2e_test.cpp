@@ -1,0 +1,122 @@
+// The main menu in a real terminal: what a person sees while moving the
+// highlight, reading the information screen, changing and saving a colour and
+// quitting, and a terminal left sane afterwards.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "pty_terminal.h"
+
+namespace ohm::e2e {
+namespace {
+
+const std::string DOWN = "\x1b[B", UP = "\x1b[A", F10 = "\x1b[21~", ALT_F1 = "\x1b[1;3P", ALT_F3 = "\x1b[1;3R";
+
+class MainMenuInATerminal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/ohmwise-e2e-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        dir_ = name;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    PtyTerminal::Options options(const std::string& term = "xterm-256color") const {
+        PtyTerminal::Options o;
+        o.arguments = {OHMWISE_BINARY};
+        o.directory = dir_;
+        o.environment["TERM"] = term;
+        return o;
+    }
+    std::string colourFile() const {
+        std::ifstream in(dir_ + "/OHMWISE.CLR", std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The palette index of the background behind menu entry `row`, column 2.
+    static int background(const PtyTerminal& t, int row) { return PtyTerminal::colourIndex(t.cell(row, 2).bg); }
+
+    std::string dir_;
+};
+
+TEST_F(MainMenuInATerminal, AUsersSession) {
+    PtyTerminal t(options());
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    EXPECT_EQ(t.row(4), "╔═════╡Main Menu╞════╗╔════════════════════╡ Message ╞═════════════════════════╗");
+    EXPECT_EQ(t.row(5), "║F1- Scientific Calc ║║                                                        ║");
+    EXPECT_EQ(t.row(14), "║F10- Program Info   ║║                                                        ║");
+    EXPECT_EQ(t.row(25), "ESC-Exit      Alt F1/F2/F3 - Forgnd/Bkgnd/Save Colors      Alt-(D)OS Shell");
+    // The clock ticks in the title box, beside the title and the date.
+    const std::regex titleRow("│([ 1][0-9]|[1-9]):[0-5][0-9]:[0-5][0-9][ap]m ?│ .*OHMWISE.*Version 1\\.4.*│[01][0-9]-[0-3][0-9]-20[0-9][0-9]│");
+    ASSERT_TRUE(t.waitUntil([&] { return std::regex_match(t.row(2), titleRow); })) << t.screen();
+
+    // The highlight: light grey behind the first entry, black behind the others.
+    EXPECT_EQ(background(t, 5), 7);
+    EXPECT_EQ(background(t, 6), 0);
+    t.send(DOWN);
+    ASSERT_TRUE(t.waitUntil([&] { return background(t, 6) == 7; })) << t.screen();
+    EXPECT_EQ(background(t, 5), 0);
+    t.send(UP + UP);
+    ASSERT_TRUE(t.waitUntil([&] { return background(t, 14) == 7; })) << "Up from 1 goes to 10\n" << t.screen();
+
+    // The information screen: three pages, then the menu again with the highlight kept.
+    t.send(F10);
+    ASSERT_TRUE(t.waitForText("Hit any key (Real Hard!) to continue...")) << t.screen();
+    EXPECT_EQ(t.row(5).rfind("║                    ║", 0), 0u) << "the menu column is cleared";
+    t.send("x");
+    ASSERT_TRUE(t.waitForText("Disclaimer :")) << t.screen();
+    t.send("\x1b");
+    ASSERT_TRUE(t.waitForText("Murphy's Law")) << t.screen();
+    t.send(" ");
+    ASSERT_TRUE(t.waitForText("F1- Scientific Calc")) << t.screen();
+    EXPECT_FALSE(t.shows("Murphy's Law"));
+    EXPECT_EQ(background(t, 14), 7);
+
+    // A new text colour, saved in the colour file.
+    t.send(ALT_F1);
+    ASSERT_TRUE(t.waitUntil([&] { return background(t, 5) == 8; })) << "dark grey behind the first entry";
+    EXPECT_EQ(PtyTerminal::colourIndex(t.cell(6, 2).fg), 8);
+    t.send(ALT_F3);
+    ASSERT_TRUE(t.waitUntil([&] { return colourFile().size() == 4; }));
+    EXPECT_EQ(colourFile(), std::string("\x08\x00\x00\x00", 4));
+
+    // Quitting asks first; only Enter ends the program.
+    t.send("\x1b");
+    ASSERT_TRUE(t.waitForText("Press ENTER to Quit or ESC to continue...")) << t.screen();
+    t.send("\x1b");
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    t.send("\x1b");
+    ASSERT_TRUE(t.waitForText("Press ENTER to Quit")) << t.screen();
+    t.send("\r");
+    const int status = t.waitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(t.altScreen());
+    EXPECT_TRUE(t.cursorVisible());
+}
+
+TEST_F(MainMenuInATerminal, SavedColoursComeBackAtTheNextStart) {
+    std::ofstream(dir_ + "/OHMWISE.CLR", std::ios::binary) << std::string("\x0e\x00\x01\x00", 4);
+    PtyTerminal t(options("tmux-256color"));
+    ASSERT_TRUE(t.waitForText("Main Menu")) << t.screen();
+    EXPECT_EQ(PtyTerminal::colourIndex(t.cell(6, 2).fg), 11) << "yellow is the terminal's bright yellow";
+    EXPECT_EQ(PtyTerminal::colourIndex(t.cell(6, 2).bg), 4) << "the terminal's blue";
+    t.kill(SIGTERM);
+    const int status = t.waitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_FALSE(t.altScreen()) << "the terminal is restored after a signal";
+    EXPECT_TRUE(t.cursorVisible());
+}
+
+}  // namespace
+}  // namespace ohm::e2e
