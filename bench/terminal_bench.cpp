@@ -1,0 +1,127 @@
+// Presenting the console on a terminal: the cost of one frame in which one
+// row changed (what a key press usually causes), against a full repaint and
+// against merely copying the grid, all rendered into memory (and once into
+// /dev/null, to count the write) instead of a real terminal.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/terminal/key_parser.h"
+#include "platform/terminal/screen_painter.h"
+
+namespace {
+
+using ohm::Console;
+
+// A busy screen: box drawing, text and several colour pairs on every row.
+void fill(Console& console) {
+    const ohm::Text line = ohm::cp437("║ F1- Scientific Calc ║ 12.345 kΩ  π²µ ░▒▓█ ═╡ Message ╞═ 0123456789 abcdefghij ║");
+    for (int r = 1; r <= 25; ++r) {
+        console.locate(r, 1);
+        for (int c = 0; c < 80; c += 10) {
+            console.setColour((r + c / 10) % 16, (r * 3 + c / 10) % 8);
+            console.write(line.substr(static_cast<std::size_t>(c), 10));
+        }
+    }
+}
+
+void changeOneRow(Console& console, int round) {
+    console.locate(12, 1);
+    console.setColour(15, 1);
+    console.write((round & 1) ? ohm::cp437("X = 1.2345678E+03  Y = -0.5  ╡ab╞  ") : ohm::cp437("X = 9.8765432E-01  Y = 42    ╡cd╞  "));
+}
+
+void BM_PresentOneChangedRow(benchmark::State& state) {
+    Console console;
+    fill(console);
+    ohm::ScreenPainter painter(true);
+    painter.setSize(40, 120);  // centred in a larger terminal
+    std::string out;
+    painter.paint(console, out);
+    int round = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        changeOneRow(console, ++round);
+        out.clear();
+        painter.paint(console, out);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PresentOneChangedRow);
+
+void BM_PresentOneChangedRowToDevNull(benchmark::State& state) {
+    const int fd = ::open("/dev/null", O_WRONLY);
+    Console console;
+    fill(console);
+    ohm::ScreenPainter painter(true);
+    std::string out;
+    painter.paint(console, out);
+    int round = 0;
+    for (auto _ : state) {
+        changeOneRow(console, ++round);
+        out.clear();
+        painter.paint(console, out);
+        benchmark::DoNotOptimize(::write(fd, out.data(), out.size()));
+    }
+    ::close(fd);
+}
+BENCHMARK(BM_PresentOneChangedRowToDevNull);
+
+// Baseline: the whole screen drawn again.
+void BM_FullRepaint(benchmark::State& state) {
+    Console console;
+    fill(console);
+    ohm::ScreenPainter painter(true);
+    painter.setSize(40, 120);
+    std::string out;
+    int round = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        changeOneRow(console, ++round);
+        painter.invalidate();
+        out.clear();
+        painter.paint(console, out);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FullRepaint);
+
+// Baseline: copying the grid's cells, the least any presenter must do.
+void BM_CopyGrid(benchmark::State& state) {
+    Console console;
+    fill(console);
+    std::vector<ohm::Cell> grid(25 * 80);
+    int round = 0;
+    for (auto _ : state) {
+        changeOneRow(console, ++round);
+        for (int r = 1; r <= 25; ++r)
+            std::memcpy(&grid[(r - 1) * 80], &console.cell(r, 1), 80 * sizeof(ohm::Cell));
+        benchmark::DoNotOptimize(grid.data());
+    }
+}
+BENCHMARK(BM_CopyGrid);
+
+// Key input: a typical burst of terminal bytes through the key parser.
+void BM_ParseKeys(benchmark::State& state) {
+    std::string bytes;
+    for (int i = 0; i < 100; ++i) bytes += "a\x1b[A\x1b[1;5P\x1bOQ\xcf\x80\x1b" "d";
+    ohm::KeyParser parser;
+    long now = 0;
+    for (auto _ : state) {
+        parser.feed(bytes, ++now);
+        while (parser.hasKey()) benchmark::DoNotOptimize(parser.takeKey());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ParseKeys);
+
+}  // namespace
