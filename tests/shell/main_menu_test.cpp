@@ -112,6 +112,7 @@ TEST(MainMenu, TenthEntryOpensTheInformationScreenByF10EnterOrCtrlF7) {
         h.runProgram();
         EXPECT_EQ(h.text(5, 24, 40), "                 ") << h.dump();
         EXPECT_EQ(h.text(5, 46, 52), "OHMWISE") << h.dump();
+        EXPECT_ROW(h, 14, "║                    ║║ Hit any key (Real Hard!) to continue...                ║");
     }
 }
 
