@@ -289,6 +289,18 @@ TEST(FrontEnd, SignalDuringLongWorkStillRestoresTheTerminal) {
     expectRestored(t, true);
 }
 
+TEST(FrontEnd, StoppedAndContinuedItGivesTheTerminalBackAndTakesItAgain) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
+    t.kill(SIGTSTP);
+    ASSERT_TRUE(t.waitUntil([&] { return !t.altScreen() && t.cursorVisible(); }));
+    t.kill(SIGCONT);
+    ASSERT_TRUE(t.waitUntil([&] { return t.altScreen() && !t.cursorVisible(); }));
+    EXPECT_TRUE(showsRows(t, {{1, "OHMWISE KEY ECHO"}, {25, "Esc Esc quits"}})) << t.screen();
+    t.send("\x1bOP");
+    EXPECT_TRUE(echoes(t, 1, ext(59))) << t.screen();
+}
+
 TEST(FrontEnd, UnexpectedExceptionRestoresTheTerminalThenSaysWhat) {
     PtyTerminal t(keyEcho("xterm-256color"));
     ASSERT_TRUE(t.waitForText("Esc Esc quits"));
@@ -358,6 +370,12 @@ TEST_P(CommandInterpreter, RunsOnTheNormalScreenAndExitComesBackToAFullRepaint) 
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_TRUE(t.waitForText(std::string(cwd) + "\n")) << t.screen();
+    // The interrupt key reaches the interpreter's command, not the program behind it.
+    t.send("sleep 20\r");
+    t.pump(std::chrono::milliseconds(200));
+    t.send("\x03");
+    t.send("echo after-$((1+1))-interrupt\r");
+    ASSERT_TRUE(t.waitForText("after-2-interrupt")) << t.screen();
     t.send("EXIT\r");
     ASSERT_TRUE(t.waitForText("BACK FROM SHELL")) << t.screen();
     EXPECT_TRUE(t.altScreen());

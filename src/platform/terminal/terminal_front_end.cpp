@@ -381,7 +381,7 @@ void TerminalFrontEnd::idle() {
     int timeout = 50;
     if (const long due = parser_.deadline(); due >= 0)
         timeout = static_cast<int>(std::clamp<long>(due - nowMs(), 0, timeout));
-    // Input is read here only to find a hang-up; readKey() reads it anyway.
+    // Wakes on input (taking it into the queue), a signal or the timeout.
     waitForInput(timeout, true);
     checkSignals();
 }

@@ -272,7 +272,13 @@ void TerminalSystem::runCommandInterpreter() {
     }
 
     for (;;) {
-        const pid_t r = ::waitpid(pid, &wstatus, WNOHANG);
+        const pid_t r = ::waitpid(pid, &wstatus, WNOHANG | WUNTRACED);
+        if (r == pid && WIFSTOPPED(wstatus)) {
+            // Nothing here could bring a stopped interpreter back: it goes on at once.
+            if (jobControl) giveTerminal(tty, pid);
+            ::kill(-pid, SIGCONT);
+            continue;
+        }
         if (r == pid || (r < 0 && errno != EINTR)) break;
         try {
             terminal_.checkSignals();
