@@ -301,6 +301,19 @@ TEST(FrontEnd, StoppedAndContinuedItGivesTheTerminalBackAndTakesItAgain) {
     EXPECT_TRUE(echoes(t, 1, ext(59))) << t.screen();
 }
 
+TEST(FrontEnd, CrashStillRestoresTheTerminal) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
+    t.kill(SIGSEGV);
+    const int status = t.waitExit();
+    ASSERT_NE(status, -1);
+    // Killed by the signal, or (under AddressSanitizer) ended by its report.
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) || (WIFEXITED(status) && WEXITSTATUS(status) != 0))
+        << status;
+    EXPECT_FALSE(t.altScreen());
+    EXPECT_TRUE(t.cursorVisible());
+}
+
 TEST(FrontEnd, UnexpectedExceptionRestoresTheTerminalThenSaysWhat) {
     PtyTerminal t(keyEcho("xterm-256color"));
     ASSERT_TRUE(t.waitForText("Esc Esc quits"));

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +58,8 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_
         if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
         // A test run in the background inherits SIGINT and SIGQUIT ignored; the program must not.
         for (int sig : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) ::signal(sig, SIG_DFL);
+        const rlimit noCore{0, 0};  // crash tests leave no core files behind
+        ::setrlimit(RLIMIT_CORE, &noCore);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
