@@ -7,13 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "pty_terminal.h"
+#include "support/scratch.h"
 
 namespace ohm::e2e {
 namespace {
@@ -22,13 +20,6 @@ const std::string DOWN = "\x1b[B", UP = "\x1b[A", F10 = "\x1b[21~", ALT_F1 = "\x
 
 class MainMenuInATerminal : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/ohmwise-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        dir_ = name;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     PtyTerminal::Options options(const std::string& term = "xterm-256color") const {
         PtyTerminal::Options o;
         o.arguments = {OHMWISE_BINARY};
@@ -36,16 +27,12 @@ protected:
         o.environment["TERM"] = term;
         return o;
     }
-    std::string colourFile() const {
-        std::ifstream in(dir_ + "/OHMWISE.CLR", std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string colourFile() const { return test::readBytes(dir_ + "/OHMWISE.CLR"); }
     // The palette index of the background behind menu entry `row`, column 2.
     static int background(const PtyTerminal& t, int row) { return PtyTerminal::colourIndex(t.cell(row, 2).bg); }
 
-    std::string dir_;
+    const test::TemporaryDirectory scratch_;
+    const std::string dir_ = scratch_.path().string();
 };
 
 TEST_F(MainMenuInATerminal, AUsersSession) {
@@ -105,7 +92,7 @@ TEST_F(MainMenuInATerminal, AUsersSession) {
 }
 
 TEST_F(MainMenuInATerminal, SavedColoursComeBackAtTheNextStart) {
-    std::ofstream(dir_ + "/OHMWISE.CLR", std::ios::binary) << std::string("\x0e\x00\x01\x00", 4);
+    test::writeBytes(dir_ + "/OHMWISE.CLR", std::string("\x0e\x00\x01\x00", 4));
     PtyTerminal t(options("tmux-256color"));
     ASSERT_TRUE(t.waitForText("Main Menu")) << t.screen();
     EXPECT_EQ(PtyTerminal::colourIndex(t.cell(6, 2).fg), 11) << "yellow is the terminal's bright yellow";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pty_terminal.h"
+#include "support/scratch.h"
 
 namespace ohm::e2e {
 namespace {
@@ -59,13 +60,8 @@ TEST(CommandLine, DumbTerminalIsRefused) {
 // A scratch directory for the program's files (it keeps its colours in the current one).
 class InScratchDirectory : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/ohmwise-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        dir_ = name;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string dir_;
+    const test::TemporaryDirectory scratch_;
+    const std::string dir_ = scratch_.path().string();
 };
 
 TEST_F(InScratchDirectory, OhmwiseStartsDrawsAndEndsOnEsc) {
