@@ -114,7 +114,7 @@ Text readField(App& app, std::int16_t maximumLength) {
             return text;
         }
         if (n + 1 > maximumLength) {
-            app.platform.sound.tone(FIELD_FULL_TONE_HERTZ, FIELD_FULL_TONE_TICKS);
+            app.platform.sound.tone(FIELD_FULL_TONE.hertz, FIELD_FULL_TONE.ticks);
         } else {
             text += key;
             console.write(key);

@@ -8,9 +8,13 @@ namespace ohm {
 
 struct App;
 
+struct Tone {
+    double hertz;
+    double ticks;  // clock ticks of 1/18.2 second
+};
+
 // The tone of a full input field: 1000 Hz for half a clock tick.
-inline constexpr double FIELD_FULL_TONE_HERTZ = 1000;
-inline constexpr double FIELD_FULL_TONE_TICKS = 0.5;
+inline constexpr Tone FIELD_FULL_TONE{1000, 0.5};
 
 // The title in the title box, columns 14-68.
 Text titleText();

@@ -101,6 +101,10 @@ TEST_P(ReadField, ReturnsWhatWasTyped) {
     EXPECT_EQ(toUtf8(result), c.returned) << c.story;
     EXPECT_EQ(h.text(25, 10, 15), c.shown) << c.story;
     EXPECT_EQ(h.sound.tones(), c.tones) << c.story;
+    for (const SoundEvent& e : h.sound.events) {
+        EXPECT_EQ(e.hertz, 1000) << c.story;
+        EXPECT_EQ(e.ticks, 0.5) << c.story;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
