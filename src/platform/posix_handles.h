@@ -20,9 +20,10 @@ public:
     int get() const { return fd_; }
     // Gives the descriptor up without closing it.
     int release() { return std::exchange(fd_, -1); }
-    void reset() {
+    // Closes the descriptor held and takes `fd` instead.
+    void reset(int fd = -1) {
         if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
+        fd_ = fd;
     }
 
 private:

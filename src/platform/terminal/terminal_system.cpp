@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "platform/fault.h"
+#include "platform/posix_handles.h"
 
 extern char** environ;
 
@@ -39,19 +41,19 @@ std::string baseName(const std::string& path) {
 
 bool isBlank(unsigned char c) { return c == ' ' || c == 0 || c == 255; }
 
-// Closes both ends of a pipe on every way out.
+// Both ends of a pipe, each closed on every way out.
 struct Pipe {
-    int fd[2] = {-1, -1};
-    bool open(int flags) { return ::pipe2(fd, flags) == 0; }
-    void close(int i) {
-        if (fd[i] >= 0) ::close(fd[i]);
-        fd[i] = -1;
-    }
-    ~Pipe() {
-        close(0);
-        close(1);
-    }
+    UniqueFd readEnd, writeEnd;
 };
+
+Pipe openPipe() {
+    int fd[2];
+    if (::pipe2(fd, O_CLOEXEC) != 0) throw Fault{ERR_TOO_MANY_FILES};
+    Pipe p;
+    p.readEnd.reset(fd[0]);
+    p.writeEnd.reset(fd[1]);
+    return p;
+}
 
 void writeAllTo(int fd, const std::string& s) {
     std::size_t done = 0;
@@ -182,15 +184,13 @@ void TerminalSystem::runCommandInterpreter() {
     for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
 
-    Pipe script, status;
-    if (!script.open(O_CLOEXEC) || !status.open(O_CLOEXEC)) throw Fault{ERR_TOO_MANY_FILES};
-    writeAllTo(script.fd[1], launch.script);  // a few lines: the pipe holds them
-    script.close(1);
-    if (status.fd[1] == SCRIPT_FD) {
-        const int moved = ::fcntl(status.fd[1], F_DUPFD_CLOEXEC, SCRIPT_FD + 1);
+    Pipe script = openPipe(), status = openPipe();
+    writeAllTo(script.writeEnd.get(), launch.script);  // a few lines: the pipe holds them
+    script.writeEnd.reset();
+    if (status.writeEnd.get() == SCRIPT_FD) {
+        const int moved = ::fcntl(status.writeEnd.get(), F_DUPFD_CLOEXEC, SCRIPT_FD + 1);
         if (moved < 0) throw Fault{ERR_TOO_MANY_FILES};
-        status.close(1);
-        status.fd[1] = moved;
+        status.writeEnd.reset(moved);
     }
 
     const int tty = terminal_.inputFd();
@@ -217,12 +217,12 @@ void TerminalSystem::runCommandInterpreter() {
             ::signal(SIGTTOU, SIG_DFL);
         }
         ::sigprocmask(SIG_SETMASK, &old, nullptr);
-        if (script.fd[0] == SCRIPT_FD) ::fcntl(SCRIPT_FD, F_SETFD, 0);
-        else ::dup2(script.fd[0], SCRIPT_FD);
+        if (script.readEnd.get() == SCRIPT_FD) ::fcntl(SCRIPT_FD, F_SETFD, 0);
+        else ::dup2(script.readEnd.get(), SCRIPT_FD);
         if (shell.find('/') != std::string::npos) ::execve(argv[0], argv.data(), envp.data());
         else ::execvpe(argv[0], argv.data(), envp.data());
         const int error = errno;
-        [[maybe_unused]] ssize_t w = ::write(status.fd[1], &error, sizeof error);
+        [[maybe_unused]] ssize_t w = ::write(status.writeEnd.get(), &error, sizeof error);
         ::_exit(127);
     }
     const int forkError = errno;
@@ -230,36 +230,27 @@ void TerminalSystem::runCommandInterpreter() {
     if (pid < 0) throw Fault{forkError == ENOMEM || forkError == EAGAIN ? ERR_OUT_OF_MEMORY : ERR_PATH_FILE_ACCESS};
     ::setpgid(pid, pid);
     if (jobControl) giveTerminal(tty, pid);
-    script.close(0);
-    status.close(1);
+    script.readEnd.reset();
+    status.writeEnd.reset();
 
     // Without job control the interrupt keys reach us too: let the child have them.
-    struct sigaction ignore {}, oldInt {}, oldQuit {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
+    std::optional<IgnoredSignal> noInterrupt, noQuit;
     if (!jobControl) {
-        ::sigaction(SIGINT, &ignore, &oldInt);
-        ::sigaction(SIGQUIT, &ignore, &oldQuit);
+        noInterrupt.emplace(SIGINT);
+        noQuit.emplace(SIGQUIT);
     }
-    struct Restore {
+    struct TakeTerminalBack {
         bool jobControl;
         int tty;
-        struct sigaction& oldInt;
-        struct sigaction& oldQuit;
-        ~Restore() {
-            if (jobControl) {
-                giveTerminal(tty, ::getpgrp());
-            } else {
-                ::sigaction(SIGINT, &oldInt, nullptr);
-                ::sigaction(SIGQUIT, &oldQuit, nullptr);
-            }
+        ~TakeTerminalBack() {
+            if (jobControl) giveTerminal(tty, ::getpgrp());
         }
-    } restore{jobControl, tty, oldInt, oldQuit};
+    } takeBack{jobControl, tty};
 
     // The status pipe closes on a successful exec, or brings the exec's error.
     int execError = 0;
     for (;;) {
-        const ssize_t n = ::read(status.fd[0], &execError, sizeof execError);
+        const ssize_t n = ::read(status.readEnd.get(), &execError, sizeof execError);
         if (n < 0 && errno == EINTR) continue;
         if (n != static_cast<ssize_t>(sizeof execError)) execError = 0;
         break;
