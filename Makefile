@@ -5,13 +5,16 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-asan
 
-.PHONY: setup build run test test-plain test-asan bench clean
+# Warnings are errors in the test builds (what CI runs); `make build WERROR=OFF` relaxes it.
+WERROR ?= ON
+
+.PHONY: setup build run test test-plain test-asan check-layers bench clean
 
 setup:
 	@./scripts/setup.sh
 
 build: setup
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOHMWISE_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -21,11 +24,14 @@ test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 test-asan: setup
-	cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOHMWISE_SANITIZE=ON
+	cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOHMWISE_SANITIZE=ON -DOHMWISE_WERROR=$(WERROR)
 	cmake --build $(SANBUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS)
 
-test: test-plain test-asan
+check-layers:
+	@./scripts/check_layers.sh
+
+test: check-layers test-plain test-asan
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

@@ -1,4 +1,4 @@
-// Wires the real platform to the shell.
+// Wires the real platform to the program.
 #include <cstdio>
 #include <cstring>
 
@@ -8,7 +8,8 @@
 #include "platform/terminal/full_screen_run.h"
 #include "platform/terminal/terminal_clock.h"
 #include "platform/terminal/terminal_system.h"
-#include "shell/start_up.h"
+#include "platform/text_only_display.h"
+#include "program/start_up.h"
 
 namespace {
 
@@ -48,7 +49,15 @@ int main(int argc, char** argv) {
         ohm::TerminalSystem system(terminal, console);
         ohm::DiskFiles files;
         ohm::SpoolerPrinter printer;
-        ohm::Platform platform(ohm::Devices{console, terminal, terminal, clock, files, printer, system});
+        ohm::TextOnlyDisplay display;
+        ohm::Platform platform(ohm::Devices{.console = console,
+                                            .keyboard = terminal,
+                                            .sound = terminal,
+                                            .clock = clock,
+                                            .files = files,
+                                            .printer = printer,
+                                            .system = system,
+                                            .display = display});
         return ohm::startUp(platform);
     });
 }

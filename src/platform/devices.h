@@ -85,6 +85,23 @@ public:
     virtual void endJob() = 0;
 };
 
+// The graphics display. It says which graphics modes it can show (12: 640×480
+// with 16 colours, 9: 640×350, 3: 720×348 in two colours, 2: 640×200 in two
+// colours) and goes back to the 80×25 text screen. It also holds the state of
+// the graphics mode for the results graph and the probe of the modes.
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual bool canShow(int mode) = 0;
+    // Leaves any graphics mode for the text screen; graphScreenMode is left as it is.
+    virtual void returnToTextMode() = 0;
+
+    // Above 0 while a graphics mode is set for the results graph.
+    std::int16_t graphScreenMode = 0;
+    // Set by the silent trap while graphics modes are probed.
+    std::int16_t probeFailed = 0;
+};
+
 class System {
 public:
     virtual ~System() = default;

@@ -313,7 +313,7 @@ Listing DiskFiles::list(const Text& pattern) {
         if (!entry) break;
         const std::string onDisk = entry->d_name;
         if (onDisk == "." || onDisk == "..") continue;
-        const Text shown = cp437(onDisk);
+        const Text shown = utf8ToCp437(onDisk);
         if (!matchesPattern(shown, pattern)) continue;
         struct stat st {};
         if (::fstatat(dir.get(), onDisk.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;

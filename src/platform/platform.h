@@ -10,6 +10,7 @@
 
 namespace ohm {
 
+// Built with designated initialisers: Devices{.console = c, .keyboard = k, ...}.
 struct Devices {
     Console& console;
     Keyboard& keyboard;
@@ -18,13 +19,14 @@ struct Devices {
     Files& files;
     Printer& printer;
     System& system;
+    Display& display;
 };
 
 class Platform {
 public:
     explicit Platform(const Devices& d)
         : console(d.console), keyboard(d.keyboard), sound(d.sound), clock(d.clock),
-          files(d.files), printer(d.printer), system(d.system) {}
+          files(d.files), printer(d.printer), system(d.system), display(d.display) {}
 
     Console& console;
     Keyboard& keyboard;
@@ -33,6 +35,7 @@ public:
     Files& files;
     Printer& printer;
     System& system;
+    Display& display;
     Random random;
 
     // The clock event: a handler run once for every new second of the time

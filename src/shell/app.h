@@ -1,7 +1,9 @@
 #pragma once
-// The application object: every program-lifetime setting and record, owned by
-// start-up and passed by reference to the shell and the tools.
+// The application object: what every part of the program shares (the
+// platform, the shared settings, the four error traps). Each tool's own
+// records live in its own folder and are held by the program's record.
 #include <cstdint>
+#include <functional>
 
 #include "platform/platform.h"
 #include "shell/error_trap.h"
@@ -33,12 +35,10 @@ struct App {
     ErrorTrap solverErrorTrap;
     ErrorTrap probeErrorTrap;
 
-    // The formula solver's error flag, set by its trap.
-    std::int16_t errorFlag = 0;
-    // Above 0 while a graphics mode is set for the results graph.
-    std::int16_t graphScreenMode = 0;
-    // Set by the silent trap while graphics modes are probed.
-    std::int16_t probeFailed = 0;
+    // Called with the error number when a Fault escaped a whole tool and was
+    // caught only by the main menu's step around it (the harness fails the
+    // test that caused it).
+    std::function<void(int)> onEscapedFault;
 
     // Set when the user confirms quitting; the main loop then ends.
     bool quitRequested = false;

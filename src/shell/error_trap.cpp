@@ -30,27 +30,28 @@ void errorText(App& app, int number) { app.platform.console.write(errorMessage(n
 
 void ErrorTrap::report(int number) {
     if (kind_ == TrapKind::Probe) {
-        app_.probeFailed = 1;
+        app_.platform.display.probeFailed = 1;
         return;
     }
     Console& console = app_.platform.console;
-    if (kind_ == TrapKind::Solver && app_.graphScreenMode > 0) returnToTextMode(app_);
+    if (kind_ == TrapKind::Solver && app_.platform.display.graphScreenMode > 0) returnToTextMode(app_);
 
     const int row = console.cursorRow(), column = console.cursorColumn();
     const int lastRow = Console::TEXT_ROWS;  // the message line
-    Text saved(Console::COLUMNS, ' ');
-    for (int c = 1; c <= Console::COLUMNS; ++c) saved[c - 1] = static_cast<char>(console.charAt(lastRow, c));
+    Text saved;
+    for (int c = 1; c <= Console::COLUMNS; ++c) saved += static_cast<char>(console.charAt(lastRow, c));
 
     app_.platform.sound.beep();
     showMessage(app_, kind_ == TrapKind::Tools ? "ERROR # - " : "ERROR - ");
     errorText(app_, number);
     app_.platform.waitKey();
 
-    for (int c = 1; c <= Console::COLUMNS; ++c) {
-        console.locate(lastRow, c);
-        console.write(Text(1, saved[c - 1]));
+    int c = 1;
+    for (char shown : saved) {
+        console.locate(lastRow, c++);
+        console.write(Text(1, shown));
     }
-    if (kind_ == TrapKind::Solver) app_.errorFlag = 1;
+    if (errorFlag_ != nullptr) *errorFlag_ = 1;
 
     console.locate(row, column);
 }

@@ -4,6 +4,7 @@
 // A Fault thrown inside is reported as the trap's rules say and control goes
 // on after the step; the step stores nothing unless it completes, so compute
 // into locals and assign at the end.
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -45,9 +46,14 @@ public:
 
     TrapKind kind() const { return kind_; }
 
+    // The flag this trap sets to 1 after each report (the formula solver's
+    // error flag); none when null.
+    void setErrorFlag(std::int16_t* flag) { errorFlag_ = flag; }
+
 private:
     App& app_;
     TrapKind kind_;
+    std::int16_t* errorFlag_ = nullptr;
 };
 
 }  // namespace ohm

@@ -7,10 +7,9 @@
 namespace ohm {
 
 namespace {
-Text repeat(const char* utf8Glyph, int count) {
-    const Text one = cp437(utf8Glyph);
+Text repeat(const Text& glyph, int count) {
     Text out;
-    for (int i = 0; i < count; ++i) out += one;
+    for (int i = 0; i < count; ++i) out += glyph;
     return out;
 }
 }  // namespace
@@ -43,7 +42,7 @@ void drawMainFrame(App& app) {
     Console& console = app.platform.console;
     console.setColour(app.settings.foregroundColour, app.settings.backgroundColour);
     console.clear();
-    const Text line = repeat("─", 78);
+    const Text line = repeat(cp437("─"), 78);
     writeAt(app, 1, 2, line);
     writeAt(app, 3, 2, line);
     writeAt(app, 1, 1, cp437("┌"));
@@ -59,18 +58,18 @@ void drawMainFrame(App& app) {
     writeAt(app, 2, 70, dateText(app));
     writeAt(app, 2, 14, titleText());
     writeAt(app, 4, 1, cp437("╔═════╡         ╞════╗"));
-    writeAt(app, 15, 1, cp437("╚") + repeat("═", 20) + cp437("╝"));
+    writeAt(app, 15, 1, cp437("╚") + repeat(cp437("═"), 20) + cp437("╝"));
     const Text wall = cp437("║");
     for (int row = 5; row <= 14; ++row) {
         writeAt(app, row, 1, wall);
         writeAt(app, row, 22, wall);
     }
-    writeAt(app, 4, 23, cp437("╔") + repeat("═", 56) + cp437("╗"));
+    writeAt(app, 4, 23, cp437("╔") + repeat(cp437("═"), 56) + cp437("╗"));
     for (int row = 5; row <= 14; ++row) {
         writeAt(app, row, 23, wall);
         writeAt(app, row, 80, wall);
     }
-    writeAt(app, 15, 23, cp437("╚") + repeat("═", 56) + cp437("╝"));
+    writeAt(app, 15, 23, cp437("╚") + repeat(cp437("═"), 56) + cp437("╝"));
 }
 
 void showMessage(App& app, const Text& text) {
@@ -125,6 +124,7 @@ Text readField(App& app, std::int16_t maximumLength) {
 }
 
 void returnToTextMode(App& app) {
+    app.platform.display.returnToTextMode();
     Console& console = app.platform.console;
     if (console.rows() != Console::TEXT_ROWS) console.setRows(Console::TEXT_ROWS);
 }

@@ -23,7 +23,15 @@ struct Rig {
         void remove(const Text&) override {}
         Listing list(const Text&) override { return {}; }
     } files;
-    Platform platform{Devices{console, keyboard, sound, clock, files, printer, system}};
+    FakeDisplay display;
+    Platform platform{Devices{.console = console,
+                              .keyboard = keyboard,
+                              .sound = sound,
+                              .clock = clock,
+                              .files = files,
+                              .printer = printer,
+                              .system = system,
+                              .display = display}};
     int ticks = 0;
     Rig() { platform.setClockHandler([this] { ++ticks; }); }
 };

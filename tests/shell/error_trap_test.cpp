@@ -65,7 +65,7 @@ TEST(ErrorTrap, MainTrapShowsTheErrorThenRestoresTheLineAndGoesOn) {
     EXPECT_EQ(h.keyboard.keysLeft(), 0u) << "the key is consumed";
     EXPECT_EQ(h.console.cell(25, 1).fg, 7) << "characters come back in the pair in force, not their old colours";
     EXPECT_EQ(h.text(18, 33, 33), "*") << "the tool goes on writing where it was";
-    EXPECT_EQ(h.app.errorFlag, 0);
+    EXPECT_EQ(h.program.solver.errorFlag, 0);
 }
 
 TEST(ErrorTrap, ToolsTrapHasItsOwnPrefix) {
@@ -85,25 +85,26 @@ TEST(ErrorTrap, SolverTrapSetsTheErrorFlag) {
     h.press("k");
     const Story story = failInTrap(h, &App::solverErrorTrap, 11);
     EXPECT_EQ(story.before, "the tool's own hint");
-    EXPECT_EQ(h.app.errorFlag, 1);
+    EXPECT_EQ(h.program.solver.errorFlag, 1);
 }
 
 TEST(ErrorTrap, SolverTrapLeavesAGraphicsTextGridForTheTextScreen) {
     Harness h;
     h.run([](App& app) {
         app.platform.console.setRows(30);
-        app.graphScreenMode = 1;
+        app.platform.display.graphScreenMode = 1;
         app.solverErrorTrap.step([] { throw Fault{6}; });
     });
     EXPECT_EQ(h.console.rows(), 25);
+    EXPECT_EQ(h.display.textModeReturns, 1);
     EXPECT_ROW(h, 25, "ERROR - Overflow.  Press any key...");
-    EXPECT_EQ(h.app.graphScreenMode, 1);
+    EXPECT_EQ(h.display.graphScreenMode, 1);
 }
 
 TEST(ErrorTrap, ProbeTrapIsSilent) {
     Harness h;
     const Story story = failInTrap(h, &App::probeErrorTrap, 5);
-    EXPECT_EQ(h.app.probeFailed, 1);
+    EXPECT_EQ(h.display.probeFailed, 1);
     EXPECT_EQ(story.before, "the tool's own hint");
     EXPECT_EQ(h.sound.beeps(), 0);
 }

@@ -22,14 +22,21 @@ void FakeClock::pause(double seconds) {
 }
 
 Text ScriptKeyboard::readKey() {
-    if (script_.empty()) return Text();
-    auto item = std::move(script_.front());
-    script_.pop_front();
-    if (auto* seconds = std::get_if<double>(&item)) {
-        clock_.advance(*seconds);
-        return Text();
+    ++reads_;
+    while (!script_.empty()) {
+        auto item = std::move(script_.front());
+        script_.pop_front();
+        if (auto* check = std::get_if<Check>(&item)) {
+            (*check)();
+            continue;
+        }
+        if (auto* seconds = std::get_if<double>(&item)) {
+            clock_.advance(*seconds);
+            return Text();
+        }
+        return std::get<Text>(item);
     }
-    return std::get<Text>(item);
+    return Text();
 }
 
 void ScriptKeyboard::idle() {
@@ -40,6 +47,12 @@ std::size_t ScriptKeyboard::keysLeft() const {
     std::size_t n = 0;
     for (const auto& item : script_) n += std::holds_alternative<Text>(item);
     return n;
+}
+
+bool FakeDisplay::canShow(int mode) {
+    for (int m : modes)
+        if (m == mode) return true;
+    return false;
 }
 
 int RecordingSound::beeps() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Test doubles for the platform's devices.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -31,21 +32,38 @@ private:
     std::vector<double> pauses_;
 };
 
-// Keys from a script; a script item may also let time pass on the fake clock.
+// Keys from a script; a script item may also let time pass on the fake clock,
+// or be a check that runs when the program asks for the key after it.
 class ScriptKeyboard : public Keyboard {
 public:
+    using Check = std::function<void()>;
     explicit ScriptKeyboard(FakeClock& clock) : clock_(clock) {}
     Text readKey() override;
     void idle() override;
 
     void key(const Text& k) { script_.emplace_back(k); }
     void wait(double seconds) { script_.emplace_back(seconds); }
+    void check(Check c) { script_.emplace_back(std::move(c)); }
     bool exhausted() const { return script_.empty(); }
     std::size_t keysLeft() const;
+    // How many times the program read the keyboard (finding a key or not).
+    long reads() const { return reads_; }
 
 private:
     FakeClock& clock_;
-    std::deque<std::variant<Text, double>> script_;
+    std::deque<std::variant<Text, double, Check>> script_;
+    long reads_ = 0;
+};
+
+// A display with the graphics modes a test gives it; it records each return
+// to the text screen.
+class FakeDisplay : public Display {
+public:
+    bool canShow(int mode) override;
+    void returnToTextMode() override { ++textModeReturns; }
+
+    std::vector<int> modes;  // the modes it can show; none by default
+    int textModeReturns = 0;
 };
 
 struct SoundEvent {

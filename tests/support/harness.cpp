@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/start_up.h"
+#include "program/start_up.h"
 
 namespace ohm::test {
 
@@ -13,7 +13,18 @@ namespace ohm::test {
 Harness::Harness()
     : directory(scratch.path().string()),
       disk(directory),
-      platform(Devices{console, keyboard, sound, clock, files, printer, system}) {}
+      platform(Devices{.console = console,
+                       .keyboard = keyboard,
+                       .sound = sound,
+                       .clock = clock,
+                       .files = files,
+                       .printer = printer,
+                       .system = system,
+                       .display = display}) {
+    app.onEscapedFault = [](int number) {
+        ADD_FAILURE() << "error " << number << " escaped a tool and was caught only by the main menu";
+    };
+}
 
 Harness::~Harness() = default;
 
@@ -27,10 +38,15 @@ Harness& Harness::wait(double seconds) {
     return *this;
 }
 
+Harness& Harness::then(std::function<void()> check) {
+    keyboard.check(std::move(check));
+    return *this;
+}
+
 bool Harness::runProgram() {
     try {
         prepared_ = true;
-        exitStatus = ohm::runProgram(app);
+        exitStatus = ohm::runProgram(program);
         return true;
     } catch (const ScriptEnded&) {
         return false;

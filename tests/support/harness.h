@@ -8,8 +8,13 @@
 //     h.runProgram();
 //     EXPECT_ROW(h, 5, "...");
 //
+// A long story checks the screen between keys:
+//
+//     h.press(keys::F(1)).type("2+3").then([&] { EXPECT_ROW(h, 17, "..."); }).press("=");
+//
 // When the script runs out of keys the run unwinds, and the screen and the
-// state are there to be read.
+// state are there to be read. A Fault that escapes a whole tool (caught only
+// by the main menu's step around it) fails the test.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -19,9 +24,10 @@
 #include "platform/console.h"
 #include "platform/disk_files.h"
 #include "platform/platform.h"
+#include "program/program.h"
 #include "shell/app.h"
 #include "support/doubles.h"
-#include "support/keys.h"
+#include "platform/key_names.h"
 #include "support/scratch.h"
 
 namespace ohm::test {
@@ -43,12 +49,15 @@ public:
     Harness& type(const std::string& text);
     // Lets `seconds` pass on the fake clock before the next key.
     Harness& wait(double seconds);
+    // Runs `check` when the program asks for the next key after those scripted so far.
+    Harness& then(std::function<void()> check);
 
     // The whole program from start-up; true when it ended by itself (quit
     // confirmed) rather than by running out of keys.
     bool runProgram();
     // One procedure on the application object, after start-up's settings
-    // (colours, constants, clock event) are in place.
+    // (colours, constants, clock event) are in place; the tools' records are
+    // program.calculator, program.solver and program.complex.
     bool run(const std::function<void(App&)>& procedure);
 
     // Screen read-back, UTF-8: a whole row with trailing blanks removed, a
@@ -73,8 +82,10 @@ public:
     FaultyFiles files{disk};
     RecordingPrinter printer;
     FakeSystem system;
+    FakeDisplay display;
     Platform platform;
-    App app{platform};
+    Program program{platform};
+    App& app = program.app;
     int exitStatus = -1;
 
 private:

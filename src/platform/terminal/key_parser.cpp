@@ -254,7 +254,7 @@ void KeyParser::byte(unsigned char b, long nowMs) {
                 if (valid) {
                     std::string utf8;
                     appendUtf8(utf8, c);
-                    const Text t = cp437(utf8);
+                    const Text t = utf8ToCp437(utf8);
                     // Characters the PC cannot type, and glyphs of control codes, are dropped.
                     const auto code = t.size() == 1 ? static_cast<unsigned char>(t[0]) : '?';
                     if (code != '?' && code >= 0x20 && code != 0x7f) emit(t);

@@ -94,7 +94,7 @@ TEST(MainMenu, HighlightMovesOverTheEntriesAndSkipsTheGap) {
         {{DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN}, 1},
         {{UP}, 10},
         {{UP, UP}, 6},
-        {{ALT_F(9)}, 2},          // upper-cased scan code 112 is Down
+        {{altF(9)}, 2},          // upper-cased scan code 112 is Down
         {{DOWN, "q", "7", RIGHT}, 2},  // other keys change nothing
     };
     for (const Case& c : cases) {
@@ -106,7 +106,7 @@ TEST(MainMenu, HighlightMovesOverTheEntriesAndSkipsTheGap) {
 }
 
 TEST(MainMenu, TenthEntryOpensTheInformationScreenByF10EnterOrCtrlF7) {
-    for (const std::vector<Text>& ks : {std::vector<Text>{F(10)}, {UP, ENTER}, {CTRL_F(7)}}) {
+    for (const std::vector<Text>& ks : {std::vector<Text>{F(10)}, {UP, ENTER}, {ctrlF(7)}}) {
         Harness h;
         for (const Text& k : ks) h.press(k);
         h.runProgram();
@@ -134,20 +134,20 @@ TEST(MainMenu, InformationScreenReturnsWithTheHighlightWhereItWas) {
 
 TEST(MainMenu, AltF1SixteenTimesBringsTheTextColourBack) {
     Harness h;
-    h.press(DOWN, DOWN, ALT_F(1));
+    h.press(DOWN, DOWN, altF(1));
     h.runProgram();
     EXPECT_EQ(h.app.settings.foregroundColour, 8);
     EXPECT_EQ(highlighted(h), 1) << "a colour change redraws and starts on the first entry";
     EXPECT_EQ(h.console.cell(20, 5).fg, 8);
     Harness again;
-    for (int i = 0; i < 16; ++i) again.press(ALT_F(1));
+    for (int i = 0; i < 16; ++i) again.press(altF(1));
     again.runProgram();
     EXPECT_EQ(again.app.settings.foregroundColour, 7);
 }
 
 TEST(MainMenu, AltF2CyclesTheBackgroundAndAltF3SavesExactlyFourBytes) {
     Harness h;
-    h.press(ALT_F(2), ALT_F(2), ALT_F(1), ALT_F(3));
+    h.press(altF(2), altF(2), altF(1), altF(3));
     h.runProgram();
     EXPECT_EQ(h.app.settings.backgroundColour, 2);
     EXPECT_EQ(h.app.settings.foregroundColour, 8);
@@ -158,14 +158,14 @@ TEST(MainMenu, AltF2CyclesTheBackgroundAndAltF3SavesExactlyFourBytes) {
     // A longer file keeps everything after the record.
     Harness longer;
     longer.writeFile("OHMWISE.CLR", colourFile(1, 2) + "tail bytes");
-    longer.press(ALT_F(1), ALT_F(3));
+    longer.press(altF(1), altF(3));
     longer.runProgram();
     EXPECT_EQ(longer.readFile("OHMWISE.CLR"), colourFile(2, 2) + "tail bytes");
 
     // Text colour equal to the background: nothing prevents it, and it is saved.
     Harness invisible;
-    for (int i = 0; i < 9; ++i) invisible.press(ALT_F(1));
-    invisible.press(ALT_F(3));
+    for (int i = 0; i < 9; ++i) invisible.press(altF(1));
+    invisible.press(altF(3));
     invisible.runProgram();
     EXPECT_EQ(invisible.readFile("OHMWISE.CLR"), colourFile(0, 0));
 }
@@ -173,7 +173,7 @@ TEST(MainMenu, AltF2CyclesTheBackgroundAndAltF3SavesExactlyFourBytes) {
 TEST(MainMenu, SavingOnAWriteProtectedDiskIsReportedAndTheMenuGoesOn) {
     Harness h;
     h.files.writeError = ERR_WRITE_PROTECTED;
-    h.press(ALT_F(3));
+    h.press(altF(3));
     h.runProgram();
     EXPECT_ROW(h, 25, "ERROR - Write protected.  Press any key...");
 }
@@ -181,7 +181,7 @@ TEST(MainMenu, SavingOnAWriteProtectedDiskIsReportedAndTheMenuGoesOn) {
 TEST(MainMenu, SavingOnAWriteProtectedDiskRestoresTheHint) {
     Harness h;
     h.files.writeError = ERR_WRITE_PROTECTED;
-    h.press(ALT_F(3), "k", DOWN);
+    h.press(altF(3), "k", DOWN);
     h.runProgram();
     EXPECT_ROW(h, 25, kHint);
     EXPECT_EQ(highlighted(h), 2);
@@ -191,7 +191,7 @@ TEST(MainMenu, SavingOnAWriteProtectedDiskRestoresTheHint) {
 
 TEST(Quit, OnlyEnterQuitsAndTheScreenIsLeftGreyOnBlack) {
     Harness h;
-    h.press(ALT_F(2), ESC);
+    h.press(altF(2), ESC);
     h.runProgram();
     EXPECT_ROW(h, 25, "Press ENTER to Quit or ESC to continue...");
     Harness declined;
@@ -201,7 +201,7 @@ TEST(Quit, OnlyEnterQuitsAndTheScreenIsLeftGreyOnBlack) {
     EXPECT_EQ(highlighted(declined), 2) << "the keys that answer the question do nothing else";
 
     Harness quits;
-    quits.press(ALT_F(2), ALT_F(1), ESC, ENTER);
+    quits.press(altF(2), altF(1), ESC, ENTER);
     EXPECT_TRUE(quits.runProgram());
     EXPECT_EQ(quits.exitStatus, 0);
     EXPECT_EQ(quits.keyboard.keysLeft(), 0u);
@@ -213,7 +213,7 @@ TEST(Quit, OnlyEnterQuitsAndTheScreenIsLeftGreyOnBlack) {
 TEST(CommandInterpreter, ShowsFreeMemoryThenRedrawsWithTheHighlightKept) {
     Harness h;
     h.system.memory = 654321;
-    h.press(DOWN, DOWN, ALT_D);
+    h.press(DOWN, DOWN, alt('D'));
     h.runProgram();
     EXPECT_EQ(h.system.interpreterRuns, 1);
     EXPECT_EQ(highlighted(h), 3);
@@ -225,7 +225,7 @@ TEST(CommandInterpreter, WritesTheReturnHintAndTheFreeMemoryLine) {
     Harness h;
     h.system.memory = 654321;
     h.system.failWith = ERR_FILE_NOT_FOUND;  // stops on the error message, before the redraw
-    h.press(ALT_D);
+    h.press(alt('D'));
     h.runProgram();
     EXPECT_ROW(h, 1, "Enter 'EXIT' to return to OHMWISE");
     EXPECT_ROW(h, 2, "");
@@ -236,7 +236,7 @@ TEST(CommandInterpreter, WritesTheReturnHintAndTheFreeMemoryLine) {
 TEST(CommandInterpreter, AFailureToStartIsReportedAndTheFrameComesBack) {
     Harness h;
     h.system.failWith = ERR_FILE_NOT_FOUND;
-    h.press(DOWN, ALT_D, "k");
+    h.press(DOWN, alt('D'), "k");
     h.runProgram();
     EXPECT_EQ(h.system.interpreterRuns, 0);
     EXPECT_EQ(highlighted(h), 2);

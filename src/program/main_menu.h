@@ -2,11 +2,11 @@
 
 namespace ohm {
 
-struct App;
+struct Program;
 
 // The main menu. Returns when the whole frame must be redrawn (a colour
 // change, or after the scientific calculator or the formula solver), or when
 // the user has confirmed quitting.
-void mainMenu(App& app);
+void mainMenu(Program& program);
 
 }  // namespace ohm

@@ -1,13 +1,14 @@
-#include "shell/main_menu.h"
+#include "program/main_menu.h"
 
 #include <cctype>
 
-#include "shell/app.h"
+#include "platform/key_names.h"
+#include "program/program.h"
+#include "program/start_up.h"
 #include "shell/colour_file.h"
 #include "shell/program_info.h"
 #include "shell/screen.h"
-#include "shell/start_up.h"
-#include "shell/tools.h"
+#include "tools/tools.h"
 
 namespace ohm {
 
@@ -41,9 +42,26 @@ void writeMenu(App& app, int highlight) {
 
 std::int16_t nextColour(std::int16_t colour) { return colour + 1 > 15 ? 0 : static_cast<std::int16_t>(colour + 1); }
 
+
+// Runs a whole tool as one step of the main trap. A fault that gets this far
+// escaped the tool's own steps: it is still reported, and the application's
+// observer hears of it first.
+template <class Tool>
+void runTool(App& app, Tool&& tool) {
+    app.mainErrorTrap.step([&] {
+        try {
+            tool();
+        } catch (const Fault& f) {
+            if (app.onEscapedFault) app.onEscapedFault(f.number);
+            throw;
+        }
+    });
+}
+
 }  // namespace
 
-void mainMenu(App& app) {
+void mainMenu(Program& program) {
+    App& app = program.app;
     Settings& s = app.settings;
     ErrorTrap& trap = app.mainErrorTrap;
     int position = 1;
@@ -51,22 +69,20 @@ void mainMenu(App& app) {
     for (;;) {
         writeMenu(app, position);
         Text key = app.platform.waitKey();
-        auto scan = [&key]() -> int {
-            return key.size() == 2 && key[0] == '\0' ? static_cast<unsigned char>(key[1]) : -1;
-        };
-        if (scan() == 104) {  // Alt-F1
+        auto scan = [&key] { return keys::scanCode(key); };
+        if (scan() == keys::scan::altF(1)) {
             s.foregroundColour = nextColour(s.foregroundColour);
             return;
         }
-        if (scan() == 105) {  // Alt-F2
+        if (scan() == keys::scan::altF(2)) {
             s.backgroundColour = nextColour(s.backgroundColour);
             return;
         }
-        if (scan() == 106) {  // Alt-F3
+        if (scan() == keys::scan::altF(3)) {
             trap.step([&] { writeColourFile(app, {s.foregroundColour, s.backgroundColour}); });
             app.platform.sound.beep();
         }
-        if (scan() == 32) {  // Alt-D
+        if (scan() == keys::scan::alt('D')) {
             runCommandInterpreter(app);
             continue;
         }
@@ -76,30 +92,31 @@ void mainMenu(App& app) {
             if (app.quitRequested) return;
             continue;
         }
-        if (scan() == 80 || key == " ") {
+        if (scan() == keys::scan::DOWN || key == " ") {
             ++position;
             if (position > 10) position = 1;
             if (position == 7) position = 10;
         }
-        if (scan() == 72) {
+        if (scan() == keys::scan::UP) {
             --position;
             if (position < 1) position = 10;
             if (position == 9) position = 6;
         }
         auto chosen = [&](int scanCode, int entry) { return scan() == scanCode || (key == "\r" && position == entry); };
-        if (chosen(59, 1)) {
-            trap.step([&] { runScientificCalculator(app); });
+        using keys::scan::F;
+        if (chosen(F(1), 1)) {
+            runTool(app, [&] { runScientificCalculator(app, program.calculator); });
             return;
         }
-        if (chosen(60, 2)) {
-            trap.step([&] { runFormulaSolver(app); });
+        if (chosen(F(2), 2)) {
+            runTool(app, [&] { runFormulaSolver(app, program.solver); });
             return;
         }
-        if (chosen(61, 3)) trap.step([&] { runComplexCalculator(app); });
-        if (chosen(62, 4)) trap.step([&] { convertBases(app); });
-        if (chosen(63, 5)) trap.step([&] { findResistorPairs(app); });
-        if (chosen(64, 6)) trap.step([&] { designVoltageDivider(app); });
-        if (chosen(68, 10)) trap.step([&] { showProgramInfo(app); });
+        if (chosen(F(3), 3)) runTool(app, [&] { runComplexCalculator(app, program.complex); });
+        if (chosen(F(4), 4)) runTool(app, [&] { convertBases(app); });
+        if (chosen(F(5), 5)) runTool(app, [&] { findResistorPairs(app); });
+        if (chosen(F(6), 6)) runTool(app, [&] { designVoltageDivider(app); });
+        if (chosen(F(10), 10)) runTool(app, [&] { showProgramInfo(app); });
     }
 }
 

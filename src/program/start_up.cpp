@@ -1,14 +1,14 @@
-#include "shell/start_up.h"
+#include "program/start_up.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
 #include "numbers/number_text.h"
-#include "shell/app.h"
 #include "shell/clock_display.h"
 #include "shell/colour_file.h"
-#include "shell/main_menu.h"
+#include "program/main_menu.h"
+#include "program/program.h"
 #include "shell/screen.h"
 
 namespace ohm {
@@ -46,22 +46,23 @@ void prepare(App& app) {
     p.setClockEvent(true);
 }
 
-void mainLoop(App& app) {
+void mainLoop(Program& program) {
+    App& app = program.app;
     while (!app.quitRequested) {
         app.mainErrorTrap.step([&] { drawMainFrame(app); });
-        mainMenu(app);
+        mainMenu(program);
     }
 }
 
-int runProgram(App& app) {
-    prepare(app);
-    mainLoop(app);
+int runProgram(Program& program) {
+    prepare(program.app);
+    mainLoop(program);
     return 0;
 }
 
 int startUp(Platform& platform) {
-    App app(platform);
-    return runProgram(app);
+    Program program(platform);
+    return runProgram(program);
 }
 
 void confirmQuit(App& app) {

@@ -1,13 +1,10 @@
 #pragma once
-// The tools the main menu opens.
+// The three electronics tools of the main menu (F4, F5, F6). They keep nothing between visits.
 
 namespace ohm {
 
 struct App;
 
-void runScientificCalculator(App& app);
-void runFormulaSolver(App& app);
-void runComplexCalculator(App& app);
 void convertBases(App& app);
 void findResistorPairs(App& app);
 void designVoltageDivider(App& app);

@@ -1,0 +1,8 @@
+// Stand-in until the calculator is built: returns to the menu at once.
+#include "calculator/calculator.h"
+
+namespace ohm {
+
+void runScientificCalculator(App&, CalculatorRecords&) {}
+
+}  // namespace ohm
