@@ -4,11 +4,14 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-asan
+FUZZBUILD ?= build-fuzz
+# Seconds each fuzzer runs in `make fuzz`.
+FUZZ_SECONDS ?= 60
 
 # Warnings are errors in the test builds (what CI runs); `make build WERROR=OFF` relaxes it.
 WERROR ?= ON
 
-.PHONY: setup build run test test-plain test-asan check-layers bench clean
+.PHONY: setup build run test test-plain test-asan check-layers fuzz bench clean
 
 setup:
 	@./scripts/setup.sh
@@ -31,7 +34,25 @@ test-asan: setup
 check-layers:
 	@./scripts/check_layers.sh
 
-test: check-layers test-plain test-asan
+# Every libFuzzer target over its corpus for FUZZ_SECONDS, under AddressSanitizer
+# and UndefinedBehaviorSanitizer; new inputs go to a scratch folder, not the corpus.
+fuzz: setup
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DOHMWISE_FUZZ=ON -DOHMWISE_TESTS=OFF -DOHMWISE_BENCH=OFF -DOHMWISE_WERROR=$(WERROR)
+	cmake --build $(FUZZBUILD) -j $(JOBS)
+	@for f in $(FUZZBUILD)/fuzz/*_fuzz; do \
+	  [ -x "$$f" ] || continue; \
+	  name=$$(basename $$f _fuzz); scratch=$$(mktemp -d); mkdir -p fuzz/corpus/$$name; \
+	  echo "== fuzz $$name for $(FUZZ_SECONDS) s"; \
+	  if ! $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+	      -artifact_prefix=$(FUZZBUILD)/ $$scratch fuzz/corpus/$$name > $$scratch.log 2>&1; then \
+	    tail -60 $$scratch.log; rm -rf $$scratch $$scratch.log; exit 1; \
+	  fi; \
+	  grep -E "^(stat::number_of_executed_units|stat::average_exec_per_sec|Done )" $$scratch.log; \
+	  rm -rf $$scratch $$scratch.log; \
+	done
+
+test: check-layers test-plain test-asan fuzz
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done

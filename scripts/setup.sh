@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libncurses-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux)
+          libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux
+          clang libclang-rt-14-dev libchafa-dev libglib2.0-dev)
 
 missing=()
 for p in "${packages[@]}"; do
