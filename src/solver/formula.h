@@ -3,6 +3,7 @@
 // evaluated for given X and Y by rewriting its texts.
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/text.h"
 
@@ -20,11 +21,79 @@ struct Formula {
     std::int16_t cursor = 0;
 };
 
+// The token vocabulary, exactly as tokens are stored (CP437 bytes, case
+// matters, no blanks). Any other text is a typed number.
+namespace token {
+inline constexpr std::string_view SIN = "Sin";
+inline constexpr std::string_view COS = "Cos";
+inline constexpr std::string_view TAN = "Tan";
+inline constexpr std::string_view ARCTAN = "ArcTan";
+inline constexpr std::string_view TEN_POWER = "10^";
+inline constexpr std::string_view SQUARE_ROOT = "\xFB";  // √
+inline constexpr std::string_view LOG = "Log";
+inline constexpr std::string_view LOGE = "Loge";
+inline constexpr std::string_view E_POWER = "e^";
+inline constexpr std::string_view ABS = "Abs";
+inline constexpr std::string_view PLUS = "+";
+inline constexpr std::string_view MINUS = "-";
+inline constexpr std::string_view TIMES = "*";
+inline constexpr std::string_view DIVIDE = "/";
+inline constexpr std::string_view PARALLEL = "\\\\";  // two backslashes; the key is one
+inline constexpr std::string_view POWER = "^";
+inline constexpr std::string_view OPEN_BRACKET = "(";
+inline constexpr std::string_view CLOSE_BRACKET = ")";
+inline constexpr std::string_view X = "X";
+inline constexpr std::string_view Y = "Y";
+inline constexpr std::string_view PI = "\xE3";  // π
+inline constexpr std::string_view RANDOM = "Rnd#";
+inline constexpr std::string_view BLANK = " ";  // the gap opened by Insert
+// The key Q writes these two tokens: "^" and the number "2".
+inline constexpr std::string_view SQUARE_EXPONENT = "2";
+}  // namespace token
+
+enum class TokenClass { Function, Operator, Bracket, Variable, Constant, Random, Number, Placeholder };
+
+struct TokenKind {
+    std::string_view text;
+    TokenClass tokenClass;
+    char key;  // the key that adds it (letters upper case; compare after upper-casing)
+};
+
+// Every token with a fixed text, with the key that adds it. Not listed: Q
+// (adds "^" then "2"), N (a typed number) and Insert (the blank).
+inline constexpr std::array<TokenKind, 22> TOKEN_KINDS = {{
+    {token::SIN, TokenClass::Function, 'S'},
+    {token::COS, TokenClass::Function, 'C'},
+    {token::TAN, TokenClass::Function, 'T'},
+    {token::ARCTAN, TokenClass::Function, 'A'},
+    {token::TEN_POWER, TokenClass::Function, 'M'},
+    {token::SQUARE_ROOT, TokenClass::Function, 'R'},
+    {token::LOG, TokenClass::Function, 'L'},
+    {token::LOGE, TokenClass::Function, 'H'},
+    {token::E_POWER, TokenClass::Function, 'E'},
+    {token::ABS, TokenClass::Function, 'B'},
+    {token::PLUS, TokenClass::Operator, '+'},
+    {token::MINUS, TokenClass::Operator, '-'},
+    {token::TIMES, TokenClass::Operator, '*'},
+    {token::DIVIDE, TokenClass::Operator, '/'},
+    {token::PARALLEL, TokenClass::Operator, '\\'},
+    {token::POWER, TokenClass::Operator, '^'},
+    {token::OPEN_BRACKET, TokenClass::Bracket, '['},
+    {token::CLOSE_BRACKET, TokenClass::Bracket, ']'},
+    {token::X, TokenClass::Variable, 'X'},
+    {token::Y, TokenClass::Variable, 'Y'},
+    {token::PI, TokenClass::Constant, 'P'},
+    {token::RANDOM, TokenClass::Random, 'D'},
+}};
+
+// The class of a stored token: one of the table above, the blank, or a number.
+TokenClass tokenClass(std::string_view text);
+
 // The settings an evaluation reads besides the formula. printerEcho is set to
 // 0 when an evaluation completes.
 struct EvaluationSettings {
-    char solverAngleMode = 0;  // character 0: degrees, anything else radians
-    std::int16_t printerEcho = 0;
+    char solverAngleMode = 0;  // 'R': radians, anything else degrees
+    std::int16_t printerEcho = 0;  // 1: the working is printed
 };
 
 struct CheckResult {
@@ -35,6 +104,10 @@ struct CheckResult {
 struct Evaluation {
     double result = 0;
     bool cancelled = false;
+    // The printer failed during the echo: the evaluation ended there and
+    // delivered no result (result is meaningless; keep the previous one).
+    // printerEcho then stays 1.
+    bool printerFailed = false;
 };
 
 // The structural check. On failure it has told the user (message, beep, key)
@@ -42,7 +115,9 @@ struct Evaluation {
 CheckResult checkFormula(App& app, const Formula& formula, std::int16_t errorPosition);
 
 // Evaluates the formula for x and y. Arithmetic faults go through the solver's
-// error trap (which sets the solver's error flag); Esc cancels.
+// error trap (which sets the solver's error flag); Esc cancels. With the echo
+// on, the working of the evaluation is one printer job, handed over when the
+// evaluation ends.
 Evaluation evaluateFormula(App& app, const Formula& formula, EvaluationSettings& settings, double x, double y);
 
 }  // namespace ohm
