@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 # Warnings are errors in the test builds (what CI runs); `make build WERROR=OFF` relaxes it.
 WERROR ?= ON
 
-.PHONY: setup build run test test-plain test-asan check-layers fuzz bench clean
+.PHONY: setup build run test test-plain test-asan check-layers fuzz bench soak clean
 
 setup:
 	@./scripts/setup.sh
@@ -53,6 +53,14 @@ fuzz: setup
 	done
 
 test: check-layers test-plain test-asan fuzz
+
+# The random-key soak at a million keys under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the test suites run it at 100,000); SOAK_KEYS and SOAK_SEED choose the run.
+SOAK_KEYS ?= 1000000
+soak: setup
+	cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOHMWISE_SANITIZE=ON -DOHMWISE_WERROR=$(WERROR)
+	cmake --build $(SANBUILD) -j $(JOBS) --target test_soak
+	OHMWISE_SOAK_KEYS=$(SOAK_KEYS) $(if $(SOAK_SEED),OHMWISE_SOAK_SEED=$(SOAK_SEED)) ./$(SANBUILD)/tests/test_soak
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
