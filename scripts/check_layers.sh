@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a folder that is not below its own in the
 # layers: platform (interfaces, pure parts) < numbers < shell < graphics <
-# the tools < program. The terminal and operating-system adapters sit beside
-# the platform and only main.cpp wires them in.
+# the tools < program. The operating-system adapters (platform/posix) and the
+# terminal front end above them sit beside the platform; only main.cpp wires
+# them in.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
 allowed() {
     case "$1" in
         platform) echo "platform" ;;
-        platform/terminal | platform/posix) echo "platform platform/terminal platform/posix" ;;
+        platform/posix) echo "platform platform/posix" ;;
+        platform/terminal) echo "platform platform/posix platform/terminal" ;;
         numbers) echo "platform numbers" ;;
         shell) echo "platform numbers shell" ;;
         graphics) echo "platform numbers shell graphics" ;;

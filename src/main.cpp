@@ -1,10 +1,11 @@
 // Wires the real platform to the program.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/disk_files.h"
 #include "platform/platform.h"
-#include "platform/spooler_printer.h"
+#include "platform/posix/disk_files.h"
+#include "platform/posix/spooler_printer.h"
 #include "platform/terminal/full_screen_run.h"
 #include "platform/terminal/terminal_clock.h"
 #include "platform/terminal/terminal_system.h"
@@ -29,19 +30,27 @@ const char* const USAGE =
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n";
 
+// Writes a whole text to standard output; a text that cannot be written is
+// reported on standard error and makes the exit status 1.
+int writeOut(const char* text) {
+    if (std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "ohmwise: cannot write to standard output: %s\n", std::strerror(error));
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(USAGE, stdout);
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::puts("ohmwise " OHMWISE_VERSION);
-        return 0;
-    }
     if (argc > 1) {
-        std::fprintf(stderr, "ohmwise: unknown argument '%s'\n\n%s", argv[1], USAGE);
+        const bool help = std::strcmp(argv[1], "--help") == 0;
+        const bool version = std::strcmp(argv[1], "--version") == 0;
+        if (argc == 2 && help) return writeOut(USAGE);
+        if (argc == 2 && version) return writeOut("ohmwise " OHMWISE_VERSION "\n");
+        // The first argument that does not belong: after --help or --version, the next one.
+        const char* wrong = help || version ? argv[2] : argv[1];
+        std::fprintf(stderr, "ohmwise: %s argument '%s'\n\n%s", help || version ? "unexpected" : "unknown", wrong,
+                     USAGE);
         return 2;
     }
     return ohm::runFullScreen("ohmwise", [](ohm::Console& console, ohm::TerminalFrontEnd& terminal) {

@@ -33,7 +33,25 @@ TEST(CommandLine, HelpAndVersionAndBadArguments) {
         EXPECT_NE(run.err.find("Usage: ohmwise"), std::string::npos) << bad;
         EXPECT_NE(run.err.find(bad), std::string::npos) << bad;
     }
+    // After a valid option, the message names the argument that does not belong.
+    for (const char* option : {"--help", "--version"}) {
+        const PipeRun run = runWithPipes({OHMWISE_BINARY, option, "extra"});
+        EXPECT_EQ(exitCode(run.status), 2) << option;
+        EXPECT_EQ(run.out, "") << option;
+        EXPECT_EQ(run.err.rfind("ohmwise: unexpected argument 'extra'\n", 0), 0u) << run.err;
+    }
     EXPECT_EQ(exitCode(runWithPipes({OHMWISE_BINARY, "--help", "--version"}).status), 2);
+}
+
+TEST(CommandLine, OutputThatCannotBeWrittenFailsWithAMessage) {
+    for (const char* option : {"--help", "--version"}) {
+        for (const char* redirection : {">/dev/full", ">&-"}) {
+            const std::string command = std::string("exec \"$0\" ") + option + " " + redirection;
+            const PipeRun run = runWithPipes({"/bin/sh", "-c", command, OHMWISE_BINARY});
+            EXPECT_EQ(exitCode(run.status), 1) << command;
+            EXPECT_EQ(run.err.rfind("ohmwise: cannot write to standard output: ", 0), 0u) << command << ": " << run.err;
+        }
+    }
 }
 
 TEST(CommandLine, WithoutATerminalItSaysSoAndExitsWithOne) {

@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "platform/disk_files.h"
+#include "platform/posix/disk_files.h"
 #include "platform/platform.h"
 #include "program/program.h"
 #include "shell/app.h"

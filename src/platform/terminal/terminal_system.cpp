@@ -16,7 +16,7 @@
 #include <sstream>
 
 #include "platform/fault.h"
-#include "platform/posix_handles.h"
+#include "platform/posix/posix_handles.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "platform/disk_files.h"
+#include "platform/posix/disk_files.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

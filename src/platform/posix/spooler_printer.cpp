@@ -1,4 +1,4 @@
-#include "platform/spooler_printer.h"
+#include "platform/posix/spooler_printer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "platform/fault.h"
-#include "platform/posix_handles.h"
+#include "platform/posix/posix_handles.h"
 
 namespace ohm {
 

@@ -1,4 +1,4 @@
-#include "platform/spooler_printer.h"
+#include "platform/posix/spooler_printer.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/disk_files.h"
+#include "platform/posix/disk_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "platform/fault.h"
-#include "platform/posix_handles.h"
+#include "platform/posix/posix_handles.h"
 
 namespace ohm {
 
