@@ -1,0 +1,44 @@
+#pragma once
+// The E12 pair search behind the resistor finder: every pair of table values
+// that, in series or in parallel, lands inside the tolerance window around a
+// wanted value. Pure: no screen, no keys.
+#include <array>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace ohm {
+
+// The twelve E12 values over seven decades, then 100000; index 1 is the
+// first (index 0 is unused so the indices read as the table's).
+inline constexpr int E12_COUNT = 85;
+extern const std::array<float, E12_COUNT + 1> E12_VALUES;
+
+enum class Connection { Series, Parallel };
+
+struct ResistorPair {
+    int larger;   // index into E12_VALUES; the first resistor listed
+    int smaller;  // index into E12_VALUES; never above `larger`
+    Connection connection;
+    float combined;   // the pair's resistance
+    float deviation;  // combined * 100 / wanted - 100, in percent
+};
+
+// The window bounds for `wanted` at `tolerance` percent.
+float lowBound(float wanted, float tolerance);
+float highBound(float wanted, float tolerance);
+
+// The index the two candidate ranges start from: the largest k from 25 up
+// with E12_VALUES[k] below `wanted` (25 when none from there is). `wanted`
+// is between 1 and 1000.
+int searchIndex(float wanted);
+
+// All series pairs (both from k - 24 .. k), then all parallel pairs (both from
+// k + 1 .. k + 25), each range in loop order, larger index first.
+std::vector<ResistorPair> searchE12Pairs(float wanted, float tolerance);
+
+// The deviation in the template "+#.##": sign, one digit, point, two decimals;
+// "%" and the full number when the rounded value needs more digits.
+Text deviationText(float percent);
+
+}  // namespace ohm
