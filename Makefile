@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 # Warnings are errors in the test builds (what CI runs); `make build WERROR=OFF` relaxes it.
 WERROR ?= ON
 
-.PHONY: setup build run test test-plain test-asan check-layers fuzz bench soak clean
+.PHONY: setup build run test test-plain test-asan check-layers fuzz bench soak install deb clean
 
 setup:
 	@./scripts/setup.sh
@@ -61,6 +61,16 @@ soak: setup
 	cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOHMWISE_SANITIZE=ON -DOHMWISE_WERROR=$(WERROR)
 	cmake --build $(SANBUILD) -j $(JOBS) --target test_soak
 	OHMWISE_SOAK_KEYS=$(SOAK_KEYS) $(if $(SOAK_SEED),OHMWISE_SOAK_SEED=$(SOAK_SEED)) ./$(SANBUILD)/tests/test_soak
+
+# Installs the program, its manual page and README under PREFIX (staged under DESTDIR when set).
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, ohmwise_<version>_<arch>.deb in the top folder.
+deb: build
+	cd $(BUILD) && rm -f ohmwise_*.deb && cpack -G DEB
+	cp $(BUILD)/ohmwise_*.deb .
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
