@@ -94,7 +94,7 @@ void runDoubleToText(benchmark::State& state, const std::vector<double>& values)
             benchmark::DoNotOptimize(text.data());
         }
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
 
 void runDoubleToChars(benchmark::State& state, const std::vector<double>& values) {
@@ -105,7 +105,7 @@ void runDoubleToChars(benchmark::State& state, const std::vector<double>& values
             benchmark::ClobberMemory();
         }
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
 
 void runToCharsDouble(benchmark::State& state, const std::vector<double>& values) {
@@ -116,7 +116,7 @@ void runToCharsDouble(benchmark::State& state, const std::vector<double>& values
             benchmark::ClobberMemory();
         }
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * values.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
 
 void BM_DoubleToText_Any(benchmark::State& s) { runDoubleToText(s, anyDoubles()); }
@@ -133,7 +133,7 @@ void BM_SingleToText(benchmark::State& state) {
             benchmark::DoNotOptimize(text.data());
         }
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * COUNT));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(COUNT));
 }
 
 void BM_ToCharsScientific6_Single(benchmark::State& state) {
@@ -144,14 +144,14 @@ void BM_ToCharsScientific6_Single(benchmark::State& state) {
             benchmark::ClobberMemory();
         }
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * COUNT));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(COUNT));
 }
 
 void runTextToNumber(benchmark::State& state, const std::vector<std::string>& texts) {
     for (auto _ : state) {
         for (const auto& t : texts) benchmark::DoNotOptimize(ohm::textToNumber(t));
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
 
 void runFromChars(benchmark::State& state, const std::vector<std::string>& texts) {
@@ -162,7 +162,7 @@ void runFromChars(benchmark::State& state, const std::vector<std::string>& texts
             benchmark::DoNotOptimize(d);
         }
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
 
 void BM_TextToNumber_Any(benchmark::State& s) { runTextToNumber(s, scientificTexts()); }

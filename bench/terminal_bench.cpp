@@ -104,7 +104,7 @@ void BM_CopyGrid(benchmark::State& state) {
     for (auto _ : state) {
         changeOneRow(console, ++round);
         for (int r = 1; r <= 25; ++r)
-            std::memcpy(&grid[(r - 1) * 80], &console.cell(r, 1), 80 * sizeof(ohm::Cell));
+            std::memcpy(&grid[static_cast<std::size_t>(r - 1) * 80], &console.cell(r, 1), 80 * sizeof(ohm::Cell));
         benchmark::DoNotOptimize(grid.data());
     }
 }
@@ -120,7 +120,7 @@ void BM_ParseKeys(benchmark::State& state) {
         parser.feed(bytes, ++now);
         while (parser.hasKey()) benchmark::DoNotOptimize(parser.takeKey());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_ParseKeys);
 

@@ -4,13 +4,20 @@
 
 namespace ohm {
 
+namespace {
+// The place of (row, column) in the grid; both count from 1 and are in range.
+std::size_t at(int row, int column) {
+    return static_cast<std::size_t>((row - 1) * Console::COLUMNS + (column - 1));
+}
+}  // namespace
+
 Console::Console(int rows) : rows_(rows), bottom_(rows) { setRows(rows); }
 
 void Console::setRows(int rows) {
     rows_ = rows;
     cells_.assign(static_cast<std::size_t>(rows) * COLUMNS,
                   Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
-    changed_.assign(rows, true);
+    changed_.assign(static_cast<std::size_t>(rows), true);
     top_ = 1;
     bottom_ = rows;
     row_ = col_ = 1;
@@ -24,14 +31,14 @@ void Console::setColour(int foreground, int background) {
 }
 
 void Console::touch(int row) {
-    changed_[row - 1] = true;
+    changed_[static_cast<std::size_t>(row - 1)] = true;
     ++version_;
 }
 
 void Console::clear() {
     const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
     for (int r = top_; r <= bottom_; ++r) {
-        for (int c = 1; c <= COLUMNS; ++c) cells_[(r - 1) * COLUMNS + (c - 1)] = blank;
+        for (int c = 1; c <= COLUMNS; ++c) cells_[at(r, c)] = blank;
         touch(r);
     }
     row_ = top_;
@@ -46,9 +53,9 @@ void Console::locate(int row, int column) {
 
 void Console::scrollViewport() {
     for (int r = top_; r < bottom_; ++r)
-        for (int c = 0; c < COLUMNS; ++c) cells_[(r - 1) * COLUMNS + c] = cells_[r * COLUMNS + c];
+        for (int c = 1; c <= COLUMNS; ++c) cells_[at(r, c)] = cells_[at(r + 1, c)];
     const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
-    for (int c = 0; c < COLUMNS; ++c) cells_[(bottom_ - 1) * COLUMNS + c] = blank;
+    for (int c = 1; c <= COLUMNS; ++c) cells_[at(bottom_, c)] = blank;
     for (int r = top_; r <= bottom_; ++r) touch(r);
 }
 
@@ -63,8 +70,7 @@ void Console::newLine() {
 }
 
 void Console::put(std::uint8_t ch) {
-    cells_[(row_ - 1) * COLUMNS + (col_ - 1)] =
-        Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+    cells_[at(row_, col_)] = Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
     touch(row_);
     if (col_ < COLUMNS) {
         ++col_;
@@ -74,7 +80,7 @@ void Console::put(std::uint8_t ch) {
 }
 
 void Console::write(const Text& text) {
-    for (unsigned char ch : text) put(ch);
+    for (const char ch : text) put(static_cast<std::uint8_t>(ch));
 }
 
 void Console::writeLine(const Text& text) {
@@ -86,7 +92,7 @@ std::uint8_t Console::charAt(int row, int column) const { return cell(row, colum
 
 const Cell& Console::cell(int row, int column) const {
     if (row < 1 || row > rows_ || column < 1 || column > COLUMNS) throw Fault{ERR_NOT_SOLVEABLE};
-    return cells_[(row - 1) * COLUMNS + (column - 1)];
+    return cells_[at(row, column)];
 }
 
 void Console::setViewport(int top, int bottom) {
@@ -103,13 +109,13 @@ void Console::liftViewport() {
 }
 
 std::vector<bool> Console::takeChangedRows() {
-    std::vector<bool> rows(rows_, false);
+    std::vector<bool> rows(static_cast<std::size_t>(rows_), false);
     rows.swap(changed_);
     return rows;
 }
 
 void Console::markAllChanged() {
-    changed_.assign(rows_, true);
+    changed_.assign(static_cast<std::size_t>(rows_), true);
     ++version_;
 }
 

@@ -45,7 +45,7 @@ void appendUtf8(std::string& out, char32_t c) {
 std::string toUtf8(std::string_view cp437Text) {
     std::string out;
     out.reserve(cp437Text.size());
-    for (unsigned char b : cp437Text) appendUtf8(out, text_detail::GLYPHS[b]);
+    for (const char b : cp437Text) appendUtf8(out, text_detail::GLYPHS[static_cast<unsigned char>(b)]);
     return out;
 }
 

@@ -101,7 +101,7 @@ Text readField(App& app, std::int16_t maximumLength) {
         if (key == "\b") {
             const int blockColumn = column + n;
             n = n > 0 ? n - 1 : 0;
-            text.resize(std::min<std::size_t>(text.size(), n));
+            text.resize(std::min(text.size(), static_cast<std::size_t>(n)));
             writeAt(app, row, blockColumn, " ");
             writeAt(app, row, column + n, " ");
             console.locate(row, column + n);
@@ -109,7 +109,7 @@ Text readField(App& app, std::int16_t maximumLength) {
         }
         if (key == "\r") {
             writeAt(app, row, column + n, " ");
-            text.resize(std::min<std::size_t>(text.size(), n));
+            text.resize(std::min(text.size(), static_cast<std::size_t>(n)));
             return text;
         }
         if (n + 1 > maximumLength) {

@@ -31,7 +31,7 @@ struct FitCase {
     int column;
     double value;
     int row;     // where the text begins
-    int start;   // and its column
+    std::size_t start;  // and its column
 };
 
 TEST(WriteNumber, ScreenTextThatDoesNotFitStartsTheNextLine) {

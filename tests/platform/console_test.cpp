@@ -104,7 +104,7 @@ TEST(Console, TracksChangedRows) {
     c.write("x");
     EXPECT_GT(c.version(), before);
     const std::vector<bool> changed = c.takeChangedRows();
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(changed[r - 1], r == 7) << r;
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(changed[static_cast<std::size_t>(r - 1)], r == 7) << r;
     EXPECT_EQ(c.takeChangedRows(), std::vector<bool>(25, false));
 }
 

@@ -25,7 +25,7 @@ TEST(Random, SinglesInTheUnitIntervalRepeatableBySeed) {
         ASSERT_LT(v, 1.0f);
         sum += v;
     }
-    EXPECT_NEAR(sum / a.size(), 0.5, 0.02);
+    EXPECT_NEAR(sum / static_cast<double>(a.size()), 0.5, 0.02);
     EXPECT_GT(std::set<float>(a.begin(), a.end()).size(), 9900u);
     EXPECT_EQ(draw(37800, 50), std::vector<float>(a.begin(), a.begin() + 50));
     EXPECT_NE(draw(37801, 50), std::vector<float>(a.begin(), a.begin() + 50));

@@ -55,7 +55,7 @@ TEST(ProgramInfo, PagesTurnOnAnyKey) {
     EXPECT_EQ(p[2], " can escape Murphy's Law...");
     EXPECT_EQ(p[3], "");
     EXPECT_EQ(p[4], "");
-    for (int line = 5; line <= 9; ++line) {
+    for (std::size_t line = 5; line <= 9; ++line) {
         ASSERT_FALSE(p[line].empty()) << line + 1;
         EXPECT_EQ(p[line][0], ' ') << line + 1;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/screen.h"
+#include "support/case_name.h"
 #include "support/harness.h"
 
 namespace ohm::test {
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"Esc returns nothing and leaves the field shown", {"4", "7", keys::ESC}, 5, "", "47←   ", 0},
         FieldCase{"Esc in a full field still returns nothing", {"4", "7", keys::ESC}, 2, "", "47█   ", 1},
         FieldCase{"an extended key counts as one position", {keys::F(1), "5", keys::ENTER}, 5, " ;", " 5    ", 0}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<FieldCase>& param) { return caseName(param.param.story); });
 
 TEST(ReadField, ShowsTheBlockWhereTheNextKeyGoes) {
     Harness h;

@@ -59,7 +59,8 @@ void closeChecked(UniqueFd& file) {
 // a plain name inside the directory.
 std::string diskName(const Text& name) {
     if (name.empty() || name == "." || name == "..") throw Fault{ERR_BAD_FILE_NAME};
-    for (unsigned char c : name) {
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c < 32 || c == 127 || c == '/') throw Fault{ERR_BAD_FILE_NAME};
     }
     std::string onDisk = toUtf8(name);
@@ -294,8 +295,8 @@ void DiskFiles::remove(const Text& name) {
 }
 
 Listing DiskFiles::list(const Text& pattern) {
-    for (unsigned char c : pattern) {
-        if (c == 0 || c == '/') throw Fault{ERR_BAD_FILE_NAME};
+    for (const char c : pattern) {
+        if (c == '\0' || c == '/') throw Fault{ERR_BAD_FILE_NAME};
     }
     UniqueFd dir = openDirectory(directory_);
     const int scanFd = ::openat(dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
