@@ -1,0 +1,417 @@
+// Evaluation of the formula by rewriting a list of texts.
+//
+// The work list starts as a copy of the formula's entries 0..tokenCount.
+// Variables and constants are replaced by their number texts, then brackets
+// are reduced innermost first (scanning from the right) and the top level is
+// reduced left to right. Every value produced is stored as its number text and
+// read back from that text, so the texts fix the rounding.
+//
+// Removing an entry shifts every later entry down by one. The list is kept as
+// a linked list over the formula's slots so that a removal costs the same at
+// any place; entries are still addressed by their index in the shifted list.
+// All work happens at or after the bracket being reduced, so the entries
+// before it stay in their own slots and an index there needs no walk; an
+// index after it is reached by walking at most five links from the entry
+// before the bracket.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "numbers/number_text.h"
+#include "platform/checked_math.h"
+#include "platform/key_names.h"
+#include "shell/app.h"
+#include "solver/formula.h"
+
+namespace ohm {
+
+namespace {
+
+enum class Kind : std::uint8_t {
+    Other,  // a number text, the empty text or an unknown token
+    Sin, Cos, Tan, ArcTan, SquareRoot, EPower, TenPower, Log, Loge, Abs,
+    Times, Divide, Plus, Minus, Parallel, Power,
+    Open, Close, X, Y, Pi, Random,
+};
+
+bool isFunction(Kind k) { return k >= Kind::Sin && k <= Kind::Abs; }
+bool isOperator(Kind k) { return k >= Kind::Times && k <= Kind::Power; }
+
+Kind classify(std::string_view t) {
+    switch (t.size()) {
+        case 1:
+            switch (t[0]) {
+                case '*': return Kind::Times;
+                case '/': return Kind::Divide;
+                case '+': return Kind::Plus;
+                case '-': return Kind::Minus;
+                case '^': return Kind::Power;
+                case '(': return Kind::Open;
+                case ')': return Kind::Close;
+                case 'X': return Kind::X;
+                case 'Y': return Kind::Y;
+                default:
+                    if (t == token::PI) return Kind::Pi;
+                    if (t == token::SQUARE_ROOT) return Kind::SquareRoot;
+                    return Kind::Other;
+            }
+        case 2:
+            if (t == token::PARALLEL) return Kind::Parallel;
+            if (t == token::E_POWER) return Kind::EPower;
+            return Kind::Other;
+        case 3:
+            if (t == token::SIN) return Kind::Sin;
+            if (t == token::COS) return Kind::Cos;
+            if (t == token::TAN) return Kind::Tan;
+            if (t == token::LOG) return Kind::Log;
+            if (t == token::ABS) return Kind::Abs;
+            if (t == token::TEN_POWER) return Kind::TenPower;
+            return Kind::Other;
+        case 4:
+            if (t == token::LOGE) return Kind::Loge;
+            if (t == token::RANDOM) return Kind::Random;
+            return Kind::Other;
+        case 6:
+            return t == token::ARCTAN ? Kind::ArcTan : Kind::Other;
+        default:
+            return Kind::Other;
+    }
+}
+
+// One entry of the work list: its text (the formula's own token until the
+// entry is written) and, once read, the number the text reads as.
+struct Entry {
+    enum class Reading : std::uint8_t { NotYet, Value, Fault };
+
+    const char* external;
+    std::uint32_t length;
+    bool owned;
+    Kind kind;
+    Reading reading;
+    int fault;
+    double value;
+    char own[MAX_DOUBLE_TEXT + 1];
+
+    std::string_view text() const { return {owned ? own : external, length}; }
+
+    void refer(std::string_view t, Kind k) {
+        external = t.data();
+        length = static_cast<std::uint32_t>(t.size());
+        owned = false;
+        kind = k;
+        reading = Reading::NotYet;
+    }
+
+    void store(const char* t, std::size_t size) {
+        std::memcpy(own, t, size);
+        length = static_cast<std::uint32_t>(size);
+        owned = true;
+        kind = Kind::Other;
+        reading = Reading::NotYet;
+    }
+
+    // textToNumber of the text, read once; a text that cannot be read fails
+    // again at every reading.
+    double number() {
+        if (reading == Reading::Value) return value;
+        if (reading == Reading::Fault) throw Fault{fault};
+        try {
+            value = textToNumber(text());
+            reading = Reading::Value;
+            return value;
+        } catch (const Fault& f) {
+            reading = Reading::Fault;
+            fault = f.number;
+            throw;
+        }
+    }
+};
+
+Entry emptyEntry() {
+    Entry e{};
+    e.refer({}, Kind::Other);
+    e.reading = Entry::Reading::Value;
+    e.value = 0;
+    return e;
+}
+
+// The work list, entries 0..n, addressed by index as if every removal
+// shifted the later entries down.
+class WorkList {
+public:
+    void load(const Formula& formula) {
+        n_ = std::clamp<int>(formula.tokenCount, 0, MAX_TOKEN_ENTRIES - 1);
+        for (int k = 0; k <= n_; ++k) {
+            const std::string_view t = formula.tokens[static_cast<std::size_t>(k)];
+            slots_[static_cast<std::size_t>(k)].refer(t, classify(t));
+            next_[node(k)] = static_cast<std::int16_t>(k + 2);
+            previous_[node(k)] = static_cast<std::int16_t>(k);
+        }
+        next_[0] = 1;
+        next_[node(n_)] = 0;
+        previous_[0] = static_cast<std::int16_t>(n_ + 1);
+        base_ = -1;
+    }
+
+    int n() const { return n_; }
+
+    // Entries up to `base` stay where they are while the entries after it are
+    // worked on; an index after it is reached from it.
+    void setBase(int base) { base_ = base; }
+
+    Entry& at(int p) {
+        if (p > n_) return beyond(p);
+        if (p <= base_) return slots_[static_cast<std::size_t>(p)];
+        return slots_[static_cast<std::size_t>(walk(p) - 1)];
+    }
+
+    // Entry p goes; the entries after it move down by one, n decreases. The
+    // entries past n do not move, except that the one just past the old n is
+    // copied down into the old n's place; with p past n nothing moves at all
+    // and the entry at the old n is left past the end.
+    void remove(int p) {
+        if (p <= n_) {
+            unlink(walkFrom(p));
+            if (spill_) beyond_[static_cast<std::size_t>(n_)] = beyond(n_ + 1);
+        } else if (n_ >= 0) {
+            spillOver();
+            const int lastNode = previous_[0];
+            beyond_[static_cast<std::size_t>(n_)] = slots_[static_cast<std::size_t>(lastNode - 1)];
+            unlink(lastNode);
+        }
+        --n_;
+    }
+
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        for (int k = next_[0]; k != 0; k = next_[static_cast<std::size_t>(k)])
+            visit(slots_[static_cast<std::size_t>(k - 1)]);
+    }
+
+private:
+    // Entries past n may be read (or, after odd removals, hold texts) up to
+    // index 500 plus the reach of one reduction.
+    static constexpr int BEYOND = MAX_TOKEN_ENTRIES + 5;
+
+    static std::size_t node(int k) { return static_cast<std::size_t>(k + 1); }
+
+    int walkFrom(int p) const { return p <= base_ ? p + 1 : walk(p); }
+
+    int walk(int p) const {
+        int k = base_ + 1;
+        for (int steps = p - base_; steps > 0; --steps) k = next_[static_cast<std::size_t>(k)];
+        return k;
+    }
+
+    void unlink(int k) {
+        const auto at = static_cast<std::size_t>(k);
+        next_[static_cast<std::size_t>(previous_[at])] = next_[at];
+        previous_[static_cast<std::size_t>(next_[at])] = previous_[at];
+    }
+
+    Entry& beyond(int p) {
+        if (!spill_ || p >= BEYOND) {
+            empty_ = emptyEntry();
+            return empty_;
+        }
+        return beyond_[static_cast<std::size_t>(p)];
+    }
+
+    void spillOver() {
+        if (spill_) return;
+        spill_ = std::make_unique<std::array<Entry, BEYOND>>();
+        spill_->fill(emptyEntry());
+        beyond_ = spill_->data();
+    }
+
+    std::array<Entry, MAX_TOKEN_ENTRIES> slots_;
+    // Node 0 is the head of a ring; entry slot k is node k + 1.
+    std::array<std::int16_t, MAX_TOKEN_ENTRIES + 1> next_, previous_;
+    int n_ = -1;
+    int base_ = -1;
+    // The entries past n, kept only once something has been left there.
+    std::unique_ptr<std::array<Entry, BEYOND>> spill_;
+    Entry* beyond_ = nullptr;
+    Entry empty_ = emptyEntry();
+};
+
+double functionValue(Kind f, double v, bool radians, double degreesToRadians) {
+    switch (f) {
+        case Kind::Sin: return checkedSin(radians ? v : checkedMultiply(v, degreesToRadians));
+        case Kind::Cos: return checkedCos(radians ? v : checkedMultiply(v, degreesToRadians));
+        case Kind::Tan: return checkedTan(radians ? v : checkedMultiply(v, degreesToRadians));
+        case Kind::ArcTan: return radians ? checkedAtan(v) : checkedDivide(checkedAtan(v), degreesToRadians);
+        case Kind::SquareRoot: return checkedSqrt(v);
+        case Kind::EPower: return checkedExp(v);
+        case Kind::TenPower: return checkedPower(10, v);
+        case Kind::Log: return checkedDivide(checkedLog(v), checkedLog(10));
+        case Kind::Loge: return checkedLog(v);
+        default: return checkedAbs(v);
+    }
+}
+
+double operatorValue(Kind op, double a, double b) {
+    switch (op) {
+        case Kind::Times: return checkedMultiply(a, b);
+        case Kind::Divide: return checkedDivide(a, b);
+        case Kind::Plus: return checkedAdd(a, b);
+        case Kind::Minus: return checkedSubtract(a, b);
+        case Kind::Parallel: return checkedDivide(checkedMultiply(a, b), checkedAdd(a, b));
+        default: return checkedPower(a, b);
+    }
+}
+
+class Evaluator {
+public:
+    Evaluator(App& app, EvaluationSettings& settings)
+        : app_(app), trap_(app.solverErrorTrap), echo_(settings.printerEcho == 1),
+          radians_(settings.solverAngleMode == 'R'), degreesToRadians_(app.settings.DEGREES_TO_RADIANS) {}
+
+    // False when the printer failed: the evaluation ends there.
+    bool run(const Formula& formula, double x, double y, Evaluation& outcome) {
+        work_.load(formula);
+        if (!echo()) return false;
+        substitute(x, y);
+        if (!echo()) return false;
+
+        // Brackets, innermost first. The start is taken once; i goes on
+        // counting down as the list shrinks.
+        for (int i = work_.n(); i >= 0; --i) {
+            work_.setBase(i - 1);
+            if (work_.at(i).kind != Kind::Open) continue;
+            Text key;
+            do {
+                if (!reduceOnce(i)) return false;
+                key = app_.platform.inkey();
+            } while (work_.at(i + 2).kind != Kind::Close && key != keys::ESC);
+            if (key == keys::ESC) outcome.cancelled = true;
+            work_.remove(i);
+            work_.remove(i + 1);
+        }
+
+        work_.setBase(-1);
+        const int m = work_.n();
+        for (int r = 0; r <= m; ++r)
+            if (!reduceOnce(-1)) return false;
+
+        double result = 0;
+        trap_.step([&] { result = work_.at(0).number(); });
+        outcome.result = result;
+        if (!echo()) return false;
+        if (echo_ && !trap_.step([&] { app_.platform.printer.endJob(); })) return false;
+        return true;
+    }
+
+private:
+    // Each entry takes a text of its own: X and Y theirs, π that of PI, and
+    // every Rnd# a new draw.
+    void substitute(double x, double y) {
+        Text xText, yText, piText;
+        trap_.step([&] { xText = doubleToText(x); });
+        trap_.step([&] { yText = doubleToText(y); });
+        trap_.step([&] { piText = doubleToText(app_.settings.PI); });
+        holders_[0] = std::move(xText);
+        holders_[1] = std::move(yText);
+        holders_[2] = std::move(piText);
+        std::array<bool, 3> known{};
+        std::array<Entry, 3> shared{};
+        for (int i = 0; i <= work_.n(); ++i) {
+            Entry& e = work_.at(i);
+            int which = -1;
+            switch (e.kind) {
+                case Kind::X: which = 0; break;
+                case Kind::Y: which = 1; break;
+                case Kind::Pi: which = 2; break;
+                case Kind::Random: {
+                    char text[MAX_SINGLE_TEXT + 1];
+                    std::size_t size = 0;
+                    if (trap_.step([&] { size = singleToChars(app_.platform.random.next(), text); }))
+                        e.store(text, size);
+                    continue;
+                }
+                default: continue;
+            }
+            const auto w = static_cast<std::size_t>(which);
+            if (holders_[w].empty()) continue;  // no text: the entry keeps its token
+            if (!known[w]) {
+                shared[w].refer(holders_[w], Kind::Other);
+                known[w] = true;
+            }
+            e = shared[w];
+            // The shared text is read once for all its entries.
+            trap_.step([&] { (void)e.number(); });
+            shared[w] = e;
+        }
+    }
+
+    bool applyFunction(int q) {
+        Entry& f = work_.at(q);
+        if (!isFunction(f.kind)) return true;
+        char text[MAX_DOUBLE_TEXT + 1];
+        std::size_t size = 0;
+        const Kind kind = f.kind;
+        if (trap_.step([&] {
+                const double v = work_.at(q + 1).number();
+                size = doubleToChars(functionValue(kind, v, radians_, degreesToRadians_), text);
+            }))
+            work_.at(q).store(text, size);
+        work_.remove(q + 1);
+        return echo();
+    }
+
+    bool reduceOnce(int i) {
+        if (!applyFunction(i + 1)) return false;
+        if (!applyFunction(i + 3)) return false;
+        const Kind op = work_.at(i + 2).kind;
+        if (!isOperator(op)) return true;
+        char text[MAX_DOUBLE_TEXT + 1];
+        std::size_t size = 0;
+        if (trap_.step([&] {
+                const double a = work_.at(i + 1).number();
+                const double b = work_.at(i + 3).number();
+                size = doubleToChars(operatorValue(op, a, b), text);
+            }))
+            work_.at(i + 1).store(text, size);
+        work_.remove(i + 2);
+        work_.remove(i + 2);
+        return echo();
+    }
+
+    // A new printer line, then entries 0..n run together.
+    bool echo() {
+        if (!echo_) return true;
+        line_.clear();
+        work_.forEach([&](const Entry& e) { line_ += e.text(); });
+        return trap_.step([&] {
+            app_.platform.printer.writeLine("");
+            app_.platform.printer.write(line_);
+        });
+    }
+
+    App& app_;
+    ErrorTrap& trap_;
+    const bool echo_;
+    const bool radians_;
+    const double degreesToRadians_;
+    WorkList work_;
+    std::array<Text, 3> holders_;
+    Text line_;
+};
+
+}  // namespace
+
+Evaluation evaluateFormula(App& app, const Formula& formula, EvaluationSettings& settings, double x, double y) {
+    Evaluation outcome;
+    auto evaluator = std::make_unique<Evaluator>(app, settings);
+    if (!evaluator->run(formula, x, y, outcome)) {
+        outcome.printerFailed = true;
+        return outcome;
+    }
+    settings.printerEcho = 0;
+    return outcome;
+}
+
+}  // namespace ohm
