@@ -70,6 +70,9 @@ public:
     virtual void writeText(const Text& name, const std::string& content) = 0;
     // The whole content of a text file; error 53 when it does not exist.
     virtual std::string readText(const Text& name) = 0;
+    // The length of a file in bytes, without reading it; error 53 when it
+    // does not exist.
+    virtual std::int64_t fileLength(const Text& name) = 0;
     virtual void remove(const Text& name) = 0;
     // Names matching a pattern with * and ? (case-insensitive), and the free disk space.
     virtual Listing list(const Text& pattern) = 0;

@@ -22,8 +22,9 @@ ColourPair readColourFile(App& app) {
     Files& files = app.platform.files;
     const std::string record = files.readRecord(COLOUR_FILE, COLOUR_RECORD_LENGTH, 1);
     // A file cut short inside the record is damaged, not a pair of zeros.
-    const std::size_t size = files.readText(COLOUR_FILE).size();
-    if (size > 0 && size < static_cast<std::size_t>(COLOUR_RECORD_LENGTH)) throw Fault{ERR_INPUT_PAST_END};
+    // Whatever follows the record is never read.
+    const std::int64_t length = files.fileLength(COLOUR_FILE);
+    if (length > 0 && length < COLOUR_RECORD_LENGTH) throw Fault{ERR_INPUT_PAST_END};
     const ColourPair pair{readInt16(record, 0), readInt16(record, 2)};
     if (pair.foreground < 0 || pair.foreground > 15 || pair.background < 0 || pair.background > 15)
         throw Fault{ERR_NOT_SOLVEABLE};

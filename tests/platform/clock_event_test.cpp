@@ -20,6 +20,7 @@ struct Rig {
         void writeRecord(const Text&, int, long, const std::string&) override {}
         void writeText(const Text&, const std::string&) override {}
         std::string readText(const Text&) override { return {}; }
+        std::int64_t fileLength(const Text&) override { return 0; }
         void remove(const Text&) override {}
         Listing list(const Text&) override { return {}; }
     } files;

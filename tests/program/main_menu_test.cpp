@@ -2,6 +2,8 @@
 // quitting and the command interpreter.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/harness.h"
 
 namespace ohm::test {
@@ -81,6 +83,21 @@ TEST(MainMenu, ADamagedColourFileIsReportedAndStartUpGoesOn) {
         EXPECT_EQ(after.sound.beeps(), 1);
         EXPECT_EQ(after.readFile("OHMWISE.CLR"), c.bytes) << "reading never changes the file";
     }
+}
+
+TEST(MainMenu, AHugeColourFileGivesItsPairWithoutBeingReadWhole) {
+    // A terabyte of holes after the record: reading it whole could only run
+    // out of memory.
+    Harness h;
+    h.writeFile("OHMWISE.CLR", colourFile(14, 1));
+    std::filesystem::resize_file(h.path("OHMWISE.CLR"), std::uintmax_t{1} << 40);
+    h.press(altF(1), altF(3));
+    h.runProgram();
+    EXPECT_ROW(h, 25, kHint);
+    EXPECT_EQ(h.app.settings.foregroundColour, 15);
+    EXPECT_EQ(h.app.settings.backgroundColour, 1);
+    EXPECT_EQ(std::filesystem::file_size(h.path("OHMWISE.CLR")), std::uintmax_t{1} << 40);
+    EXPECT_EQ(h.disk.readRecord("OHMWISE.CLR", 4, 1), colourFile(15, 1)) << "the save writes the record alone";
 }
 
 TEST(MainMenu, HighlightMovesOverTheEntriesAndSkipsTheGap) {

@@ -18,6 +18,7 @@ void FakeClock::advance(double seconds) {
 
 void FakeClock::pause(double seconds) {
     pauses_.push_back(seconds);
+    if (duringPause) duringPause();
     advance(seconds);
 }
 
@@ -50,6 +51,7 @@ std::size_t ScriptKeyboard::keysLeft() const {
 }
 
 bool FakeDisplay::canShow(int mode) {
+    asked.push_back(mode);
     for (int m : modes)
         if (m == mode) return true;
     return false;
@@ -102,6 +104,11 @@ void FaultyFiles::writeText(const Text& name, const std::string& content) {
 std::string FaultyFiles::readText(const Text& name) {
     if (readError) throw Fault{*readError};
     return inner_.readText(name);
+}
+
+std::int64_t FaultyFiles::fileLength(const Text& name) {
+    if (readError) throw Fault{*readError};
+    return inner_.fileLength(name);
 }
 
 void FaultyFiles::remove(const Text& name) {

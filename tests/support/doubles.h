@@ -25,6 +25,8 @@ public:
     void setDate(Date d) { date_ = d; }
     void advance(double seconds);
     const std::vector<double>& pauses() const { return pauses_; }
+    // Runs at the start of every pause, to look at the program while it pauses.
+    std::function<void()> duringPause;
 
 private:
     double seconds_ = 10 * 3600.0;
@@ -55,15 +57,19 @@ private:
     long reads_ = 0;
 };
 
-// A display with the graphics modes a test gives it; it records each return
-// to the text screen.
+// A display with the graphics modes a test gives it; it records each mode
+// asked for and each return to the text screen. What is drawn is on its
+// canvas().
 class FakeDisplay : public Display {
 public:
     bool canShow(int mode) override;
-    void returnToTextMode() override { ++textModeReturns; }
 
     std::vector<int> modes;  // the modes it can show; none by default
+    std::vector<int> asked;  // every mode asked for by canShow, in order
     int textModeReturns = 0;
+
+protected:
+    void showText() override { ++textModeReturns; }
 };
 
 struct SoundEvent {
@@ -110,6 +116,7 @@ public:
     void writeRecord(const Text& name, int length, long number, const std::string& bytes) override;
     void writeText(const Text& name, const std::string& content) override;
     std::string readText(const Text& name) override;
+    std::int64_t fileLength(const Text& name) override;
     void remove(const Text& name) override;
     Listing list(const Text& pattern) override;
 

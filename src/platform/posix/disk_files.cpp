@@ -288,6 +288,15 @@ std::string DiskFiles::readText(const Text& name) {
     }
 }
 
+std::int64_t DiskFiles::fileLength(const Text& name) {
+    const std::string onDisk = diskName(name);
+    UniqueFd dir = openDirectory(directory_);
+    UniqueFd file = openForReading(dir.get(), onDisk, false);
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0) failWith(errno);
+    return static_cast<std::int64_t>(st.st_size);
+}
+
 void DiskFiles::remove(const Text& name) {
     const std::string onDisk = diskName(name);
     UniqueFd dir = openDirectory(directory_);

@@ -25,6 +25,7 @@ public:
     // the old file is untouched. A read-only file is not replaced (error 70).
     void writeText(const Text& name, const std::string& content) override;
     std::string readText(const Text& name) override;
+    std::int64_t fileLength(const Text& name) override;
     void remove(const Text& name) override;
     // Regular files whose names match the pattern (* any run of characters,
     // ? exactly one, letters in either case), sorted; the free space is what

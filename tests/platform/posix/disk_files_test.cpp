@@ -93,6 +93,27 @@ TEST_F(DiskFilesTest, RecordsReadZeroPaddedPastTheEnd) {
     EXPECT_EQ(get("R"), "ABCDEF");
 }
 
+TEST_F(DiskFilesTest, FileLengthIsTheSizeOnDiskWithoutReadingTheFile) {
+    // A sparse file far larger than memory has its length told at once.
+    const std::uintmax_t huge = std::uintmax_t{1} << 40;
+    put("EMPTY", "");
+    put("SIX", "ABCDEF");
+    put("HUGE", "ABCD");
+    fs::resize_file(dir / "HUGE", huge);
+    const std::vector<std::pair<std::string, std::int64_t>> cases = {
+        {"EMPTY", 0}, {"SIX", 6}, {"HUGE", static_cast<std::int64_t>(huge)}};
+    for (const auto& [name, length] : cases) EXPECT_EQ(files.fileLength(name), length) << name;
+    EXPECT_EQ(files.readRecord("HUGE", 4, 1), "ABCD");
+
+    fs::create_directory(dir / "SUB");
+    ASSERT_EQ(::mkfifo((dir / "PIPE").c_str(), 0600), 0);
+    EXPECT_EQ(faultOf([&] { files.fileLength("NONE"); }), ERR_FILE_NOT_FOUND);
+    EXPECT_EQ(faultOf([&] { files.fileLength("SUB"); }), ERR_PATH_FILE_ACCESS);
+    EXPECT_EQ(faultOf([&] { files.fileLength("PIPE"); }), ERR_PATH_FILE_ACCESS);
+    EXPECT_EQ(faultOf([&] { files.fileLength("../SIX"); }), ERR_BAD_FILE_NAME);
+    EXPECT_FALSE(fs::exists(dir / "NONE")) << "asking for a length creates nothing";
+}
+
 TEST_F(DiskFilesTest, WritingARecordChangesExactlyItsBytes) {
     struct Case {
         const char* what;
