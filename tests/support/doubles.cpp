@@ -18,7 +18,6 @@ void FakeClock::advance(double seconds) {
 
 void FakeClock::pause(double seconds) {
     pauses_.push_back(seconds);
-    if (duringPause) duringPause();
     advance(seconds);
 }
 
@@ -51,7 +50,6 @@ std::size_t ScriptKeyboard::keysLeft() const {
 }
 
 bool FakeDisplay::canShow(int mode) {
-    asked.push_back(mode);
     for (int m : modes)
         if (m == mode) return true;
     return false;

@@ -25,8 +25,6 @@ public:
     void setDate(Date d) { date_ = d; }
     void advance(double seconds);
     const std::vector<double>& pauses() const { return pauses_; }
-    // Runs at the start of every pause, to look at the program while it pauses.
-    std::function<void()> duringPause;
 
 private:
     double seconds_ = 10 * 3600.0;
@@ -57,19 +55,15 @@ private:
     long reads_ = 0;
 };
 
-// A display with the graphics modes a test gives it; it records each mode
-// asked for and each return to the text screen. What is drawn is on its
-// canvas().
+// A display with the graphics modes a test gives it; it records each return
+// to the text screen.
 class FakeDisplay : public Display {
 public:
     bool canShow(int mode) override;
+    void returnToTextMode() override { ++textModeReturns; }
 
     std::vector<int> modes;  // the modes it can show; none by default
-    std::vector<int> asked;  // every mode asked for by canShow, in order
     int textModeReturns = 0;
-
-protected:
-    void showText() override { ++textModeReturns; }
 };
 
 struct SoundEvent {
