@@ -18,6 +18,7 @@ void FakeClock::advance(double seconds) {
 
 void FakeClock::pause(double seconds) {
     pauses_.push_back(seconds);
+    if (duringPause) duringPause();
     advance(seconds);
 }
 

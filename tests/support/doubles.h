@@ -25,6 +25,8 @@ public:
     void setDate(Date d) { date_ = d; }
     void advance(double seconds);
     const std::vector<double>& pauses() const { return pauses_; }
+    // Runs at the start of every pause, to look at the program while it pauses.
+    std::function<void()> duringPause;
 
 private:
     double seconds_ = 10 * 3600.0;
