@@ -1,0 +1,81 @@
+#pragma once
+// The results table of the tabulation and the range loop by which the
+// tabulation fills it and every reader (view, printout, graph) regenerates
+// the X and Y values of its entries.
+#include <array>
+#include <cstdint>
+
+namespace ohm {
+
+inline constexpr int RESULTS_CAPACITY = 5002;
+// A tabulation ends after this many results.
+inline constexpr int MAX_TABULATED_RESULTS = 5001;
+
+struct ResultsTable {
+    std::array<double, RESULTS_CAPACITY> results{};
+    std::int16_t resultCount = 0;
+    double xStart = 0, xStop = 0, xStep = 0;
+    double yStart = 0, yStop = 0, yStep = 0;
+    std::int16_t xRangeEntered = 0;  // 1: the three X values were entered in the last F2
+    std::int16_t yRangeEntered = 0;  // 1: the three Y values too
+};
+
+enum class TableShape { None, OneVariable, TwoVariables };
+
+// How the flags say the table is to be read.
+inline TableShape tableShape(const ResultsTable& table) {
+    if (table.xRangeEntered != 1) return TableShape::None;
+    return table.yRangeEntered == 1 ? TableShape::TwoVariables : TableShape::OneVariable;
+}
+
+// The range loop's test before each pass: up to the stop value for a step of
+// 0 or more, down to it for a negative step. A step of 0 never ends by itself.
+inline bool inRange(double value, double stop, double step) { return step >= 0 ? value <= stop : value >= stop; }
+
+// Runs `pass` for each value of the range, with `variable` as the loop
+// variable; `pass` returns false to leave the loop.
+template <class Pass>
+void rangeLoop(double& variable, double start, double stop, double step, Pass&& pass) {
+    variable = start;
+    while (inRange(variable, stop, step)) {
+        if (!pass()) return;
+        variable += step;
+    }
+}
+
+struct TablePoint {
+    double x = 0, y = 0;
+    int index = 0;  // the result's slot
+};
+
+// Walks the points of the stored ranges in table order (X outer, Y inner),
+// slot 0 upwards, as the table's shape says; nothing for TableShape::None. It
+// ends after the table's last slot, when the Y range has no point at all, or
+// when `visit` returns false.
+template <class Visit>
+void forEachTablePoint(const ResultsTable& table, Visit&& visit) {
+    const TableShape shape = tableShape(table);
+    if (shape == TableShape::None) return;
+    TablePoint p;
+    bool more = true;
+    if (shape == TableShape::OneVariable) {
+        rangeLoop(p.x, table.xStart, table.xStop, table.xStep, [&] {
+            if (p.index >= RESULTS_CAPACITY || !visit(p)) return false;
+            ++p.index;
+            return true;
+        });
+        return;
+    }
+    rangeLoop(p.x, table.xStart, table.xStop, table.xStep, [&] {
+        bool anyY = false;
+        rangeLoop(p.y, table.yStart, table.yStop, table.yStep, [&] {
+            anyY = true;
+            if (p.index >= RESULTS_CAPACITY || !visit(p)) return more = false;
+            ++p.index;
+            return true;
+        });
+        return more && anyY;
+    });
+}
+
+}  // namespace ohm

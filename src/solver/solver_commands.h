@@ -1,0 +1,61 @@
+#pragma once
+// The solver's screen, its commands and the pure parts of its files, for the
+// key loop (and for tests and benchmarks, which call them one by one).
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "solver/solver.h"
+
+namespace ohm {
+
+struct App;
+
+// What the key loop does after a command: read the next key, or draw the
+// help panels again first.
+enum class AfterCommand { NextKey, Redraw };
+
+// The screen (solver_screen.cpp).
+void drawHelpPanels(App& app);
+void showStatusFields(App& app, const SolverRecords& records);
+// Draws the formula in rows 16-24 with the token under the cursor in inverse
+// colours, and drops a last token that ends at or beyond column 60 of row 24.
+void showFormula(App& app, SolverRecords& records);
+
+// Solving and tabulation (tabulation.cpp).
+AfterCommand solveOnce(App& app, SolverRecords& records);     // F1
+AfterCommand tabulate(App& app, SolverRecords& records);      // F2
+AfterCommand viewResults(App& app, SolverRecords& records);   // F4
+AfterCommand graphResults(App& app, SolverRecords& records);  // F10
+
+// Files and printing (solver_files.cpp).
+AfterCommand saveResultsFile(App& app, SolverRecords& records);   // F3
+AfterCommand printResults(App& app, SolverRecords& records);      // F5
+AfterCommand listFormulaFiles(App& app, SolverRecords& records);  // F6
+AfterCommand loadFormulaFile(App& app, SolverRecords& records);   // F7
+AfterCommand saveFormulaFile(App& app, SolverRecords& records);   // F8
+AfterCommand eraseFormula(App& app, SolverRecords& records);      // F9
+
+// A typed file name names a file in the current directory and nothing else:
+// error 64 for a name holding "/", "\", a NUL, or for "." and "..".
+void requirePlainFileName(const Text& name);
+
+// A formula file: the description, then entries 0..tokenCount one per line
+// (the last one the empty end entry), every line ended by CR LF.
+std::string formulaFileText(const Text& description, const Formula& formula);
+
+// What a formula file holds: line 1 whole, then the items of the comma-list
+// rule; the last item is the end entry and is not a token. Only the first
+// MAX_TOKEN_ENTRIES - 1 tokens are kept; tooLong says there were more.
+struct FormulaFileContent {
+    Text description;
+    std::vector<Text> tokens;
+    bool tooLong = false;
+};
+FormulaFileContent readFormulaFileText(const std::string& content);
+
+// A results file: results 0..resultCount-1, each written as a number text and
+// one blank, lines ended by CR LF.
+std::string resultsFileText(const ResultsTable& table);
+
+}  // namespace ohm
