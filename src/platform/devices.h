@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/text.h"
 
 namespace ohm {
@@ -90,19 +91,37 @@ public:
 
 // The graphics display. It says which graphics modes it can show (12: 640×480
 // with 16 colours, 9: 640×350, 3: 720×348 in two colours, 2: 640×200 in two
-// colours) and goes back to the 80×25 text screen. It also holds the state of
-// the graphics mode for the results graph and the probe of the modes.
+// colours), sets one, with its canvas to draw on, and goes back to the 80×25
+// text screen. It also holds the state of the graphics mode for the results
+// graph and the probe of the modes.
 class Display {
 public:
     virtual ~Display() = default;
     virtual bool canShow(int mode) = 0;
-    // Leaves any graphics mode for the text screen; graphScreenMode is left as it is.
-    virtual void returnToTextMode() = 0;
+    // Sets a graphics mode: the canvas takes its geometry, cleared, and the
+    // display shows it in place of the text screen. A mode the display cannot
+    // show raises error 5 and changes nothing.
+    void setMode(int mode);
+    // Leaves any graphics mode for the text screen, which shows again as it
+    // was; graphScreenMode is left as it is.
+    void returnToTextMode();
+    // The mode shown: 0 for the text screen.
+    int mode() const { return canvas_.active() ? canvas_.mode().number : 0; }
+    Canvas& canvas() { return canvas_; }
+    const Canvas& canvas() const { return canvas_; }
 
     // Above 0 while a graphics mode is set for the results graph.
     std::int16_t graphScreenMode = 0;
     // Set by the silent trap while graphics modes are probed.
     std::int16_t probeFailed = 0;
+
+protected:
+    // Told when the canvas starts to be shown, and at every return to the text screen.
+    virtual void showCanvas() {}
+    virtual void showText() {}
+
+private:
+    Canvas canvas_;
 };
 
 class System {

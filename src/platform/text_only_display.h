@@ -7,7 +7,6 @@ namespace ohm {
 class TextOnlyDisplay : public Display {
 public:
     bool canShow(int) override { return false; }
-    void returnToTextMode() override {}
 };
 
 }  // namespace ohm

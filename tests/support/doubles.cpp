@@ -51,6 +51,7 @@ std::size_t ScriptKeyboard::keysLeft() const {
 }
 
 bool FakeDisplay::canShow(int mode) {
+    asked.push_back(mode);
     for (int m : modes)
         if (m == mode) return true;
     return false;

@@ -57,15 +57,19 @@ private:
     long reads_ = 0;
 };
 
-// A display with the graphics modes a test gives it; it records each return
-// to the text screen.
+// A display with the graphics modes a test gives it; it records each mode
+// asked for and each return to the text screen. What is drawn is on its
+// canvas().
 class FakeDisplay : public Display {
 public:
     bool canShow(int mode) override;
-    void returnToTextMode() override { ++textModeReturns; }
 
     std::vector<int> modes;  // the modes it can show; none by default
+    std::vector<int> asked;  // every mode asked for by canShow, in order
     int textModeReturns = 0;
+
+protected:
+    void showText() override { ++textModeReturns; }
 };
 
 struct SoundEvent {
