@@ -129,12 +129,17 @@ Then combineLocations(Session& s) {
 }
 
 // The Argand diagram of location 1, then a fresh frame; the message line is
-// left empty. The diagram is drawn by the graphics displays from location 1's
-// real and imaginary parts; until that picture is available only the screen
-// is rebuilt.
+// left empty. The picture itself belongs to the graphics displays and takes
+// location 1's real and imaginary parts; until it is available this only
+// rebuilds the screen.
+void showArgandOfFirstLocation(App& app, const ComplexLocation& first) {
+    static_cast<void>(first);
+    app.platform.console.clear();
+    drawMainFrame(app);
+}
+
 Then argandDiagram(Session& s) {
-    s.app.platform.console.clear();
-    drawMainFrame(s.app);
+    showArgandOfFirstLocation(s.app, s.records.location(1));
     return Then::Redraw;
 }
 
