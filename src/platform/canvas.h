@@ -93,6 +93,9 @@ public:
     Text textRow(int row) const;
     // How many pixels of the screen are not 0.
     long litPixels() const;
+    // The last point, as it was given.
+    float lastX() const { return lastX_; }
+    float lastY() const { return lastY_; }
 
     // Grows with every change.
     std::uint64_t version() const { return version_; }
