@@ -3,6 +3,7 @@
 // dialogues on panel line 1.
 #include "complex/complex_calculator.h"
 
+#include "graphics/graphics.h"
 #include "numbers/number_text.h"
 #include "platform/key_names.h"
 #include "shell/app.h"
@@ -128,13 +129,10 @@ Then combineLocations(Session& s) {
     return Then::Redraw;
 }
 
-// The Argand diagram of location 1, then a fresh frame; the message line is
-// left empty. The picture itself belongs to the graphics displays and takes
-// location 1's real and imaginary parts; until it is available this only
-// rebuilds the screen.
+// The Argand diagram of location 1, which returns to a cleared text screen,
+// then a fresh frame; the message line is left empty.
 void showArgandOfFirstLocation(App& app, const ComplexLocation& first) {
-    static_cast<void>(first);
-    app.platform.console.clear();
+    showArgandDiagram(app, first.real, first.imaginary);
     drawMainFrame(app);
 }
 

@@ -2,6 +2,7 @@
 // of X and Y (F2), viewing the table (F4) and the graph command (F10).
 #include <string_view>
 
+#include "graphics/graphics.h"
 #include "numbers/number_store.h"
 #include "numbers/number_text.h"
 #include "platform/console.h"
@@ -249,8 +250,14 @@ AfterCommand viewResults(App& app, SolverRecords& r) {
 
 AfterCommand graphResults(App& app, SolverRecords& r) {
     if (r.resultsTable.xRangeEntered == 1) {
-        // The results graph is not drawn yet: with results, F10 goes back to
-        // the help panels.
+        const ResultsTable& t = r.resultsTable;
+        r.errorFlag = 0;
+        chooseGraphicsMode(app);
+        if (r.errorFlag != 1)
+            showResultsGraph(app, GraphData{.results = t.results, .resultCount = t.resultCount, .xStart = t.xStart,
+                                            .xStop = t.xStop, .xStep = t.xStep, .errorFlag = r.errorFlag});
+        app.platform.console.clear();
+        drawMainFrame(app);
         return AfterCommand::Redraw;
     }
     app.platform.sound.beep();

@@ -267,8 +267,10 @@ TEST(ComplexCalculator, TheArgandEntryRebuildsTheScreenAndLeavesTheMessageLineEm
     struct Case { std::vector<Text> keys; int position; };
     for (const Case& c : {Case{{"a"}, 1}, Case{{UP, UP, ENTER}, 7}}) {
         Harness h;
+        h.display.modes = {2};
         h.type("r1").type("3\r4\r");
         for (const Text& k : c.keys) h.press(k);
+        h.then([&] { EXPECT_EQ(h.display.mode(), 2); }).press(" ");  // the diagram, until a key
         runCalculator(h);
         EXPECT_ROW(h, 1, "┌──────────┬────────────────────────────────────────────────────────┬──────────┐");
         EXPECT_ROW(h, 4, "╔═════╡Complex  ╞════╗╔════════════════════════════════════════════════════════╗");
