@@ -40,8 +40,8 @@ fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DOHMWISE_FUZZ=ON -DOHMWISE_TESTS=OFF -DOHMWISE_BENCH=OFF -DOHMWISE_WERROR=$(WERROR)
 	cmake --build $(FUZZBUILD) -j $(JOBS)
-	@for f in $(FUZZBUILD)/fuzz/*_fuzz; do \
-	  [ -x "$$f" ] || continue; \
+	@ran=0; for f in $(FUZZBUILD)/fuzz/*_fuzz; do \
+	  [ -x "$$f" ] || continue; ran=$$((ran + 1)); \
 	  name=$$(basename $$f _fuzz); scratch=$$(mktemp -d); mkdir -p fuzz/corpus/$$name; \
 	  echo "== fuzz $$name for $(FUZZ_SECONDS) s"; \
 	  if ! $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
@@ -50,7 +50,8 @@ fuzz: setup
 	  fi; \
 	  grep -E "^(stat::number_of_executed_units|stat::average_exec_per_sec|Done )" $$scratch.log; \
 	  rm -rf $$scratch $$scratch.log; \
-	done
+	done; \
+	[ $$ran -gt 0 ] || { echo "no fuzz targets were built in $(FUZZBUILD)/fuzz" >&2; exit 1; }
 
 test: check-layers test-plain test-asan fuzz
 
@@ -76,4 +77,4 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)
