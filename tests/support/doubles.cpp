@@ -25,6 +25,7 @@ void FakeClock::pause(double seconds) {
 Text ScriptKeyboard::readKey() {
     ++reads_;
     while (!script_.empty()) {
+        if (std::holds_alternative<WhenWaiting>(script_.front())) return Text();
         auto item = std::move(script_.front());
         script_.pop_front();
         if (auto* check = std::get_if<Check>(&item)) {
@@ -41,6 +42,12 @@ Text ScriptKeyboard::readKey() {
 }
 
 void ScriptKeyboard::idle() {
+    if (!script_.empty() && std::holds_alternative<WhenWaiting>(script_.front())) {
+        const Check check = std::move(std::get<WhenWaiting>(script_.front()).check);
+        script_.pop_front();
+        check();
+        return;
+    }
     if (script_.empty()) throw ScriptEnded{};
 }
 

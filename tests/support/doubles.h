@@ -46,14 +46,20 @@ public:
     void key(const Text& k) { script_.emplace_back(k); }
     void wait(double seconds) { script_.emplace_back(seconds); }
     void check(Check c) { script_.emplace_back(std::move(c)); }
+    // A check that waits until the program waits for a key: polls in
+    // between find no key, and it runs at the first blocking wait.
+    void checkWhenWaiting(Check c) { script_.emplace_back(WhenWaiting{std::move(c)}); }
     bool exhausted() const { return script_.empty(); }
     std::size_t keysLeft() const;
     // How many times the program read the keyboard (finding a key or not).
     long reads() const { return reads_; }
 
 private:
+    struct WhenWaiting {
+        Check check;
+    };
     FakeClock& clock_;
-    std::deque<std::variant<Text, double, Check>> script_;
+    std::deque<std::variant<Text, double, Check, WhenWaiting>> script_;
     long reads_ = 0;
 };
 

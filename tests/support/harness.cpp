@@ -43,6 +43,11 @@ Harness& Harness::then(std::function<void()> check) {
     return *this;
 }
 
+Harness& Harness::whenWaiting(std::function<void()> check) {
+    keyboard.checkWhenWaiting(std::move(check));
+    return *this;
+}
+
 bool Harness::runProgram() {
     try {
         prepared_ = true;

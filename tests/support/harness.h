@@ -51,6 +51,9 @@ public:
     Harness& wait(double seconds);
     // Runs `check` when the program asks for the next key after those scripted so far.
     Harness& then(std::function<void()> check);
+    // Runs `check` when the program next waits for a key after those scripted
+    // so far; the polls of long work in between find no key.
+    Harness& whenWaiting(std::function<void()> check);
 
     // The whole program from start-up; true when it ended by itself (quit
     // confirmed) rather than by running out of keys.
