@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 # Warnings are errors in the test builds (what CI runs); `make build WERROR=OFF` relaxes it.
 WERROR ?= ON
 
-.PHONY: setup build run test test-plain test-asan check-layers fuzz bench soak install deb clean
+.PHONY: setup build run test test-plain test-asan check-layers fuzz bench soak install deb screens clean
 
 setup:
 	@./scripts/setup.sh
@@ -72,6 +72,13 @@ install: build
 deb: build
 	cd $(BUILD) && rm -f ohmwise_*.deb && cpack -G DEB
 	cp $(BUILD)/ohmwise_*.deb .
+
+# The README's screens, made by the program itself: capture_screens plays the
+# worked examples into docs/screens/, and the splice puts them into README.md.
+screens: build
+	rm -rf docs/screens
+	./$(BUILD)/tests/screens/capture_screens docs/screens
+	./scripts/update_readme_screens.sh docs/screens README.md
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
