@@ -131,8 +131,10 @@ struct Story {
     std::function<void(Harness&, Camera&)> play;
 };
 
-// The pictures are taken in the 640 × 200 mode, whose text grid is 80 × 25.
-constexpr int GRAPH_MODE = 2;
+// The graphics modes a terminal of 80 × 25 can show: all but the 640 × 480
+// mode, which needs 30 rows. The results graph then takes the 640 × 350 mode;
+// the Argand diagram always has the 640 × 200 mode.
+const std::vector<int> MODES_OF_25_ROWS = {9, 3, 2};
 
 const Text ENTER = keys::ENTER;
 const Text ESC = keys::ESC;
@@ -153,7 +155,7 @@ const std::vector<Story> STORIES = {
 
     {"formula solver: a capacitor charging towards 5 V, tabulated and graphed",
      [](Harness& h, Camera& c) {
-         h.display.modes = {GRAPH_MODE};
+         h.display.modes = MODES_OF_25_ROWS;
          h.press(keys::F(2));
          h.type("N5").press(ENTER).type("*[N1").press(ENTER).type("-E[N0").press(ENTER).type("-X]]");
          c.shot("solver-formula", {"Formula : 5*(1-e^(0-X))"});
@@ -172,7 +174,7 @@ const std::vector<Story> STORIES = {
 
     {"complex calculator: 100 Ω in parallel with 30 + j40 Ω",
      [](Harness& h, Camera& c) {
-         h.display.modes = {GRAPH_MODE};
+         h.display.modes = MODES_OF_25_ROWS;
          h.press(keys::F(3));
          h.type("R1").type("100").press(ENTER).type("0").press(ENTER);
          h.type("R2").type("30").press(ENTER).type("40").press(ENTER);
