@@ -7,9 +7,9 @@
 #include "platform/posix/disk_files.h"
 #include "platform/posix/spooler_printer.h"
 #include "platform/terminal/full_screen_run.h"
+#include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_clock.h"
 #include "platform/terminal/terminal_system.h"
-#include "platform/text_only_display.h"
 #include "program/start_up.h"
 
 namespace {
@@ -58,9 +58,9 @@ int main(int argc, char** argv) {
         ohm::TerminalSystem system(terminal, console);
         ohm::DiskFiles files;
         ohm::SpoolerPrinter printer;
-        ohm::TextOnlyDisplay display;
+        ohm::TerminalDisplay display(terminal);  // also the keyboard: it shows pictures between keys
         ohm::Platform platform(ohm::Devices{.console = console,
-                                            .keyboard = terminal,
+                                            .keyboard = display,
                                             .sound = terminal,
                                             .clock = clock,
                                             .files = files,

@@ -47,6 +47,9 @@ public:
 
     // Shows what changed on the console now.
     void present();
+    // Makes the next present() clear the terminal and draw the whole console,
+    // after something else drew on the terminal (a graphics picture).
+    void repaintAll() { repaintDue_ = true; }
     // Waits `seconds`, presenting first; keeps taking keys into the queue and
     // repaints after a resize meanwhile. Throws TerminalExit on a signal.
     void wait(double seconds);

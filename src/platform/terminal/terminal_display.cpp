@@ -1,0 +1,140 @@
+#include "platform/terminal/terminal_display.h"
+
+#include <chafa.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+extern char** environ;
+
+namespace ohm {
+namespace {
+
+long nowMs() {
+    using namespace std::chrono;
+    return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Whether the terminal's environment names a terminal with this kind of image.
+bool environmentOffers(ChafaTermSeq seq) {
+    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
+    const bool offers = info != nullptr && chafa_term_info_have_seq(info, seq);
+    if (info != nullptr) chafa_term_info_unref(info);
+    return offers;
+}
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(TerminalFrontEnd& terminal, int answerMs) : terminal_(terminal) {
+    if (!terminal_.inFullScreen()) return;
+    send(pictureQueries(environmentOffers(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1),
+                        environmentOffers(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)));
+    std::string answer;
+    PictureReplies replies;
+    const long end = nowMs() + answerMs;
+    for (long now = nowMs(); now < end && !replies.complete; now = nowMs()) {
+        pollfd pfd{terminal_.inputFd(), POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, static_cast<int>(end - now));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || !(pfd.revents & POLLIN)) break;
+        char buffer[512];
+        const ssize_t n = ::read(terminal_.inputFd(), buffer, sizeof buffer);
+        if (n <= 0) break;
+        answer.append(buffer, static_cast<std::size_t>(n));
+        replies = parsePictureReplies(answer);
+    }
+    replies = parsePictureReplies(answer);
+    picture_.protocol = chooseProtocol(replies);
+    if (!replies.other.empty()) early_.feed(replies.other, nowMs());
+}
+
+bool TerminalDisplay::terminalSize(int& rows, int& columns, int& cellWidth, int& cellHeight) const {
+    winsize ws{};
+    if (::ioctl(terminal_.outputFd(), TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) {
+        rows = Console::TEXT_ROWS;
+        columns = Console::COLUMNS;
+        cellWidth = cellHeight = 0;
+        return false;
+    }
+    rows = ws.ws_row;
+    columns = ws.ws_col;
+    cellWidth = ws.ws_xpixel / ws.ws_col;
+    cellHeight = ws.ws_ypixel / ws.ws_row;
+    return true;
+}
+
+bool TerminalDisplay::canShow(int mode) {
+    const GraphicsMode* m = findGraphicsMode(mode);
+    if (m == nullptr || !terminal_.inFullScreen()) return false;
+    int rows, columns, cw, ch;
+    terminalSize(rows, columns, cw, ch);
+    return rows >= m->textRows && columns >= Canvas::COLUMNS;
+}
+
+void TerminalDisplay::send(const std::string& bytes) {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    while (n > 0) {
+        const ssize_t w = ::write(terminal_.outputFd(), p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                pollfd pfd{terminal_.outputFd(), POLLOUT, 0};
+                ::poll(&pfd, 1, 100);
+                continue;
+            }
+            return;  // the terminal is gone: the next key read finds out
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+void TerminalDisplay::showCanvas() {
+    terminal_.present();  // what the console shows so far goes out first
+    shown_ = true;
+    paintedRows_ = paintedColumns_ = 0;
+}
+
+void TerminalDisplay::showText() {
+    if (!shown_) return;
+    shown_ = false;
+    frame_.clear();
+    removePicture(picture_, frame_);
+    send(frame_);
+    terminal_.repaintAll();
+    terminal_.present();
+}
+
+void TerminalDisplay::paintIfDue() {
+    if (!shown_ || !terminal_.inFullScreen()) return;
+    int rows, columns;
+    terminalSize(rows, columns, picture_.cellWidth, picture_.cellHeight);
+    const bool resized = rows != paintedRows_ || columns != paintedColumns_;
+    if (!resized && canvas().version() == paintedVersion_) return;
+    frame_.clear();
+    if (resized) frame_ += "\x1b[0m\x1b[2J";
+    paintPicture(canvas(), picture_, rows, columns, frame_);
+    send(frame_);
+    paintedRows_ = rows;
+    paintedColumns_ = columns;
+    paintedVersion_ = canvas().version();
+}
+
+Text TerminalDisplay::readKey() {
+    early_.flush(nowMs());
+    if (early_.hasKey()) return early_.takeKey();
+    Text key = terminal_.readKey();
+    paintIfDue();
+    return key;
+}
+
+void TerminalDisplay::idle() {
+    paintIfDue();
+    terminal_.idle();
+}
+
+}  // namespace ohm

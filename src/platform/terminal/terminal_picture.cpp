@@ -1,0 +1,265 @@
+#include "platform/terminal/terminal_picture.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <memory>
+
+#include "platform/terminal/screen_painter.h"
+#include "platform/text.h"
+
+namespace ohm {
+namespace {
+
+constexpr std::string_view KITTY_QUERY = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+constexpr std::string_view ITERM2_QUERY = "\x1b]1337;ReportCellSize\x07";
+constexpr std::string_view DEVICE_ATTRIBUTES_QUERY = "\x1b[c";
+constexpr std::string_view KITTY_DELETE_ALL = "\x1b_Ga=d\x1b\\";
+
+// The PC palette, 0xRRGGBB.
+constexpr std::array<std::uint32_t, 16> PALETTE = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+std::uint32_t rgbOf(const Canvas& canvas, int colour) {
+    if (colour == 0) return 0;
+    return canvas.mode().colours == 2 ? 0xFFFFFF : PALETTE[static_cast<std::size_t>(colour & 15)];
+}
+
+void appendNumber(std::string& out, int n) {
+    char buf[12];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
+    (void)ec;
+    out.append(buf, end);
+}
+
+void moveTo(std::string& out, int row, int column) {
+    out += "\x1b[";
+    appendNumber(out, row);
+    out += ';';
+    appendNumber(out, column);
+    out += 'H';
+}
+
+// Where a reply that starts at `at` ends (one past its last byte), or npos
+// when it is cut short; `terminator` is the final byte of a CSI reply, or 0
+// for a string ended by ST (ESC \) or BEL.
+std::size_t replyEnd(std::string_view s, std::size_t at, bool stringReply) {
+    if (stringReply) {
+        for (std::size_t i = at + 2; i < s.size(); ++i) {
+            if (s[i] == '\x07') return i + 1;
+            if (s[i] == '\x1b' && i + 1 < s.size() && s[i + 1] == '\\') return i + 2;
+        }
+        return std::string_view::npos;
+    }
+    for (std::size_t i = at + 2; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x40 && c <= 0x7E) return i + 1;
+    }
+    return std::string_view::npos;
+}
+
+struct ChafaDeleter {
+    void operator()(ChafaCanvas* c) const { chafa_canvas_unref(c); }
+    void operator()(ChafaCanvasConfig* c) const { chafa_canvas_config_unref(c); }
+    void operator()(ChafaSymbolMap* m) const { chafa_symbol_map_unref(m); }
+    void operator()(ChafaTermInfo* t) const { chafa_term_info_unref(t); }
+};
+template <class T>
+using Owned = std::unique_ptr<T, ChafaDeleter>;
+
+// Each text cell as 8 × 8 pixels in blocks of 4 × 2, one block for each
+// dot of a braille symbol, a block lit when any canvas pixel under its dot
+// is: a line one pixel wide keeps its dots when the cell becomes a symbol.
+std::string cellSizedRgba(const Canvas& canvas) {
+    const GraphicsMode& m = canvas.mode();
+    const int width = Canvas::COLUMNS * 8, height = m.textRows * 8;
+    std::string rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, '\0');
+    for (int dotRow = 0; dotRow < m.textRows * 4; ++dotRow) {
+        const int cellRow = dotRow / 4, v = dotRow % 4;
+        const int y1 = cellRow * m.cellHeight + v * m.cellHeight / 4;
+        const int y2 = cellRow * m.cellHeight + (v + 1) * m.cellHeight / 4;
+        for (int dotColumn = 0; dotColumn < Canvas::COLUMNS * 2; ++dotColumn) {
+            const int cellColumn = dotColumn / 2, u = dotColumn % 2;
+            const int x1 = cellColumn * m.cellWidth + u * m.cellWidth / 2;
+            const int x2 = cellColumn * m.cellWidth + (u + 1) * m.cellWidth / 2;
+            int colour = 0;
+            for (int sy = y1; sy < y2; ++sy)
+                for (int sx = x1; sx < x2; ++sx) colour = std::max(colour, canvas.pixel(sx, sy));
+            const std::uint32_t rgb = rgbOf(canvas, colour);
+            for (int y = dotRow * 2; y < dotRow * 2 + 2; ++y) {
+                for (int x = dotColumn * 4; x < dotColumn * 4 + 4; ++x) {
+                    char* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+                    p[0] = static_cast<char>(rgb >> 16);
+                    p[1] = static_cast<char>(rgb >> 8);
+                    p[2] = static_cast<char>(rgb);
+                    p[3] = static_cast<char>(0xFF);
+                }
+            }
+        }
+    }
+    return rgba;
+}
+
+ChafaPixelMode pixelModeOf(PictureProtocol p) {
+    switch (p) {
+        case PictureProtocol::Sixel: return CHAFA_PIXEL_MODE_SIXELS;
+        case PictureProtocol::Kitty: return CHAFA_PIXEL_MODE_KITTY;
+        case PictureProtocol::Iterm2: return CHAFA_PIXEL_MODE_ITERM2;
+        case PictureProtocol::Symbols: break;
+    }
+    return CHAFA_PIXEL_MODE_SYMBOLS;
+}
+
+}  // namespace
+
+std::string pictureQueries(bool askKitty, bool askIterm2) {
+    std::string q;
+    if (askKitty) q += KITTY_QUERY;
+    if (askIterm2) q += ITERM2_QUERY;
+    q += DEVICE_ATTRIBUTES_QUERY;
+    return q;
+}
+
+PictureReplies parsePictureReplies(std::string_view s) {
+    PictureReplies r;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const bool csi = s.substr(i).starts_with("\x1b[?");
+        const bool apc = s.substr(i).starts_with("\x1b_G");
+        const bool osc = s.substr(i).starts_with("\x1b]1337;ReportCellSize=");
+        if (!csi && !apc && !osc) {
+            r.other += s[i++];
+            continue;
+        }
+        const std::size_t end = replyEnd(s, i, !csi);
+        if (end == std::string_view::npos) break;  // cut short: not a reply yet
+        const std::string_view reply = s.substr(i, end - i);
+        if (csi && reply.back() == 'c') {
+            r.complete = true;
+            // Parameters between "ESC [ ?" and "c", separated by ';'.
+            std::string_view params = reply.substr(3, reply.size() - 4);
+            while (!params.empty()) {
+                const std::size_t semi = params.find(';');
+                if (params.substr(0, semi) == "4") r.sixel = true;
+                if (semi == std::string_view::npos) break;
+                params.remove_prefix(semi + 1);
+            }
+        } else if (apc) {
+            if (reply.find(";OK") != std::string_view::npos) r.kitty = true;
+        } else if (osc) {
+            r.iterm2 = true;
+        } else {
+            r.other += reply;  // some other report: not ours
+        }
+        i = end;
+    }
+    return r;
+}
+
+PictureProtocol chooseProtocol(const PictureReplies& replies) {
+    if (replies.kitty) return PictureProtocol::Kitty;
+    if (replies.sixel) return PictureProtocol::Sixel;
+    if (replies.iterm2) return PictureProtocol::Iterm2;
+    return PictureProtocol::Symbols;
+}
+
+std::string canvasRgba(const Canvas& canvas) {
+    const int width = canvas.width(), height = canvas.height();
+    std::string rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, '\0');
+    std::size_t p = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t rgb = rgbOf(canvas, canvas.pixel(x, y));
+            rgba[p++] = static_cast<char>(rgb >> 16);
+            rgba[p++] = static_cast<char>(rgb >> 8);
+            rgba[p++] = static_cast<char>(rgb);
+            rgba[p++] = static_cast<char>(0xFF);
+        }
+    }
+    return rgba;
+}
+
+void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int rows, int columns, std::string& out) {
+    if (!canvas.active()) return;
+    const int gridRows = canvas.textRows();
+    out += "\x1b[0m";
+    if (rows < gridRows || columns < Canvas::COLUMNS) {
+        out += "\x1b[2J\x1b[1;1H";
+        if (rows > 0) out += ScreenPainter::tooSmallMessage(gridRows, Canvas::COLUMNS, rows, columns);
+        return;
+    }
+    const int top = (rows - gridRows) / 2, left = (columns - Canvas::COLUMNS) / 2;
+    const bool symbols = terminal.protocol == PictureProtocol::Symbols;
+
+    Owned<ChafaCanvasConfig> config(chafa_canvas_config_new());
+    chafa_canvas_config_set_geometry(config.get(), Canvas::COLUMNS, gridRows);
+    chafa_canvas_config_set_pixel_mode(config.get(), pixelModeOf(terminal.protocol));
+    chafa_canvas_config_set_canvas_mode(config.get(), symbols ? CHAFA_CANVAS_MODE_INDEXED_16 : CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_bg_color(config.get(), 0x000000);
+    chafa_canvas_config_set_fg_color(config.get(), 0xFFFFFF);
+    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+    Owned<ChafaSymbolMap> map(chafa_symbol_map_new());
+    chafa_symbol_map_add_by_tags(map.get(), static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE));
+    chafa_canvas_config_set_symbol_map(config.get(), map.get());
+    if (!symbols) {
+        // The image fills the grid's cells as the terminal draws them.
+        const int cw = terminal.cellWidth > 0 ? terminal.cellWidth : 10, ch = terminal.cellHeight > 0 ? terminal.cellHeight : 20;
+        chafa_canvas_config_set_cell_geometry(config.get(), cw, ch);
+    }
+    Owned<ChafaCanvas> picture(chafa_canvas_new(config.get()));
+
+    if (symbols) {
+        const std::string rgba = cellSizedRgba(canvas);
+        chafa_canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+                                     reinterpret_cast<const guint8*>(rgba.data()), Canvas::COLUMNS * 8, gridRows * 8,
+                                     Canvas::COLUMNS * 8 * 4);
+        for (int r = 1; r <= gridRows; ++r) {
+            for (int c = 1; c <= Canvas::COLUMNS; ++c) {
+                const std::uint8_t code = canvas.charAt(r, c);
+                if (code == 0) continue;
+                chafa_canvas_set_char_at(picture.get(), c - 1, r - 1, cp437ToUnicode(code));
+                chafa_canvas_set_colors_at(picture.get(), c - 1, r - 1, static_cast<gint>(rgbOf(canvas, canvas.foreground())), 0);
+            }
+        }
+    } else {
+        const std::string rgba = canvasRgba(canvas);
+        chafa_canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+                                     reinterpret_cast<const guint8*>(rgba.data()), canvas.width(), canvas.height(),
+                                     canvas.width() * 4);
+    }
+
+    Owned<ChafaTermInfo> info(chafa_term_info_copy(chafa_term_db_get_fallback_info(chafa_term_db_get_default())));
+    GString* printed = chafa_canvas_print(picture.get(), info.get());
+    const std::string_view text(printed->str, printed->len);
+    if (symbols) {
+        // One terminal row after another: a line feed would not return the carriage here.
+        int row = 0;
+        std::size_t start = 0;
+        while (start <= text.size() && row < gridRows) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            moveTo(out, top + 1 + row, left + 1);
+            out.append(text.substr(start, end - start));
+            out += "\x1b[0m";
+            start = end + 1;
+            ++row;
+        }
+    } else {
+        if (terminal.protocol == PictureProtocol::Kitty) out += KITTY_DELETE_ALL;
+        moveTo(out, top + 1, left + 1);
+        out.append(text);
+    }
+    g_string_free(printed, TRUE);
+}
+
+void removePicture(const PictureTerminal& terminal, std::string& out) {
+    if (terminal.protocol == PictureProtocol::Kitty) out += KITTY_DELETE_ALL;
+    out += "\x1b[0m\x1b[2J";
+}
+
+}  // namespace ohm

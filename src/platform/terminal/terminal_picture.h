@@ -1,0 +1,55 @@
+#pragma once
+// Shows the graphics canvas on a text terminal, through libchafa: as an image
+// where the terminal takes one (kitty graphics, sixel or iTerm2 images) and
+// as Unicode braille symbols elsewhere, the text written on the canvas then
+// shown as the characters themselves. What a terminal can take is found by
+// asking it, never guessed from its name.
+//
+// These functions write into strings and never touch a terminal.
+#include <string>
+#include <string_view>
+
+#include "platform/canvas.h"
+
+namespace ohm {
+
+enum class PictureProtocol { Symbols, Sixel, Kitty, Iterm2 };
+
+struct PictureTerminal {
+    PictureProtocol protocol = PictureProtocol::Symbols;
+    int cellWidth = 0, cellHeight = 0;  // pixels of one terminal cell; 0 when it does not say
+};
+
+// The questions that find out what the terminal takes: the kitty graphics
+// and iTerm2 queries only where the environment names such a terminal (a
+// terminal that knows nothing of them might show them), then the primary
+// device attributes, which every terminal answers and which ends the replies.
+std::string pictureQueries(bool askKitty, bool askIterm2);
+
+struct PictureReplies {
+    bool complete = false;  // the device attributes reply has arrived
+    bool sixel = false;     // ... and has the parameter 4
+    bool kitty = false;     // the kitty graphics query was answered OK
+    bool iterm2 = false;    // the iTerm2 cell size query was answered
+    std::string other;      // bytes that were no reply (keys typed meanwhile)
+};
+
+// Reads the replies out of what the terminal sent.
+PictureReplies parsePictureReplies(std::string_view input);
+
+// The best way the replies allow: kitty, then sixel, then iTerm2, else symbols.
+PictureProtocol chooseProtocol(const PictureReplies& replies);
+
+// Appends what shows the canvas with its text grid in the middle of a
+// terminal of `rows` × `columns` (the whole picture each time), or a line
+// saying what size is needed when the grid does not fit.
+void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int rows, int columns, std::string& out);
+
+// Appends what takes the picture off the terminal again.
+void removePicture(const PictureTerminal& terminal, std::string& out);
+
+// The canvas as 8-bit RGBA pixels, colour 0 black and the others in the PC
+// palette (white in the two-colour modes).
+std::string canvasRgba(const Canvas& canvas);
+
+}  // namespace ohm

@@ -1,0 +1,159 @@
+#include "platform/terminal/terminal_picture.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <memory>
+#include <string>
+
+namespace ohm {
+namespace {
+
+// A terminal emulator that shows what was painted.
+class Emulator {
+public:
+    Emulator(int rows, int columns) : columns_(columns), vt_(vterm_new(rows, columns), vterm_free) {
+        vterm_set_utf8(vt_.get(), 1);
+        screen_ = vterm_obtain_screen(vt_.get());
+        vterm_screen_reset(screen_, 1);
+    }
+    void write(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
+    char32_t ch(int row, int column) const {  // from 1
+        VTermScreenCell c{};
+        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
+        return c.chars[0];
+    }
+    std::string text(int row, int first, int last) const {
+        std::string s;
+        for (int c = first; c <= last; ++c) appendUtf8(s, ch(row, c) == 0 ? U' ' : ch(row, c));
+        return s;
+    }
+
+private:
+    int columns_;
+    std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
+    VTermScreen* screen_;
+};
+
+bool braille(char32_t c) { return c >= 0x2800 && c <= 0x28FF; }
+bool brailleWithDots(char32_t c) { return c > 0x2800 && c <= 0x28FF; }
+
+TEST(PictureReplies, FindWhatTheTerminalTakesAmongOtherInput) {
+    struct Case {
+        const char* what;
+        std::string input;
+        bool complete;
+        PictureProtocol protocol;
+        std::string other;
+    };
+    const Case cases[] = {
+        {"xterm as a VT340", "\x1b[?63;1;2;4;6;9;15;16;22;28c", true, PictureProtocol::Sixel, ""},
+        {"tmux", "\x1b[?1;2c", true, PictureProtocol::Symbols, ""},
+        {"the Linux console", "\x1b[?6c", true, PictureProtocol::Symbols, ""},
+        {"a 4 only as part of a number", "\x1b[?64;14;44c", true, PictureProtocol::Symbols, ""},
+        {"sixel last", "\x1b[?62;4c", true, PictureProtocol::Sixel, ""},
+        {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", true, PictureProtocol::Kitty, ""},
+        {"kitty refusing", "\x1b_Gi=31;ENOTSUPPORTED:\x1b\\\x1b[?62;c", true, PictureProtocol::Symbols, ""},
+        {"iTerm2", "\x1b]1337;ReportCellSize=17.0;8.0\x07\x1b[?62;4c", true, PictureProtocol::Sixel, ""},
+        {"iTerm2 without sixel", "\x1b]1337;ReportCellSize=17.0;8.0\x1b\\\x1b[?1;2c", true, PictureProtocol::Iterm2, ""},
+        {"keys typed before the answer", "ab\x1b[A\x1b[?1;2cc", true, PictureProtocol::Symbols, "ab\x1b[Ac"},
+        {"no answer yet", "\x1b[?1;2", false, PictureProtocol::Symbols, ""},
+        {"nothing", "", false, PictureProtocol::Symbols, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const PictureReplies r = parsePictureReplies(k.input);
+        EXPECT_EQ(r.complete, k.complete);
+        EXPECT_EQ(chooseProtocol(r), k.protocol);
+        EXPECT_EQ(r.other, k.other);
+    }
+    EXPECT_EQ(pictureQueries(false, false), "\x1b[c");
+    EXPECT_TRUE(pictureQueries(true, false).starts_with("\x1b_G"));
+    EXPECT_TRUE(pictureQueries(true, true).ends_with("\x1b[c"));
+}
+
+// A picture with a text row and a line, in a mode whose cells are `mode`'s.
+Canvas sample(int mode) {
+    Canvas c;
+    c.setMode(*findGraphicsMode(mode));
+    c.line(0, 0, static_cast<float>(c.width() - 1), 0);  // along the top pixel row
+    c.locate(c.textRows(), 1);
+    c.write(cp437("Ymin= 0  ◄─┘"));
+    return c;
+}
+
+TEST(PictureOnSymbols, LinesBecomeBrailleAndTextStaysText) {
+    for (int mode : {12, 9, 3, 2}) {
+        SCOPED_TRACE(mode);
+        const Canvas c = sample(mode);
+        const int rows = c.textRows();
+        Emulator e(rows, 80);
+        std::string out;
+        paintPicture(c, PictureTerminal{}, rows, 80, out);
+        e.write(out);
+        EXPECT_EQ(e.text(rows, 1, 12), "Ymin= 0  ◄─┘");
+        // A line one pixel high still shows in every cell it crosses.
+        for (int col = 1; col <= 80; ++col) EXPECT_TRUE(brailleWithDots(e.ch(1, col))) << col;
+        EXPECT_TRUE(braille(e.ch(2, 1)));
+        EXPECT_FALSE(brailleWithDots(e.ch(2, 1)));
+    }
+}
+
+TEST(PictureOnSymbols, SitsInTheMiddleOfALargerTerminalOrSaysWhatItNeeds) {
+    const Canvas c = sample(2);
+    Emulator e(31, 90);
+    std::string out;
+    paintPicture(c, PictureTerminal{}, 31, 90, out);
+    e.write(out);
+    EXPECT_EQ(e.text(28, 6, 17), "Ymin= 0  ◄─┘");  // rows 4-28, columns 6-85
+    EXPECT_TRUE(brailleWithDots(e.ch(4, 6)));
+    EXPECT_FALSE(braille(e.ch(3, 6)));
+    EXPECT_FALSE(braille(e.ch(4, 5)));
+
+    const Canvas tall = sample(12);
+    Emulator small(25, 80);
+    out.clear();
+    paintPicture(tall, PictureTerminal{}, 25, 80, out);
+    small.write(out);
+    EXPECT_EQ(small.text(1, 1, 40), "OHMWISE needs a terminal of at least 80x");
+}
+
+TEST(PictureAsImage, EachProtocolSendsItsImageAtTheGridsCorner) {
+    const Canvas c = sample(9);
+    struct Case {
+        PictureProtocol protocol;
+        std::string begins;  // after the move to the grid's first cell
+    };
+    for (const Case& k : {Case{PictureProtocol::Sixel, "\x1bP"}, Case{PictureProtocol::Kitty, "\x1b_G"},
+                          Case{PictureProtocol::Iterm2, "\x1b]1337;File="}}) {
+        std::string out;
+        paintPicture(c, PictureTerminal{k.protocol, 6, 13}, 27, 82, out);
+        const std::size_t at = out.find("\x1b[2;2H");
+        ASSERT_NE(at, std::string::npos) << static_cast<int>(k.protocol);
+        EXPECT_EQ(out.substr(at + 6, k.begins.size()), k.begins) << static_cast<int>(k.protocol);
+        EXPECT_GT(out.size(), 200u);
+        std::string removal;
+        removePicture(PictureTerminal{k.protocol, 6, 13}, removal);
+        EXPECT_NE(removal.find("\x1b[2J"), std::string::npos);
+        EXPECT_EQ(removal.find("\x1b_Ga=d") != std::string::npos, k.protocol == PictureProtocol::Kitty);
+    }
+}
+
+TEST(PictureAsImage, PixelsKeepTheModesColours) {
+    Canvas two;
+    two.setMode(*findGraphicsMode(2));
+    two.setPoint(3, 1);
+    Canvas sixteen;
+    sixteen.setMode(*findGraphicsMode(12));
+    sixteen.setPoint(3, 1);
+    for (const Canvas* c : {&two, &sixteen}) {
+        const std::string rgba = canvasRgba(*c);
+        ASSERT_EQ(rgba.size(), static_cast<std::size_t>(c->width() * c->height() * 4));
+        const std::size_t lit = static_cast<std::size_t>(1 * c->width() + 3) * 4;
+        EXPECT_EQ(rgba.substr(lit, 4), std::string("\xFF\xFF\xFF\xFF", 4));  // white: 1 of two, 15 of sixteen
+        EXPECT_EQ(rgba.substr(0, 4), std::string("\0\0\0\xFF", 4));
+    }
+}
+
+}  // namespace
+}  // namespace ohm
