@@ -29,9 +29,10 @@ void showLongMessage(App& app, const Text& text) {
     showMessage(app, text.substr(0, static_cast<std::size_t>(Console::COLUMNS)));
 }
 
-void writeTextFile(App& app, const Text& name, const std::string& content) {
-    requirePlainFileName(name);
-    app.platform.files.writeText(name, content);
+// The typed name with its extension: the file of that name in the current directory.
+Text fileName(const Text& typed, const char* extension) {
+    requirePlainFileName(typed);
+    return typed + extension;
 }
 
 // The listing of F6: the names in columns of 16 (a longer name takes more
@@ -109,7 +110,9 @@ AfterCommand saveResultsFile(App& app, SolverRecords& r) {
         return AfterCommand::Redraw;
     }
     // The file is replaced only once it is complete; a failure leaves the flag set.
-    if (!trap.step([&] { writeTextFile(app, r.resultsFileNameText + ".RES", resultsFileText(r.resultsTable)); }))
+    if (!trap.step([&] {
+            app.platform.files.writeText(fileName(r.resultsFileNameText, ".RES"), resultsFileText(r.resultsTable));
+        }))
         return AfterCommand::Redraw;
     app.platform.sound.beep();
     return AfterCommand::Redraw;
@@ -135,8 +138,7 @@ AfterCommand loadFormulaFile(App& app, SolverRecords& r) {
     r.errorFlag = 0;
     std::string content;
     const bool read = app.solverErrorTrap.step([&] {
-        requirePlainFileName(r.fileNameText);
-        content = app.platform.files.readText(r.fileNameText + ".FRM");
+        content = app.platform.files.readText(fileName(r.fileNameText, ".FRM"));
     });
     if (!read) {
         r.errorFlag = 0;
@@ -168,8 +170,10 @@ AfterCommand saveFormulaFile(App& app, SolverRecords& r) {
     showMessage(app, "");
     if (!r.fileNameText.empty()) {
         r.errorFlag = 0;
-        app.solverErrorTrap.step(
-            [&] { writeTextFile(app, r.fileNameText + ".FRM", formulaFileText(r.formulaDescription, r.formula)); });
+        app.solverErrorTrap.step([&] {
+            app.platform.files.writeText(fileName(r.fileNameText, ".FRM"),
+                                         formulaFileText(r.formulaDescription, r.formula));
+        });
         app.platform.sound.beep();
     }
     r.errorFlag = 0;
@@ -187,10 +191,10 @@ AfterCommand eraseFormula(App& app, SolverRecords& r) {
         return AfterCommand::Redraw;
     }
     app.solverErrorTrap.step([&] {
-        requirePlainFileName(r.fileNameText);
-        app.platform.files.remove(r.fileNameText + ".FRM");
+        app.platform.files.remove(fileName(r.fileNameText, ".FRM"));
     });
     app.platform.sound.beep();
+    r.errorFlag = 0;
     return AfterCommand::Redraw;
 }
 

@@ -1,0 +1,361 @@
+// Solving once (F1), tabulating (F2), viewing the table (F4) and the graph
+// key without results (F10).
+#include <gtest/gtest.h>
+
+#include "solver_story.h"
+
+namespace ohm::test {
+namespace {
+
+using namespace keys;
+
+std::vector<double> storedResults(const SolverStory& s) {
+    const ResultsTable& t = s.r.resultsTable;
+    return {t.results.begin(), t.results.begin() + t.resultCount};
+}
+
+struct SolveCase {
+    const char* story;
+    std::vector<std::string> formula;
+    std::vector<std::string> answers;  // typed into the prompts in turn
+    std::vector<std::string> prompts;  // the prompt shown before each answer
+    const char* shown;                 // the message line with the result
+};
+
+class SolveOnce : public ::testing::TestWithParam<SolveCase> {};
+
+TEST_P(SolveOnce, AsksForTheVariablesInTheFormulaAndShowsTheResult) {
+    const SolveCase& c = GetParam();
+    SolverStory s;
+    s.setFormula(c.formula);
+    s.r.resultsTable.xRangeEntered = 1;
+    s.r.resultsTable.yRangeEntered = 1;
+    s.h.press(F(1));
+    for (std::size_t i = 0; i < c.answers.size(); ++i) {
+        s.h.then([&, i] { EXPECT_EQ(s.h.row(25).rfind(c.prompts[i], 0), 0u) << s.h.row(25); });
+        s.answer(c.answers[i]);
+    }
+    s.h.then([&] { EXPECT_ROW(s.h, 25, c.shown); }).press("k").then([&] { EXPECT_ROW(s.h, 25, ""); });
+    s.run();
+    EXPECT_EQ(s.r.resultsTable.xRangeEntered, 0);
+    EXPECT_EQ(s.r.resultsTable.yRangeEntered, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SolveOnce,
+    ::testing::Values(
+        SolveCase{"OnlyX", {"X", "*", "2"}, {"3"}, {"Enter a value for X : "}, "Result =  6   Press any key.."},
+        SolveCase{"XAndY", {"X", "-", "Y"}, {"2", "7.5"}, {"Enter a value for X : ", "Enter a value for Y : "},
+                  "Result = -5.5   Press any key.."},
+        SolveCase{"OnlyY", {"Y", "/", "4"}, {"1"}, {"Enter a value for Y : "}, "Result =  .25   Press any key.."},
+        SolveCase{"NoVariables", {"π"}, {}, {}, "Result =  3.141592653589793   Press any key.."},
+        SolveCase{"EmptyFormula", {}, {}, {}, "Result =  0   Press any key.."}),
+    [](const ::testing::TestParamInfo<SolveCase>& p) { return std::string(p.param.story); });
+
+TEST(SolveOnceStory, FailedCheckPutsTheCursorOnTheOffendingTokenAndAsksNothing) {
+    SolverStory s;
+    s.setFormula({"Sin", "0", "+", "X"});
+    s.h.press(F(1)).then([&] {
+        EXPECT_ROW(s.h, 25, "Operand must be a number, variable, bracket or Rnd# - Press any key...");
+    });
+    s.h.press("k").then([&] { EXPECT_TRUE(s.inverse(16, 14)) << "the cursor on the 0\n" << s.h.dump(); });
+    s.run();
+    EXPECT_EQ(s.r.formula.cursor, 1);
+}
+
+TEST(SolveOnceStory, EmptyAnswerEndsWithoutEvaluatingAndAVariableNotInTheFormulaKeepsItsText) {
+    SolverStory s;
+    s.setFormula({"X", "+", "Y"});
+    s.h.press(F(1));
+    s.answer("").then([&] { EXPECT_ROW(s.h, 25, ""); });
+    s.h.press(F(1));
+    s.answer("4").answer("5").press("k");
+    s.run();
+    EXPECT_EQ(s.r.result, 9);
+    s.setFormula({"Y"});
+    s.h.press(F(1));
+    s.answer("1").then([&] { EXPECT_ROW(s.h, 25, "Result =  1   Press any key.."); }).press("k");
+    s.run();
+    EXPECT_EQ(s.r.x, 4) << "X keeps the text typed for it before";
+    EXPECT_EQ(s.r.xText, "4");
+}
+
+TEST(SolveOnceStory, EchoesOneEvaluationToThePrinterAndSwitchesTheEchoOff) {
+    SolverStory s;
+    s.setFormula({"X", "*", "2"});
+    s.h.press(alt('P'), F(1));
+    s.answer("3").press("k").then([&] { EXPECT_EQ(s.h.text(15, 55, 67), "╡Printer OFF╞"); });
+    s.run();
+    ASSERT_EQ(s.h.printer.jobs.size(), 1u);
+    EXPECT_NE(s.h.printer.jobs[0].find(" 3*2"), std::string::npos) << s.h.printer.jobs[0];
+    EXPECT_EQ(s.r.result, 6);
+}
+
+TEST(SolveOnceStory, PrinterFailureDuringTheEchoShowsNoResultAndLeavesTheEchoOn) {
+    SolverStory s;
+    s.setFormula({"X", "*", "2"});
+    s.r.result = 99;
+    s.h.printer.failWith = 27;
+    s.h.press(alt('P'), F(1));
+    s.answer("3").then([&] { EXPECT_ROW(s.h, 25, "ERROR - Out of paper.  Press any key..."); });
+    s.h.press("k").then([&] {
+        EXPECT_ROW(s.h, 25, "");
+        EXPECT_EQ(s.h.text(15, 55, 67), "╡Printer ON ╞");
+    });
+    s.run();
+    EXPECT_EQ(s.r.result, 99);
+}
+
+struct RangeCase {
+    const char* story;
+    const char *start, *stop, *step;
+    std::vector<double> results;
+};
+
+class TabulateOneVariable : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(TabulateOneVariable, StoresOneResultPerXOfTheRange) {
+    const RangeCase& c = GetParam();
+    SolverStory s;
+    s.setFormula({"X", "*", "2"});
+    s.r.resultsTable.results[7] = 5;  // from an earlier table
+    s.tabulateX(c.start, c.stop, c.step, 10).press("k");
+    s.run();
+    const ResultsTable& t = s.r.resultsTable;
+    EXPECT_EQ(storedResults(s), c.results);
+    EXPECT_EQ(t.results[7], 0) << "every slot starts at 0";
+    EXPECT_EQ(t.xRangeEntered, 1);
+    EXPECT_EQ(t.yRangeEntered, 0);
+    EXPECT_ROW(s.h, 25, "Results calculated. Press any key.");
+    EXPECT_EQ(s.h.clock.pauses(), std::vector<double>{1});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, TabulateOneVariable,
+    ::testing::Values(RangeCase{"Upwards", "1", "3", "1", {2, 4, 6}},
+                      RangeCase{"StartIsStop", "1", "1", "1", {2}},
+                      RangeCase{"StartBeyondStop", "3", "1", "1", {}},
+                      RangeCase{"StepOfTheWrongSign", "0", "10", "-1", {}},
+                      RangeCase{"Downwards", "3", "1", "-1", {6, 4, 2}},
+                      RangeCase{"Fractions", ".5", "1.5", ".5", {1, 2, 3}}),
+    [](const ::testing::TestParamInfo<RangeCase>& p) { return std::string(p.param.story); });
+
+TEST(Tabulate, ShowsTheProgressAndStopsAfter5001Results) {
+    SolverStory s;
+    s.setFormula({"X", "*", "2"});
+    s.h.press(F(2));
+    s.answer("0").answer("10").answer(".001").then([&] {
+        EXPECT_ROW(s.h, 25, "Solving for : X= 0");
+        EXPECT_FALSE(s.h.app.platform.clockEventOn());
+    });
+    s.h.wait(0).then([&] { EXPECT_ROW(s.h, 25, "Solving for : X= .001"); });
+    s.quietPolls(5100).press("k").then([&] { EXPECT_TRUE(s.h.app.platform.clockEventOn()); });
+    s.run();
+    const ResultsTable& t = s.r.resultsTable;
+    EXPECT_EQ(t.resultCount, 5001);
+    EXPECT_NEAR(t.results[5000], 10, 1e-9);
+    EXPECT_EQ(t.results[5001], 0);
+    EXPECT_ROW(s.h, 25, "Results calculated. Press any key.");
+}
+
+TEST(Tabulate, TwoVariablesFillTheTableWithXOuterAndYInner) {
+    SolverStory s;
+    s.setFormula({"X", "*", "10", "+", "Y"});
+    s.h.press(F(2));
+    s.answer("1").answer("2").answer("1");
+    s.answer("1").answer("3").answer("1").then([&] { EXPECT_ROW(s.h, 25, "Solving for : X= 1   Y= 1"); });
+    s.quietPolls(10).press("k");
+    s.run();
+    EXPECT_EQ(storedResults(s), (std::vector<double>{11, 12, 13, 21, 22, 23}));
+    EXPECT_EQ(s.r.resultsTable.xRangeEntered, 1);
+    EXPECT_EQ(s.r.resultsTable.yRangeEntered, 1);
+    EXPECT_ROW(s.h, 25, "Results calculated. Press any key.");
+}
+
+TEST(Tabulate, EscBetweenTwoPointsKeepsTheResultsSoFar) {
+    for (bool twoVariables : {false, true}) {
+        SolverStory s;
+        if (twoVariables) {
+            s.setFormula({"X", "+", "Y"});
+            s.tabulateX("1", "10", "1", 0).answer("0").answer("0").answer("1");
+        } else {
+            s.setFormula({"X", "*", "2"});
+            s.tabulateX("1", "10", "1", 0);
+        }
+        s.quietPolls(1).press(ESC, "k");
+        s.run();
+        EXPECT_EQ(s.r.resultsTable.resultCount, 2) << twoVariables;
+        EXPECT_ROW(s.h, 25, "Results calculated. Press any key.");
+    }
+}
+
+TEST(Tabulate, FaultStopsTheTableAndEndsWithTheErrorMessage) {
+    struct Case {
+        std::vector<std::string> formula;
+        std::vector<std::string> answers;
+        std::vector<double> kept;
+        const char* message;
+    };
+    for (const Case& c : {Case{{"1", "/", "X"}, {"-1", "1", "1"}, {-1}, "ERROR in calulating results. Press any key."},
+                          Case{{"X", "/", "Y"},
+                               {"1", "1", "1", "1", "-1", "-1"},
+                               {1},
+                               "ERROR in calculating results. Press any key."}}) {
+        SolverStory s;
+        s.setFormula(c.formula);
+        s.h.press(F(2));
+        for (const std::string& a : c.answers) s.answer(a);
+        s.quietPolls(1).then([&] { EXPECT_ROW(s.h, 25, "ERROR - Division by zero.  Press any key..."); });
+        s.h.press("k").then([&] { EXPECT_ROW(s.h, 25, c.message); });
+        s.h.press("k");
+        s.run();
+        EXPECT_EQ(storedResults(s), c.kept);
+        EXPECT_EQ(s.r.errorFlag, 0);
+    }
+}
+
+TEST(Tabulate, AsksOnlyForTheVariablesThatAreThereAndNeedsX) {
+    struct Case {
+        std::vector<std::string> formula;
+        int answers;
+        const char* message;
+        const char* after;  // the message line after the key
+    };
+    for (const Case& c : {Case{{"Y", "*", "2"}, 3, "If using only 1 variable then it must be X.", ""},
+                          Case{{"π", "+", "1"}, 0, "No variables defined. Can't solve formula.", ""}}) {
+        SolverStory s;
+        s.setFormula(c.formula);
+        s.r.resultsTable.resultCount = 7;
+        s.h.press(F(2));
+        for (int i = 0; i < c.answers; ++i) s.answer("1");
+        s.h.then([&] {
+            EXPECT_ROW(s.h, 25, c.message);
+            EXPECT_EQ(s.h.sound.beeps(), 1);
+        });
+        s.h.press("k");
+        s.run();
+        EXPECT_EQ(s.h.text(25, 1, 80), std::string(80, ' '));
+        EXPECT_EQ(s.r.resultsTable.resultCount, 7);
+        EXPECT_EQ(s.r.resultsTable.xRangeEntered, 0);
+        EXPECT_TRUE(s.h.clock.pauses().empty());
+    }
+}
+
+TEST(Tabulate, EmptyAnswerStoresItsZeroAndEndsTheCommand) {
+    SolverStory s;
+    s.setFormula({"X"});
+    s.r.resultsTable.xStop = 9;
+    s.r.resultsTable.resultCount = 3;
+    s.h.press(F(2));
+    s.answer("4").answer("");
+    s.run();
+    const ResultsTable& t = s.r.resultsTable;
+    EXPECT_EQ(t.xStart, 4);
+    EXPECT_EQ(t.xStop, 0);
+    EXPECT_EQ(t.xRangeEntered, 0);
+    EXPECT_EQ(t.resultCount, 3);
+}
+
+TEST(Tabulate, StepOfZeroOverAnEmptyYRangeEnds) {
+    SolverStory s;
+    s.setFormula({"X", "+", "Y"});
+    s.h.press(F(2));
+    s.answer("1").answer("2").answer("0").answer("2").answer("1").answer("1").press("k");
+    s.run();
+    EXPECT_EQ(s.r.resultsTable.resultCount, 0);
+    EXPECT_ROW(s.h, 25, "Results calculated. Press any key.");
+}
+
+// The view's line for one variable and for two, as the screen shows them.
+std::string oneVariableLine(const std::string& x, const std::string& result) {
+    std::string line = " Result for X=" + x + " ";
+    line.resize(25, ' ');
+    return line + " is " + result;
+}
+std::string twoVariableLine(const std::string& x, const std::string& y, const std::string& result) {
+    std::string line = " Result for X=" + x + " ";
+    line.resize(25, ' ');
+    line += "and Y=" + y + " ";
+    line.resize(41, ' ');
+    return line + " is " + result;
+}
+
+TEST(ViewResults, ListsOneLinePerXInPagesOfNine) {
+    SolverStory s;
+    s.setFormula({"X", "*", "2"});
+    s.tabulateX("1", "12", "1", 12).press("k", F(4)).then([&] {
+        EXPECT_ROW(s.h, 16, oneVariableLine(" 1", " 2"));
+        EXPECT_ROW(s.h, 24, oneVariableLine(" 9", " 18"));
+        EXPECT_ROW(s.h, 25, "Press ESC to exit or SPACE for next screen...");
+        EXPECT_FALSE(s.h.app.platform.clockEventOn());
+    });
+    s.h.press(SPACE).then([&] {
+        EXPECT_ROW(s.h, 16, oneVariableLine(" 10", " 20"));
+        EXPECT_ROW(s.h, 18, oneVariableLine(" 12", " 24"));
+        EXPECT_ROW(s.h, 19, oneVariableLine(" 4", " 8")) << "the new page does not clear the old one";
+    });
+    s.h.press("k").then([&] {
+        EXPECT_ROW(s.h, 17, "");
+        EXPECT_ROW(s.h, 25, "");
+        EXPECT_TRUE(s.h.app.platform.clockEventOn());
+    });
+    s.run();
+    EXPECT_EQ(s.h.console.viewportTop(), 1);
+}
+
+TEST(ViewResults, EscAtAPageBreakEndsTheListing) {
+    SolverStory s;
+    s.setFormula({"X", "+", "Y"});
+    s.tabulateX("1", "2", "1", 0).answer("1").answer("6").answer("1").quietPolls(12).press("k", F(4)).then([&] {
+        EXPECT_ROW(s.h, 16, twoVariableLine(" 1", " 1", " 2"));
+        EXPECT_ROW(s.h, 22, twoVariableLine(" 2", " 1", " 3"));
+    });
+    s.h.press(ESC).then([&] {
+        EXPECT_ROW(s.h, 16, twoVariableLine(" 1", " 1", " 2")) << "no second page";
+    });
+    s.h.press("k");
+    s.run();
+    EXPECT_ROW(s.h, 25, "");
+}
+
+TEST(ViewResults, FollowsTheRangesNotTheCountAndNeverReadsPastTheTable) {
+    SolverStory s;
+    ResultsTable& t = s.r.resultsTable;
+    t.xRangeEntered = 1;
+    t.xStart = 0;
+    t.xStop = 1;
+    t.xStep = 0;  // endless
+    t.resultCount = 0;
+    t.results[5001] = 7;
+    s.h.press(F(4));
+    for (int page = 0; page < 555; ++page) s.h.press(SPACE);
+    // 5002 lines: the last page holds slots 4995-5001 on rows 16-22.
+    s.h.then([&] {
+        EXPECT_ROW(s.h, 22, oneVariableLine(" 0", " 7"));
+        EXPECT_ROW(s.h, 23, oneVariableLine(" 0", " 0"));
+        EXPECT_ROW(s.h, 25, "Press ESC to exit or SPACE for next screen...");
+    });
+    s.h.press("k").then([&] { EXPECT_ROW(s.h, 25, "") << "the listing has ended"; });
+    s.run();
+}
+
+TEST(ViewResults, ListsNothingWithoutAnXRange) {
+    SolverStory s;
+    s.r.resultsTable.resultCount = 3;
+    s.r.resultsTable.results[0] = 1;
+    s.h.press(F(4)).then([&] {
+        for (int row = 16; row <= 24; ++row) EXPECT_ROW(s.h, row, "");
+    });
+    s.run();
+}
+
+TEST(GraphResults, WithoutResultsBeepsAndSaysSo) {
+    SolverStory s;
+    s.h.press(F(10)).then([&] { EXPECT_ROW(s.h, 25, "No results calculated."); });
+    s.h.press("k").then([&] { EXPECT_ROW(s.h, 25, "No results calculated.") << "the message stays"; });
+    s.run();
+    EXPECT_EQ(s.h.sound.beeps(), 1);
+}
+
+}  // namespace
+}  // namespace ohm::test
