@@ -67,7 +67,8 @@ void drawCalculatorBoxes(Calculator& c);
 void showCalculatorHelp(Calculator& c);
 void showCalculatorStatus(Calculator& c);
 void showRegisters(Calculator& c);
-// The texts of the moving rows, for whoever needs them without the screen.
+// A result row (columns 27-52) and a constant row (columns 57-79), each a
+// number text with its blank, shortened to its columns where needed.
 Text resultRowText(std::int16_t number, double value);
 Text constantRowText(double value);
 
