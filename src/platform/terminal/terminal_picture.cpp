@@ -244,7 +244,16 @@ void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int row
         while (start <= text.size() && row < gridRows) {
             const std::size_t end = std::min(text.find('\n', start), text.size());
             moveTo(out, top + 1 + row, left + 1);
-            out.append(text.substr(start, end - start));
+            // A braille cell without dots goes out as a blank.
+            const std::string_view line = text.substr(start, end - start);
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                if (line.substr(i, 3) == "\u2800") {
+                    out += ' ';
+                    i += 2;
+                } else {
+                    out += line[i];
+                }
+            }
             out += "\x1b[0m";
             start = end + 1;
             ++row;

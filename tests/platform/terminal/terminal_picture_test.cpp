@@ -94,8 +94,7 @@ TEST(PictureOnSymbols, LinesBecomeBrailleAndTextStaysText) {
         EXPECT_EQ(e.text(rows, 1, 12), "Ymin= 0  ◄─┘");
         // A line one pixel high still shows in every cell it crosses.
         for (int col = 1; col <= 80; ++col) EXPECT_TRUE(brailleWithDots(e.ch(1, col))) << col;
-        EXPECT_TRUE(braille(e.ch(2, 1)));
-        EXPECT_FALSE(brailleWithDots(e.ch(2, 1)));
+        EXPECT_EQ(e.ch(2, 1), U' ');  // a cell without dots is a blank
     }
 }
 
@@ -109,6 +108,7 @@ TEST(PictureOnSymbols, SitsInTheMiddleOfALargerTerminalOrSaysWhatItNeeds) {
     EXPECT_TRUE(brailleWithDots(e.ch(4, 6)));
     EXPECT_FALSE(braille(e.ch(3, 6)));
     EXPECT_FALSE(braille(e.ch(4, 5)));
+    EXPECT_FALSE(braille(e.ch(5, 6)));
 
     const Canvas tall = sample(12);
     Emulator small(25, 80);
