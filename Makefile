@@ -75,7 +75,9 @@ deb: build
 
 # The README's screens, made by the program itself: capture_screens plays the
 # worked examples into docs/screens/, and the splice puts them into README.md.
-screens: build
+screens: setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOHMWISE_WERROR=$(WERROR)
+	cmake --build $(BUILD) -j $(JOBS) --target capture_screens
 	rm -rf docs/screens
 	./$(BUILD)/tests/screens/capture_screens docs/screens
 	./scripts/update_readme_screens.sh docs/screens README.md
