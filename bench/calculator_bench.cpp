@@ -12,7 +12,6 @@
 #include "platform/devices.h"
 #include "platform/key_names.h"
 #include "platform/platform.h"
-#include "platform/text_only_display.h"
 #include "shell/app.h"
 #include "shell/screen.h"
 
@@ -71,6 +70,11 @@ public:
     void endJob() override {}
 };
 
+class TextDisplay : public ohm::Display {
+public:
+    bool canShow(int) override { return false; }
+};
+
 class NoSystem : public ohm::System {
 public:
     std::int64_t freeMemory() override { return 0; }
@@ -103,7 +107,7 @@ void BM_CalculatorKeyAndRepaint(benchmark::State& state) {
     NoFiles files;
     NoPrinter printer;
     NoSystem system;
-    ohm::TextOnlyDisplay display;
+    TextDisplay display;
     long handled = 0;
     for (auto _ : state) {
         LoopingKeyboard keyboard(keys, KEYS_PER_SESSION);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/text.h"
+#include "shell/screen.h"
 
 namespace ohm {
 
@@ -27,12 +28,9 @@ inline constexpr std::size_t Z_FIELD_WIDTH = 22;
 inline constexpr std::size_t Y_FIELD_WIDTH = 23;
 inline constexpr std::size_t X_FIELD_WIDTH = 23;
 
-struct CalculatorTone {
-    double hertz;
-    double ticks;  // clock ticks of 1/18.2 second
-};
-// Sounded once for every key while the key sound is on.
-inline constexpr CalculatorTone KEY_TICK{1100, 0.1};
+// Sounded once for every key while the key sound is on: 1100 Hz for a tenth
+// of a clock tick.
+inline constexpr Tone KEY_TICK{1100, 0.1};
 
 struct PrefixLabel {
     int exponent;

@@ -245,8 +245,8 @@ void recallResult(Calculator& c) {
     Text* target = key == "X" ? &s.xText : key == "Y" ? &s.yText : key == "Z" ? &shownZ(s) : nullptr;
     if (target != nullptr) {
         setText(c, *target, [&] {
-            // Two typed characters reach results 1 to 99 only.
-            if (n + 1 > static_cast<int>(RESULT_MEMORY_SIZE)) throw Fault{9};
+            // Two typed characters reach results 1 to 99; result 100 is never recalled.
+            if (n + 1 >= static_cast<int>(RESULT_MEMORY_SIZE)) throw Fault{9};
             return c.records.resultMemory[static_cast<std::size_t>(n)];
         });
     }
