@@ -39,7 +39,7 @@ void changeOneRow(Console& console, int round) {
 void BM_PresentOneChangedRow(benchmark::State& state) {
     Console console;
     fill(console);
-    ohm::ScreenPainter painter(true);
+    ohm::ScreenPainter painter(ohm::Palette::Sixteen);
     painter.setSize(40, 120);  // centred in a larger terminal
     std::string out;
     painter.paint(console, out);
@@ -60,7 +60,7 @@ void BM_PresentOneChangedRowToDevNull(benchmark::State& state) {
     const int fd = ::open("/dev/null", O_WRONLY);
     Console console;
     fill(console);
-    ohm::ScreenPainter painter(true);
+    ohm::ScreenPainter painter(ohm::Palette::Sixteen);
     std::string out;
     painter.paint(console, out);
     int round = 0;
@@ -78,7 +78,7 @@ BENCHMARK(BM_PresentOneChangedRowToDevNull);
 void BM_FullRepaint(benchmark::State& state) {
     Console console;
     fill(console);
-    ohm::ScreenPainter painter(true);
+    ohm::ScreenPainter painter(ohm::Palette::Sixteen);
     painter.setSize(40, 120);
     std::string out;
     int round = 0;

@@ -32,20 +32,36 @@ inline constexpr int CTRL_END = 117;
 inline constexpr int CTRL_PGDN = 118;
 inline constexpr int CTRL_HOME = 119;
 inline constexpr int CTRL_PGUP = 132;
+inline constexpr int CTRL_UP = 141;
+inline constexpr int CTRL_DOWN = 145;
+inline constexpr int CTRL_INS = 146;
+inline constexpr int CTRL_DEL = 147;
 inline constexpr int CTRL_TAB = 148;
+inline constexpr int ALT_HOME = 151;
+inline constexpr int ALT_UP = 152;
+inline constexpr int ALT_PGUP = 153;
+inline constexpr int ALT_LEFT = 155;
+inline constexpr int ALT_RIGHT = 157;
+inline constexpr int ALT_END = 159;
+inline constexpr int ALT_DOWN = 160;
+inline constexpr int ALT_PGDN = 161;
+inline constexpr int ALT_INS = 162;
+inline constexpr int ALT_DEL = 163;
 inline constexpr int ALT_TAB = 165;
 
-// F1..F10 and their Shift, Ctrl and Alt forms.
-constexpr int F(int n) { return 58 + n; }
-constexpr int shiftF(int n) { return 83 + n; }
-constexpr int ctrlF(int n) { return 93 + n; }
-constexpr int altF(int n) { return 103 + n; }
+// F1..F12 and their Shift, Ctrl and Alt forms (F11 and F12 came later and
+// have codes of their own, above the others).
+constexpr int F(int n) { return n <= 10 ? 58 + n : 122 + n; }
+constexpr int shiftF(int n) { return n <= 10 ? 83 + n : 124 + n; }
+constexpr int ctrlF(int n) { return n <= 10 ? 93 + n : 126 + n; }
+constexpr int altF(int n) { return n <= 10 ? 103 + n : 128 + n; }
 
-// Alt with a letter or a digit of the main keyboard; -1 for any other character.
+// Alt with a letter, a digit or a punctuation key of the main keyboard; -1
+// for any other character.
 constexpr int alt(char c) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    constexpr std::string_view rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    constexpr int firstCode[] = {16, 30, 44};
+    constexpr std::string_view rows[] = {"QWERTYUIOP[]", "ASDFGHJKL;'`", "\\ZXCVBNM,./"};
+    constexpr int firstCode[] = {16, 30, 43};
     for (int r = 0; r < 3; ++r) {
         const auto at = rows[r].find(c);
         if (at != std::string_view::npos) return firstCode[r] + static_cast<int>(at);

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/key_names.h"
 #include "pty_terminal.h"
 
 namespace ohm::e2e {
@@ -25,7 +27,13 @@ struct Key {
     std::string codes;  // the key text's bytes as the program shows them
 };
 
-std::string ext(int scan) { return "0 " + std::to_string(scan); }
+// A program key as the echo program shows it: its bytes as numbers ("0 59" for F1).
+std::string codes(const Text& key) {
+    std::string s;
+    for (const char c : key) s += (s.empty() ? "" : " ") + std::to_string(static_cast<unsigned char>(c));
+    return s;
+}
+std::string ext(int scanCode) { return codes(keys::extended(scanCode)); }
 
 PtyTerminal::Options keyEcho(const std::string& term, int rows = 25, int columns = 80) {
     PtyTerminal::Options o;
@@ -41,7 +49,7 @@ std::vector<Key> commonKeys() {
     std::vector<Key> keys = {
         {"a", "a", "97"}, {"Z", "Z", "90"}, {"7", "7", "55"}, {"space", " ", "32"}, {"tilde", "~", "126"},
         {"Enter", "\r", "13"}, {"Tab", "\t", "9"}, {"Backspace", "\x7f", "8"}, {"Ctrl-H", "\b", "8"},
-        {"Esc", E, "27"}, {"Shift-Tab", E + "[Z", ext(15)},
+        {"Esc", E, "27"}, {"Shift-Tab", E + "[Z", ext(keys::scan::SHIFT_TAB)},
         {"pi", "\xcf\x80", "227"}, {"squared", "\xc2\xb2", "253"}, {"micro", "\xc2\xb5", "230"},
     };
     // Ctrl-B, P, R and T have actions in the echo program; the rest only show.
@@ -52,12 +60,8 @@ std::vector<Key> commonKeys() {
                         std::to_string(code == 10 ? 13 : code)});  // Ctrl-J is a line feed: Enter
     }
     const std::string letters = "qwertyuiopasfghjklzxcvbnm";  // Alt-D opens the command interpreter
-    const int scans[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 33, 34, 35, 36, 37, 38,
-                         44, 45, 46, 47, 48, 49, 50};
-    for (std::size_t i = 0; i < letters.size(); ++i)
-        keys.push_back({std::string("Alt-") + letters[i], E + letters[i], ext(scans[i])});
-    for (int d = 0; d <= 9; ++d)
-        keys.push_back({"Alt-" + std::to_string(d), E + std::to_string(d), ext(d == 0 ? 129 : 119 + d)});
+    for (const char c : letters) keys.push_back({std::string("Alt-") + c, E + c, codes(keys::alt(c))});
+    for (char d = '0'; d <= '9'; ++d) keys.push_back({std::string("Alt-") + d, E + d, codes(keys::alt(d))});
     return keys;
 }
 
@@ -67,35 +71,40 @@ std::vector<Key> xtermKeys(bool tmux) {
     const std::string fnEnd[10] = {"P", "Q", "R", "S", "15~", "17~", "18~", "19~", "20~", "21~"};
     for (int n = 1; n <= 10; ++n) {
         const std::string plain = n <= 4 ? E + "O" + fnEnd[n - 1] : E + "[" + fnEnd[n - 1];
-        keys.push_back({"F" + std::to_string(n), plain, ext(58 + n)});
+        keys.push_back({"F" + std::to_string(n), plain, codes(keys::F(n))});
         const struct {
             const char* name;
-            int m, base;
-        } mods[] = {{"Shift-", 2, 83}, {"Alt-", 3, 103}, {"Ctrl-", 5, 93}};
+            int m;
+            Text (*key)(int);
+        } mods[] = {{"Shift-", 2, keys::shiftF}, {"Alt-", 3, keys::altF}, {"Ctrl-", 5, keys::ctrlF}};
         for (const auto& mod : mods) {
             const std::string seq = n <= 4 ? E + "[1;" + std::to_string(mod.m) + fnEnd[n - 1]
                                            : E + "[" + fnEnd[n - 1].substr(0, 2) + ";" + std::to_string(mod.m) + "~";
-            keys.push_back({mod.name + std::string("F") + std::to_string(n), seq, ext(mod.base + n)});
+            keys.push_back({mod.name + std::string("F") + std::to_string(n), seq, codes(mod.key(n))});
         }
     }
+    using namespace keys::scan;
     const std::vector<Key> block = {
-        {"Up", E + "OA", ext(72)}, {"Down", E + "OB", ext(80)}, {"Right", E + "OC", ext(77)},
-        {"Left", E + "OD", ext(75)}, {"Up CSI", E + "[A", ext(72)}, {"Left CSI", E + "[D", ext(75)},
-        {"Ins", E + "[2~", ext(82)}, {"Del", E + "[3~", ext(83)}, {"PgUp", E + "[5~", ext(73)},
-        {"PgDn", E + "[6~", ext(81)}, {"Ctrl-Left", E + "[1;5D", ext(115)}, {"Ctrl-Right", E + "[1;5C", ext(116)},
-        {"Ctrl-Home", E + "[1;5H", ext(119)}, {"Ctrl-End", E + "[1;5F", ext(117)},
-        {"Ctrl-PgUp", E + "[5;5~", ext(132)}, {"Ctrl-PgDn", E + "[6;5~", ext(118)},
-        {"Ctrl-Up", E + "[1;5A", ext(141)}, {"Ctrl-Down", E + "[1;5B", ext(145)},
+        {"Up", E + "OA", codes(keys::UP)}, {"Down", E + "OB", codes(keys::DOWN)},
+        {"Right", E + "OC", codes(keys::RIGHT)}, {"Left", E + "OD", codes(keys::LEFT)},
+        {"Up CSI", E + "[A", codes(keys::UP)}, {"Left CSI", E + "[D", codes(keys::LEFT)},
+        {"Ins", E + "[2~", codes(keys::INS)}, {"Del", E + "[3~", codes(keys::DEL)},
+        {"PgUp", E + "[5~", codes(keys::PGUP)}, {"PgDn", E + "[6~", codes(keys::PGDN)},
+        {"Ctrl-Left", E + "[1;5D", ext(CTRL_LEFT)}, {"Ctrl-Right", E + "[1;5C", ext(CTRL_RIGHT)},
+        {"Ctrl-Home", E + "[1;5H", ext(CTRL_HOME)}, {"Ctrl-End", E + "[1;5F", ext(CTRL_END)},
+        {"Ctrl-PgUp", E + "[5;5~", ext(CTRL_PGUP)}, {"Ctrl-PgDn", E + "[6;5~", ext(CTRL_PGDN)},
+        {"Ctrl-Up", E + "[1;5A", ext(CTRL_UP)}, {"Ctrl-Down", E + "[1;5B", ext(CTRL_DOWN)},
+        {"Alt-Up", E + "[1;3A", ext(ALT_UP)}, {"Alt-Del", E + "[3;3~", ext(ALT_DEL)},
     };
     keys.insert(keys.end(), block.begin(), block.end());
     if (tmux) {
-        keys.push_back({"Home", E + "[1~", ext(71)});
-        keys.push_back({"End", E + "[4~", ext(79)});
+        keys.push_back({"Home", E + "[1~", codes(keys::HOME)});
+        keys.push_back({"End", E + "[4~", codes(keys::END)});
     } else {
-        keys.push_back({"Home", E + "OH", ext(71)});
-        keys.push_back({"End", E + "OF", ext(79)});
-        keys.push_back({"Home CSI", E + "[H", ext(71)});
-        keys.push_back({"End CSI", E + "[F", ext(79)});
+        keys.push_back({"Home", E + "OH", codes(keys::HOME)});
+        keys.push_back({"End", E + "OF", codes(keys::END)});
+        keys.push_back({"Home CSI", E + "[H", codes(keys::HOME)});
+        keys.push_back({"End CSI", E + "[F", codes(keys::END)});
     }
     return keys;
 }
@@ -103,17 +112,71 @@ std::vector<Key> xtermKeys(bool tmux) {
 std::vector<Key> linuxConsoleKeys() {
     std::vector<Key> keys = commonKeys();
     for (int n = 1; n <= 5; ++n)
-        keys.push_back({"F" + std::to_string(n), E + "[[" + static_cast<char>('A' + n - 1), ext(58 + n)});
+        keys.push_back({"F" + std::to_string(n), E + "[[" + static_cast<char>('A' + n - 1), codes(keys::F(n))});
     const char* high[5] = {"17", "18", "19", "20", "21"};
-    for (int n = 6; n <= 10; ++n) keys.push_back({"F" + std::to_string(n), E + "[" + high[n - 6] + "~", ext(58 + n)});
+    for (int n = 6; n <= 10; ++n)
+        keys.push_back({"F" + std::to_string(n), E + "[" + high[n - 6] + "~", codes(keys::F(n))});
     const char* shifted[8] = {"25", "26", "28", "29", "31", "32", "33", "34"};
     for (int n = 3; n <= 10; ++n)
-        keys.push_back({"Shift-F" + std::to_string(n), E + "[" + shifted[n - 3] + "~", ext(83 + n)});
+        keys.push_back({"Shift-F" + std::to_string(n), E + "[" + shifted[n - 3] + "~", codes(keys::shiftF(n))});
     const std::vector<Key> block = {
-        {"Up", E + "[A", ext(72)}, {"Down", E + "[B", ext(80)}, {"Right", E + "[C", ext(77)},
-        {"Left", E + "[D", ext(75)}, {"Home", E + "[1~", ext(71)}, {"End", E + "[4~", ext(79)},
-        {"Ins", E + "[2~", ext(82)}, {"Del", E + "[3~", ext(83)}, {"PgUp", E + "[5~", ext(73)},
-        {"PgDn", E + "[6~", ext(81)},
+        {"Up", E + "[A", codes(keys::UP)},     {"Down", E + "[B", codes(keys::DOWN)},
+        {"Right", E + "[C", codes(keys::RIGHT)}, {"Left", E + "[D", codes(keys::LEFT)},
+        {"Home", E + "[1~", codes(keys::HOME)}, {"End", E + "[4~", codes(keys::END)},
+        {"Ins", E + "[2~", codes(keys::INS)},   {"Del", E + "[3~", codes(keys::DEL)},
+        {"PgUp", E + "[5~", codes(keys::PGUP)}, {"PgDn", E + "[6~", codes(keys::PGDN)},
+        {"Shift-Tab", E + "\t", ext(keys::scan::SHIFT_TAB)},  // its terminfo entry says so
+    };
+    keys.insert(keys.end(), block.begin(), block.end());
+    return keys;
+}
+
+// rxvt and rxvt-unicode: their own modified keys, and Alt as Esc before a whole sequence.
+std::vector<Key> rxvtKeys() {
+    std::vector<Key> keys = commonKeys();
+    const std::string fn[10] = {"11", "12", "13", "14", "15", "17", "18", "19", "20", "21"};
+    for (int n = 1; n <= 10; ++n) {
+        keys.push_back({"F" + std::to_string(n), E + "[" + fn[n - 1] + "~", codes(keys::F(n))});
+        keys.push_back({"Ctrl-F" + std::to_string(n), E + "[" + fn[n - 1] + "^", codes(keys::ctrlF(n))});
+        keys.push_back({"Alt-F" + std::to_string(n), E + E + "[" + fn[n - 1] + "~", codes(keys::altF(n))});
+    }
+    const char* shifted[8] = {"25", "26", "28", "29", "31", "32", "33", "34"};
+    for (int n = 3; n <= 10; ++n)
+        keys.push_back({"Shift-F" + std::to_string(n), E + "[" + shifted[n - 3] + "~", codes(keys::shiftF(n))});
+    using namespace keys::scan;
+    const std::vector<Key> block = {
+        {"Up", E + "[A", codes(keys::UP)},       {"Home", E + "[7~", codes(keys::HOME)},
+        {"End", E + "[8~", codes(keys::END)},    {"Ctrl-Up", E + "Oa", ext(CTRL_UP)},
+        {"Ctrl-Left", E + "Od", ext(CTRL_LEFT)}, {"Shift-Up is Up", E + "[a", codes(keys::UP)},
+        {"Ctrl-PgUp", E + "[5^", ext(CTRL_PGUP)}, {"Alt-Up", E + E + "[A", ext(ALT_UP)},
+        {"Alt-Home", E + E + "[7~", ext(ALT_HOME)},
+    };
+    keys.insert(keys.end(), block.begin(), block.end());
+    return keys;
+}
+
+// FreeBSD's console (cons25), which only its terminfo entry describes: F1-F12
+// are ESC [ M to ESC [ X, then twelve each with Shift and with Ctrl; DEL is
+// the Delete key and Backspace sends ^H.
+std::vector<Key> cons25Keys() {
+    std::vector<Key> keys;
+    for (const Key& k : commonKeys())
+        if (k.bytes != "\x7f") keys.push_back(k);
+    for (int n = 1; n <= 12; ++n) {
+        keys.push_back({"F" + std::to_string(n), E + "[" + static_cast<char>('M' + n - 1), codes(keys::F(n))});
+        const char ctrl = static_cast<char>('k' + n - 1);
+        keys.push_back({"Ctrl-F" + std::to_string(n), E + "[" + ctrl, codes(keys::ctrlF(n))});
+    }
+    for (int n = 1; n <= 12; ++n) {
+        if (n == 2) continue;  // its entry gives ESC [ Z to Shift-Tab as well
+        const char shifted = "YZabcdefghij"[n - 1];
+        keys.push_back({"Shift-F" + std::to_string(n), E + "[" + shifted, codes(keys::shiftF(n))});
+    }
+    const std::vector<Key> block = {
+        {"Home", E + "[H", codes(keys::HOME)}, {"End", E + "[F", codes(keys::END)},
+        {"Ins", E + "[L", codes(keys::INS)},   {"Del", "\x7f", codes(keys::DEL)},
+        {"PgUp", E + "[I", codes(keys::PGUP)}, {"PgDn", E + "[G", codes(keys::PGDN)},
+        {"Up", E + "[A", codes(keys::UP)},     {"Alt-F1", E + E + "[M", codes(keys::altF(1))},
     };
     keys.insert(keys.end(), block.begin(), block.end());
     return keys;
@@ -151,6 +214,7 @@ void expectRestored(PtyTerminal& t, bool altScreen) {
 struct TerminalKind {
     const char* term;
     std::vector<Key> (*keys)();
+    bool altScreen;
 };
 
 class EveryKey : public ::testing::TestWithParam<TerminalKind> {};
@@ -167,16 +231,18 @@ TEST_P(EveryKey, ReachesTheProgramAsItsPcKey) {
     ASSERT_TRUE(echoes(t, ++n, "27"));
     t.send(E);
     EXPECT_EQ(t.waitExit(), 0);
-    expectRestored(t, std::string(GetParam().term) != "linux");
+    expectRestored(t, GetParam().altScreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, EveryKey,
-                         ::testing::Values(TerminalKind{"xterm-256color", [] { return xtermKeys(false); }},
-                                           TerminalKind{"tmux-256color", [] { return xtermKeys(true); }},
-                                           TerminalKind{"screen", [] { return xtermKeys(true); }},
-                                           TerminalKind{"linux", linuxConsoleKeys}),
-                         [](const auto& info) {
-                             std::string name = info.param.term;
+                         ::testing::Values(TerminalKind{"xterm-256color", [] { return xtermKeys(false); }, true},
+                                           TerminalKind{"tmux-256color", [] { return xtermKeys(true); }, true},
+                                           TerminalKind{"screen", [] { return xtermKeys(true); }, true},
+                                           TerminalKind{"linux", linuxConsoleKeys, false},
+                                           TerminalKind{"rxvt-unicode", rxvtKeys, true},
+                                           TerminalKind{"cons25", cons25Keys, false}),
+                         [](const auto& kind) {
+                             std::string name = kind.param.term;
                              for (char& c : name)
                                  if (c == '-') c = '_';
                              return name;
@@ -207,13 +273,23 @@ TEST(FrontEnd, GlyphsAndColoursOfTheScreen) {
     EXPECT_TRUE(t.altScreen());
 }
 
-TEST(FrontEnd, EightColourTerminalShowsBrightTextBold) {
+TEST(FrontEnd, EightColourTerminalShowsBrightTextBoldAndNoTextVanishes) {
     PtyTerminal t(keyEcho("screen"));
     ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     const int ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    for (int pc = 0; pc < 16; ++pc) {
-        EXPECT_EQ(PtyTerminal::colourIndex(t.cell(3, pc + 1).fg), ansi[pc & 7]) << pc;
-        EXPECT_EQ(t.cell(3, pc + 1).attrs.bold, pc >= 8 ? 1u : 0u) << pc;
+    for (int pc = 1; pc < 16; ++pc) {  // row 3: each colour on black
+        const VTermScreenCell c = t.cell(3, pc + 1);
+        if (pc == 8) {  // dark grey on black would be black on black: light grey instead
+            EXPECT_EQ(PtyTerminal::colourIndex(c.fg), 7);
+            EXPECT_EQ(c.attrs.bold, 0u);
+        } else {
+            EXPECT_EQ(PtyTerminal::colourIndex(c.fg), ansi[pc & 7]) << pc;
+            EXPECT_EQ(c.attrs.bold, pc >= 8 ? 1u : 0u) << pc;
+        }
+    }
+    for (int pc = 0; pc < 16; ++pc) {  // row 4: white on each colour
+        const VTermScreenCell c = t.cell(4, pc + 1);
+        EXPECT_EQ(PtyTerminal::colourIndex(c.fg) == PtyTerminal::colourIndex(c.bg), pc == 15) << pc;
     }
 }
 
@@ -234,13 +310,18 @@ TEST(FrontEnd, ResizeCentresTheScreenAndATooSmallTerminalSaysWhatItNeeds) {
     std::map<int, std::string> onlyMessage{{1, message}};
     for (int r = 2; r <= 20; ++r) onlyMessage[r] = "";
     EXPECT_TRUE(showsRows(t, onlyMessage)) << t.screen();
-    t.send("w");  // keys still count while the screen cannot be shown
-    t.pump(std::chrono::milliseconds(100));
+    // Keys typed while the screen cannot be shown are dropped: even the one
+    // that would make the echo program fail.
+    t.send("w" + E + "OP" + "\x14");
+    t.pump(std::chrono::milliseconds(200));
+    ASSERT_EQ(t.waitExit(std::chrono::milliseconds(0)), -1) << "a hidden key acted";
 
     t.resize(25, 80);
-    EXPECT_TRUE(showsRows(t, {{1, "OHMWISE KEY ECHO"}, {2, "GLYPHS ═╡π²Ωµ░▒▓█☺♥→⌂"}, {10, "LAST #2 119"},
-                              {13, "  113"}, {25, "Esc Esc quits"}}))
+    EXPECT_TRUE(showsRows(t, {{1, "OHMWISE KEY ECHO"}, {2, "GLYPHS ═╡π²Ωµ░▒▓█☺♥→⌂"}, {10, "LAST #1 113"},
+                              {12, "  113"}, {13, ""}, {25, "Esc Esc quits"}}))
         << t.screen();
+    t.send("e");
+    EXPECT_TRUE(echoes(t, 2, "101")) << t.screen();
 }
 
 TEST(FrontEnd, StartsInATerminalThatIsTooSmall) {
@@ -258,7 +339,19 @@ TEST(FrontEnd, LoneEscArrivesPromptlyAndEscFollowedAtOnceIsAlt) {
     ASSERT_TRUE(echoes(t, 1, "27"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     t.send(E + "x");
-    EXPECT_TRUE(echoes(t, 2, ext(45)));
+    EXPECT_TRUE(echoes(t, 2, codes(keys::alt('x'))));
+}
+
+TEST(FrontEnd, EightBitMetaKeysArriveAsAltKeys) {
+    // xterm without metaSendsEscape: Alt-F as one byte, or as "æ" in UTF-8.
+    PtyTerminal t(keyEcho("xterm"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
+    t.send("\xe6");
+    ASSERT_TRUE(echoes(t, 1, codes(keys::alt('f')))) << t.row(10);
+    t.send("\xc3\xa6");
+    ASSERT_TRUE(echoes(t, 2, codes(keys::alt('f')))) << t.row(10);
+    t.send("\xc2\xb5");  // µ stays the character
+    EXPECT_TRUE(echoes(t, 3, "230")) << t.row(10);
 }
 
 class Terminated : public ::testing::TestWithParam<int> {};
@@ -273,7 +366,30 @@ TEST_P(Terminated, SignalRestoresTheTerminalAndExitsWith128PlusIt) {
     expectRestored(t, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, Terminated, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, Terminated, ::testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT),
+                         [](const auto& signal) { return std::string(sigabbrev_np(signal.param)); });
+
+// Every other signal whose default ends the process: the terminal comes back,
+// then the process ends by that very signal.
+class KilledBy : public ::testing::TestWithParam<int> {};
+
+TEST_P(KilledBy, SignalRestoresTheTerminalAndEndsTheProcessByIt) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
+    t.kill(GetParam());
+    const int status = t.waitExit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), GetParam());
+    expectRestored(t, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, KilledBy,
+                         ::testing::Values(SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
+                                           SIGXCPU, SIGRTMIN + 3, SIGRTMAX),
+                         [](const auto& signal) {
+                             const char* name = sigabbrev_np(signal.param);
+                             return name ? std::string(name) : "RT" + std::to_string(signal.param);
+                         });
 
 TEST(FrontEnd, SignalDuringLongWorkStillRestoresTheTerminal) {
     PtyTerminal t(keyEcho("xterm-256color"));
@@ -289,6 +405,20 @@ TEST(FrontEnd, SignalDuringLongWorkStillRestoresTheTerminal) {
     expectRestored(t, true);
 }
 
+TEST(FrontEnd, SignalThatEndsByItselfDuringLongWorkStillRestoresTheTerminal) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
+    t.send("\x12");  // ten seconds of work that never reads a key
+    t.pump(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    t.kill(SIGUSR1);
+    const int status = t.waitExit(std::chrono::seconds(6));
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGUSR1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    expectRestored(t, true);
+}
+
 TEST(FrontEnd, StoppedAndContinuedItGivesTheTerminalBackAndTakesItAgain) {
     PtyTerminal t(keyEcho("xterm-256color"));
     ASSERT_TRUE(t.waitForText("Esc Esc quits"));
@@ -298,7 +428,7 @@ TEST(FrontEnd, StoppedAndContinuedItGivesTheTerminalBackAndTakesItAgain) {
     ASSERT_TRUE(t.waitUntil([&] { return t.altScreen() && !t.cursorVisible(); }));
     EXPECT_TRUE(showsRows(t, {{1, "OHMWISE KEY ECHO"}, {25, "Esc Esc quits"}})) << t.screen();
     t.send("\x1bOP");
-    EXPECT_TRUE(echoes(t, 1, ext(59))) << t.screen();
+    EXPECT_TRUE(echoes(t, 1, codes(keys::F(1)))) << t.screen();
 }
 
 TEST(FrontEnd, CrashStillRestoresTheTerminal) {
@@ -397,7 +527,7 @@ TEST_P(CommandInterpreter, RunsOnTheNormalScreenAndExitComesBackToAFullRepaint) 
     EXPECT_EQ(t.row(2), "GLYPHS ═╡π²Ωµ░▒▓█☺♥→⌂");
     // Keys work again at once.
     t.send(E + "OQ");
-    EXPECT_TRUE(echoes(t, 2, ext(60))) << t.screen();
+    EXPECT_TRUE(echoes(t, 2, codes(keys::F(2)))) << t.screen();
     t.send(E);
     ASSERT_TRUE(echoes(t, 3, "27"));
     t.send(E);
@@ -406,7 +536,7 @@ TEST_P(CommandInterpreter, RunsOnTheNormalScreenAndExitComesBackToAFullRepaint) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, CommandInterpreter, ::testing::Values("/bin/sh", "/bin/bash"),
-                         [](const auto& info) { return std::string(info.param).substr(5); });
+                         [](const auto& shell) { return std::string(shell.param).substr(5); });
 
 TEST(FrontEnd, InterpreterThatCannotStartIsAFaultAndTheScreenComesBack) {
     PtyTerminal t(withShell("/nonexistent/shell"));

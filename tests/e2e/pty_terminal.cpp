@@ -56,8 +56,13 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
         if (!options.directory.empty() && ::chdir(options.directory.c_str()) != 0) ::_exit(126);
-        // A test run in the background inherits SIGINT and SIGQUIT ignored; the program must not.
-        for (int sig : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) ::signal(sig, SIG_DFL);
+        // A test run in the background inherits SIGINT and SIGQUIT ignored (and
+        // a test runner may ignore or block others); the program must not.
+        for (int sig = 1; sig < NSIG; ++sig)
+            if (sig != SIGKILL && sig != SIGSTOP) ::signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         const rlimit noCore{0, 0};  // crash tests leave no core files behind
         ::setrlimit(RLIMIT_CORE, &noCore);
         ::execve(argv[0], argv.data(), envp.data());

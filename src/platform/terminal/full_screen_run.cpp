@@ -21,6 +21,10 @@ int runFullScreen(const char* name, const std::function<int(Console&, TerminalFr
         TerminalFrontEnd terminal(console);
         return program(console, terminal);
     } catch (const TerminalExit& e) {
+        if (e.signal != 0) {
+            std::fflush(nullptr);
+            endBySignal(e.signal);
+        }
         return e.status;
     } catch (const Fault& f) {
         failure = "unexpected error " + std::to_string(f.number);

@@ -1,62 +1,40 @@
 #include "platform/terminal/key_parser.h"
 
 #include <array>
-#include <vector>
+#include <optional>
+
+#include "platform/key_names.h"
 
 namespace ohm {
 namespace {
 
+namespace scan = keys::scan;
+
 constexpr unsigned char ESC = 0x1b;
 constexpr std::size_t MAX_SEQUENCE = 32;
+constexpr int NO_CODE = 0;  // the PC keyboard has no code for this combination
 
-// PC scan codes of the keys that take modifiers: plain, Shift, Ctrl, Alt
-// (0 where the PC keyboard has no code of its own).
+// PC scan codes of the keys that take modifiers: plain, Shift, Ctrl, Alt.
 struct ScanRow {
     TermKey key;
     int plain, shift, ctrl, alt;
 };
 
-constexpr std::array<ScanRow, 22> kScanRows = {{
-    {TermKey::F1, 59, 84, 94, 104},
-    {TermKey::F2, 60, 85, 95, 105},
-    {TermKey::F3, 61, 86, 96, 106},
-    {TermKey::F4, 62, 87, 97, 107},
-    {TermKey::F5, 63, 88, 98, 108},
-    {TermKey::F6, 64, 89, 99, 109},
-    {TermKey::F7, 65, 90, 100, 110},
-    {TermKey::F8, 66, 91, 101, 111},
-    {TermKey::F9, 67, 92, 102, 112},
-    {TermKey::F10, 68, 93, 103, 113},
-    {TermKey::F11, 133, 135, 137, 139},
-    {TermKey::F12, 134, 136, 138, 140},
-    {TermKey::Up, 72, 0, 141, 152},
-    {TermKey::Down, 80, 0, 145, 160},
-    {TermKey::Left, 75, 0, 115, 155},
-    {TermKey::Right, 77, 0, 116, 157},
-    {TermKey::Home, 71, 0, 119, 151},
-    {TermKey::End, 79, 0, 117, 159},
-    {TermKey::PageUp, 73, 0, 132, 153},
-    {TermKey::PageDown, 81, 0, 118, 161},
-    {TermKey::Insert, 82, 0, 146, 162},
-    {TermKey::Delete, 83, 0, 147, 163},
+constexpr std::array<ScanRow, 10> kEditingRows = {{
+    {TermKey::Up, scan::UP, NO_CODE, scan::CTRL_UP, scan::ALT_UP},
+    {TermKey::Down, scan::DOWN, NO_CODE, scan::CTRL_DOWN, scan::ALT_DOWN},
+    {TermKey::Left, scan::LEFT, NO_CODE, scan::CTRL_LEFT, scan::ALT_LEFT},
+    {TermKey::Right, scan::RIGHT, NO_CODE, scan::CTRL_RIGHT, scan::ALT_RIGHT},
+    {TermKey::Home, scan::HOME, NO_CODE, scan::CTRL_HOME, scan::ALT_HOME},
+    {TermKey::End, scan::END, NO_CODE, scan::CTRL_END, scan::ALT_END},
+    {TermKey::PageUp, scan::PGUP, NO_CODE, scan::CTRL_PGUP, scan::ALT_PGUP},
+    {TermKey::PageDown, scan::PGDN, NO_CODE, scan::CTRL_PGDN, scan::ALT_PGDN},
+    {TermKey::Insert, scan::INS, NO_CODE, scan::CTRL_INS, scan::ALT_INS},
+    {TermKey::Delete, scan::DEL, NO_CODE, scan::CTRL_DEL, scan::ALT_DEL},
 }};
 
-// Alt with a character key: the scan code of that key.
-struct AltRow {
-    char ch;
-    int scan;
-};
-
-constexpr std::array<AltRow, 47> kAltRows = {{
-    {'q', 16}, {'w', 17}, {'e', 18}, {'r', 19}, {'t', 20}, {'y', 21}, {'u', 22}, {'i', 23},
-    {'o', 24}, {'p', 25}, {'a', 30}, {'s', 31}, {'d', 32}, {'f', 33}, {'g', 34}, {'h', 35},
-    {'j', 36}, {'k', 37}, {'l', 38}, {'z', 44}, {'x', 45}, {'c', 46}, {'v', 47}, {'b', 48},
-    {'n', 49}, {'m', 50},
-    {'1', 120}, {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125}, {'7', 126},
-    {'8', 127}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131},
-    {'[', 26}, {']', 27}, {';', 39}, {'\'', 40}, {'`', 41}, {'\\', 43}, {',', 51}, {'.', 52},
-    {'/', 53},
-}};
+// The characters that have an Alt key of their own on the PC keyboard.
+constexpr std::string_view kAltCharacters = "qwertyuiopasdfghjklzxcvbnm1234567890-=[];'`\\,./";
 
 TermKey functionKey(int n) { return static_cast<TermKey>(static_cast<int>(TermKey::F1) + n - 1); }
 
@@ -124,48 +102,55 @@ bool parameters(std::string_view body, std::vector<int>& out) {
 
 KeyTable KeyTable::standard() {
     KeyTable t;
-    for (const ScanRow& r : kScanRows) {
+    for (int n = 1; n <= 12; ++n) {
+        const TermKey f = functionKey(n);
+        t.bind(keyId(f), keys::F(n));
+        t.bind(keyId(f, MOD_SHIFT), keys::shiftF(n));
+        t.bind(keyId(f, MOD_CTRL), keys::ctrlF(n));
+        t.bind(keyId(f, MOD_ALT), keys::altF(n));
+    }
+    for (const ScanRow& r : kEditingRows) {
         const int codes[4] = {r.plain, r.shift, r.ctrl, r.alt};
         const int mods[4] = {0, MOD_SHIFT, MOD_CTRL, MOD_ALT};
-        for (int i = 0; i < 4; ++i)
-            if (codes[i] != 0) t.bind(keyId(r.key, mods[i]), scanKey(codes[i]));
+        for (std::size_t i = 0; i < 4; ++i)
+            if (codes[i] != NO_CODE) t.bind(keyId(r.key, mods[i]), keys::extended(codes[i]));
     }
-    t.bind(keyId(TermKey::Tab), "\t");
-    t.bind(keyId(TermKey::Tab, MOD_SHIFT), scanKey(15));
-    t.bind(keyId(TermKey::Tab, MOD_CTRL), scanKey(148));
-    t.bind(keyId(TermKey::Tab, MOD_ALT), scanKey(165));
-    t.bind(keyId(TermKey::Backspace), "\b");
-    t.bind(keyId(TermKey::Backspace, MOD_ALT), scanKey(14));
-    t.bind(keyId(TermKey::Enter), "\r");
-    t.bind(keyId(TermKey::Enter, MOD_ALT), scanKey(28));
-    t.bind(keyId(TermKey::Escape), "\x1b");
-    t.bind(keyId(TermKey::Escape, MOD_ALT), scanKey(1));
-    t.bind(charKey(' ', MOD_ALT), " ");  // the PC gives a plain blank for Alt-Space
-    for (const AltRow& r : kAltRows) {
-        t.bind(charKey(r.ch, MOD_ALT), scanKey(r.scan));
-        if (r.ch >= 'a' && r.ch <= 'z') t.bind(charKey(static_cast<char>(r.ch - 'a' + 'A'), MOD_ALT), scanKey(r.scan));
+    t.bind(keyId(TermKey::Tab), keys::TAB);
+    t.bind(keyId(TermKey::Tab, MOD_SHIFT), keys::extended(scan::SHIFT_TAB));
+    t.bind(keyId(TermKey::Tab, MOD_CTRL), keys::extended(scan::CTRL_TAB));
+    t.bind(keyId(TermKey::Tab, MOD_ALT), keys::extended(scan::ALT_TAB));
+    t.bind(keyId(TermKey::Backspace), keys::BACKSPACE);
+    t.bind(keyId(TermKey::Backspace, MOD_ALT), keys::extended(scan::ALT_BACKSPACE));
+    t.bind(keyId(TermKey::Enter), keys::ENTER);
+    t.bind(keyId(TermKey::Enter, MOD_ALT), keys::extended(scan::ALT_ENTER));
+    t.bind(keyId(TermKey::Escape), keys::ESC);
+    t.bind(keyId(TermKey::Escape, MOD_ALT), keys::extended(scan::ALT_ESC));
+    t.bind(charKey(' ', MOD_ALT), keys::SPACE);  // the PC gives a plain blank for Alt-Space
+    for (const char c : kAltCharacters) {
+        t.bind(charKey(c, MOD_ALT), keys::alt(c));
+        if (c >= 'a' && c <= 'z') t.bind(charKey(static_cast<char>(c - 'a' + 'A'), MOD_ALT), keys::alt(c));
     }
 
     // Sequences that do not follow the xterm pattern.
     const std::string csi = "\x1b[";
-    for (int i = 0; i < 5; ++i)  // Linux console F1-F5
-        t.bindSequence(csi + "[" + static_cast<char>('A' + i), scanKey(59 + i));
+    for (int n = 1; n <= 5; ++n)  // Linux console F1-F5
+        t.bindSequence(csi + "[" + static_cast<char>('A' + n - 1), keyId(functionKey(n)));
     // Linux console and rxvt: Shift-F3 to Shift-F10 (their F13-F20).
     const int shifted[8] = {25, 26, 28, 29, 31, 32, 33, 34};
-    for (int i = 0; i < 8; ++i) t.bindSequence(csi + std::to_string(shifted[i]) + "~", scanKey(86 + i));
+    for (int n = 3; n <= 10; ++n)
+        t.bindSequence(csi + std::to_string(shifted[n - 3]) + "~", keyId(functionKey(n), MOD_SHIFT));
     // rxvt: Shift-arrows ESC [ a-d, Ctrl-arrows ESC O a-d.
-    const int ctrlArrows[4] = {141, 145, 116, 115};
-    const int arrows[4] = {72, 80, 77, 75};
+    const TermKey arrows[4] = {TermKey::Up, TermKey::Down, TermKey::Right, TermKey::Left};
     for (int i = 0; i < 4; ++i) {
-        t.bindSequence(csi + static_cast<char>('a' + i), scanKey(arrows[i]));
-        t.bindSequence(std::string("\x1bO") + static_cast<char>('a' + i), scanKey(ctrlArrows[i]));
+        t.bindSequence(csi + static_cast<char>('a' + i), keyId(arrows[i], MOD_SHIFT));
+        t.bindSequence(std::string("\x1bO") + static_cast<char>('a' + i), keyId(arrows[i], MOD_CTRL));
     }
     // The numeric keypad in application mode.
-    t.bindSequence("\x1bOM", "\r");
+    t.bindSequence("\x1bOM", keyId(TermKey::Enter));
     const std::string keypad = "*+,-./0123456789";
     for (std::size_t i = 0; i < keypad.size(); ++i)
-        t.bindSequence(std::string("\x1bO") + static_cast<char>('j' + i), Text(1, keypad[i]));
-    t.bindSequence("\x1bOX", "=");
+        t.bindSequence(std::string("\x1bO") + static_cast<char>('j' + i), charKey(keypad[i]));
+    t.bindSequence("\x1bOX", charKey('='));
     return t;
 }
 
@@ -181,15 +166,30 @@ const Text* KeyTable::find(KeyId id) const {
     return nullptr;
 }
 
-const Text* KeyTable::findSequence(std::string_view sequence) const {
+const KeyTable::Binding* KeyTable::findSequence(std::string_view sequence) const {
     auto it = sequences_.find(sequence);
     return it == sequences_.end() ? nullptr : &it->second;
+}
+
+KeyTable::Match KeyTable::matchSequence(std::string_view bytes) const {
+    auto it = sequences_.lower_bound(bytes);
+    if (it == sequences_.end()) return Match::None;
+    const bool exact = it->first == bytes;
+    if (exact) ++it;
+    const bool longer = it != sequences_.end() && it->first.size() > bytes.size() &&
+                        std::string_view(it->first).substr(0, bytes.size()) == bytes;
+    if (exact) return longer ? Match::ExactAndPrefix : Match::Exact;
+    return longer ? Match::Prefix : Match::None;
 }
 
 KeyParser::KeyParser(KeyTable table, long escapeMs) : table_(std::move(table)), escapeMs_(escapeMs) {}
 
 void KeyParser::feed(std::string_view bytes, long nowMs) {
-    for (char c : bytes) byte(static_cast<unsigned char>(c), nowMs);
+    for (char c : bytes) {
+        if (state_ != State::Ground && nowMs - lastByteMs_ >= escapeMs_) settle();
+        lastByteMs_ = nowMs;
+        byte(static_cast<unsigned char>(c));
+    }
 }
 
 void KeyParser::flush(long nowMs) {
@@ -201,7 +201,9 @@ long KeyParser::deadline() const { return state_ == State::Ground ? -1 : lastByt
 void KeyParser::reset() {
     state_ = State::Ground;
     seq_.clear();
-    utf8Left_ = 0;
+    altPrefix_ = false;
+    matching_ = false;
+    utf8_.clear();
 }
 
 Text KeyParser::takeKey() {
@@ -211,28 +213,111 @@ Text KeyParser::takeKey() {
     return k;
 }
 
+Text KeyParser::keyOf(std::string_view sequence) {
+    reset();
+    keys_.clear();
+    if (sequence.empty()) return {};
+    for (std::size_t i = 0; i + 1 < sequence.size(); ++i) {
+        byte(static_cast<unsigned char>(sequence[i]));
+        if (!keys_.empty() || state_ == State::Ground) break;  // it ended before its last byte
+    }
+    Text key;
+    if (keys_.empty() && (sequence.size() == 1 || state_ != State::Ground)) {
+        byte(static_cast<unsigned char>(sequence.back()));
+        if (state_ == State::Ground && keys_.size() == 1) key = keys_.front();
+    }
+    reset();
+    keys_.clear();
+    return key;
+}
+
 void KeyParser::emit(const Text& key) {
     if (keys_.size() < MAX_WAITING) keys_.push_back(key);
 }
 
 void KeyParser::emitKey(KeyId id) {
-    if (const Text* k = table_.find(id)) emit(*k);
+    if (const Text* k = table_.find(id)) {
+        emit(*k);
+    } else if (id.mods == 0 && id.key >= 0x20 && id.key < 0x7f) {
+        emit(Text(1, static_cast<char>(id.key)));  // a character is itself
+    }
+}
+
+void KeyParser::emitDecoded(KeyId id) {
+    if (altPrefix_) id.mods |= MOD_ALT;
+    emitKey(id);
+}
+
+void KeyParser::emitBinding(const KeyTable::Binding& binding) {
+    if (binding.isKey) {
+        emitDecoded(binding.key);
+        return;
+    }
+    if (altPrefix_) emitKey(keyId(TermKey::Escape));
+    emit(binding.text);
+}
+
+const Text* KeyParser::altKey(unsigned char b) const {
+    if (b == '\r' || b == '\n') return table_.find(keyId(TermKey::Enter, MOD_ALT));
+    if (b == '\t') return table_.find(keyId(TermKey::Tab, MOD_ALT));
+    if (b == 0x7f || b == 0x08) return table_.find(keyId(TermKey::Backspace, MOD_ALT));
+    if (b == ESC) return table_.find(keyId(TermKey::Escape, MOD_ALT));
+    if (b >= 0x20 && b < 0x7f) return table_.find(charKey(static_cast<char>(b), MOD_ALT));
+    return nullptr;  // Alt with other control characters has no PC key
+}
+
+void KeyParser::emitAlt(unsigned char b) {
+    if (b >= 0x80) {
+        ground(b);  // Alt with a non-ASCII character: the character alone
+    } else if (const Text* k = altKey(b)) {
+        emit(*k);
+    }
+}
+
+void KeyParser::emitMeta(const std::string& bytes) {
+    for (const char c : bytes) emitAlt(static_cast<unsigned char>(static_cast<unsigned char>(c) & 0x7f));
+}
+
+void KeyParser::startEscape() {
+    state_ = State::Escape;
+    seq_.assign(1, static_cast<char>(ESC));
+    matching_ = !replaying_;
 }
 
 void KeyParser::settle() {
+    if (matching_) {
+        matching_ = false;
+        if (const KeyTable::Binding* b = table_.findSequence(seq_); b && seq_.size() > 1) {
+            emitBinding(*b);
+            reset();
+            return;
+        }
+        replay(std::string(seq_));
+    }
     switch (state_) {
-        case State::Escape: emitKey(keyId(TermKey::Escape)); break;
+        case State::Escape:
+            if (altPrefix_) emitKey(keyId(TermKey::Escape));
+            emitKey(keyId(TermKey::Escape));
+            break;
         // ESC [ or ESC O with nothing after it: the user pressed Alt-[ or Alt-O.
-        case State::Csi: if (seq_.size() == 2) emitKey(charKey('[', MOD_ALT)); break;
-        case State::Ss3: if (seq_.size() == 2) emitKey(charKey('O', MOD_ALT)); break;
+        case State::Csi:
+        case State::Ss3:
+            if (seq_.size() == 2) {
+                if (altPrefix_) emitKey(keyId(TermKey::Escape));
+                emitKey(charKey(state_ == State::Csi ? '[' : 'O', MOD_ALT));
+            }
+            break;
+        case State::Utf8: emitMeta(utf8_); break;
         default: break;
     }
     reset();
 }
 
-void KeyParser::byte(unsigned char b, long nowMs) {
-    if (state_ != State::Ground && nowMs - lastByteMs_ >= escapeMs_) settle();
-    lastByteMs_ = nowMs;
+void KeyParser::byte(unsigned char b) {
+    if (matching_) {
+        matchByte(b);
+        return;
+    }
     switch (state_) {
         case State::Ground: ground(b); break;
         case State::Escape: escape(b); break;
@@ -243,49 +328,120 @@ void KeyParser::byte(unsigned char b, long nowMs) {
             seq_ += static_cast<char>(b);
             endSequence();
             break;
-        case State::Utf8:
-            if ((b & 0xC0) != 0x80) { reset(); ground(b); break; }
-            utf8Char_ = (utf8Char_ << 6) | (b & 0x3F);
-            if (--utf8Left_ == 0) {
-                state_ = State::Ground;
-                const char32_t c = utf8Char_;
-                const bool valid = (utf8Length_ == 2 && c >= 0x80) || (utf8Length_ == 3 && c >= 0x800 &&
-                                   (c < 0xD800 || c > 0xDFFF)) || (utf8Length_ == 4 && c >= 0x10000 && c <= 0x10FFFF);
-                if (valid) {
-                    std::string utf8;
-                    appendUtf8(utf8, c);
-                    const Text t = utf8ToCp437(utf8);
-                    // Characters the PC cannot type, and glyphs of control codes, are dropped.
-                    const auto code = t.size() == 1 ? static_cast<unsigned char>(t[0]) : '?';
-                    if (code != '?' && code >= 0x20 && code != 0x7f) emit(t);
-                }
-            }
-            break;
+        case State::Utf8: utf8(b); break;
     }
+}
+
+// While the bytes after an Esc may still become a bound sequence, they are
+// only collected; once they cannot, they are read again by their pattern.
+void KeyParser::matchByte(unsigned char b) {
+    std::string candidate = seq_ + static_cast<char>(b);
+    switch (table_.matchSequence(candidate)) {
+        case KeyTable::Match::Exact:
+            emitBinding(*table_.findSequence(candidate));
+            reset();
+            return;
+        case KeyTable::Match::Prefix:
+        case KeyTable::Match::ExactAndPrefix:
+            seq_ = std::move(candidate);
+            return;
+        case KeyTable::Match::None: break;
+    }
+    matching_ = false;
+    if (const KeyTable::Binding* bound = table_.findSequence(seq_); bound && seq_.size() > 1) {
+        emitBinding(*bound);
+        reset();
+    } else {
+        replay(std::string(seq_));
+    }
+    byte(b);
+}
+
+void KeyParser::replay(const std::string& bytes) {
+    const bool alt = altPrefix_;
+    reset();
+    replaying_ = true;
+    byte(static_cast<unsigned char>(bytes[0]));  // the Esc: the sequence begins again
+    altPrefix_ = alt;
+    for (std::size_t i = 1; i < bytes.size(); ++i) byte(static_cast<unsigned char>(bytes[i]));
+    replaying_ = false;
 }
 
 void KeyParser::ground(unsigned char b) {
     if (b == ESC) {
-        state_ = State::Escape;
-        seq_.assign(1, static_cast<char>(ESC));
-    } else if (b == '\r' || b == '\n') {
-        emit("\r");
+        altPrefix_ = false;
+        startEscape();
+        return;
+    }
+    if (b < 0x20 || b == 0x7f) {
+        if (const KeyTable::Binding* bound = table_.findSequence(std::string(1, static_cast<char>(b)))) {
+            emitBinding(*bound);
+            return;
+        }
+    }
+    if (b == '\r' || b == '\n') {
+        emit(keys::ENTER);
     } else if (b == 0x7f || b == 0x08) {
-        emit("\b");
+        emit(keys::BACKSPACE);
     } else if (b == 0) {
-        emit(scanKey(3));  // Ctrl-@ (Ctrl-2) gives NUL and scan code 3
+        emit(keys::extended(scan::CTRL_2));  // Ctrl-@ (Ctrl-2) gives NUL and scan code 3
     } else if (b < 0x80) {
         emit(Text(1, static_cast<char>(b)));
     } else if (b >= 0xC2 && b <= 0xF4) {
         state_ = State::Utf8;
+        utf8_.assign(1, static_cast<char>(b));
         utf8Length_ = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-        utf8Left_ = utf8Length_ - 1;
-        utf8Char_ = b & (utf8Length_ == 2 ? 0x1F : utf8Length_ == 3 ? 0x0F : 0x07);
+    } else {
+        emitMeta(std::string(1, static_cast<char>(b)));  // a byte that starts no UTF-8: eight-bit Meta
     }
-    // Stray continuation bytes and bytes that never start UTF-8 are dropped.
+}
+
+void KeyParser::utf8(unsigned char b) {
+    if ((b & 0xC0) != 0x80) {
+        // Not UTF-8 after all: each byte was a key with the Meta bit.
+        const std::string bytes = utf8_;
+        reset();
+        emitMeta(bytes);
+        ground(b);
+        return;
+    }
+    utf8_ += static_cast<char>(b);
+    if (utf8_.size() < utf8Length_) return;
+    const std::string bytes = utf8_;
+    reset();
+    char32_t c = static_cast<unsigned char>(bytes[0]) & (utf8Length_ == 2 ? 0x1Fu : utf8Length_ == 3 ? 0x0Fu : 0x07u);
+    for (std::size_t i = 1; i < bytes.size(); ++i) c = (c << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3Fu);
+    const bool valid = (utf8Length_ == 2 && c >= 0x80) ||
+                       (utf8Length_ == 3 && c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) ||
+                       (utf8Length_ == 4 && c >= 0x10000 && c <= 0x10FFFF);
+    if (!valid) {
+        emitMeta(bytes);
+        return;
+    }
+    // Latin-1 letters are xterm's Meta in UTF-8 mode where the PC has that Alt key.
+    if (c >= 0xC0 && c <= 0xFF) {
+        if (const Text* k = altKey(static_cast<unsigned char>(c - 0x80))) {
+            emit(*k);
+            return;
+        }
+    }
+    std::string utf8;
+    appendUtf8(utf8, c);
+    const Text t = utf8ToCp437(utf8);
+    // Characters the PC cannot type, and glyphs of control codes, are dropped.
+    const auto code = t.size() == 1 ? static_cast<unsigned char>(t[0]) : '?';
+    if (code != '?' && code >= 0x20 && code != 0x7f) emit(t);
 }
 
 void KeyParser::escape(unsigned char b) {
+    if (b == ESC) {
+        // Esc before a whole key sequence is Alt with that key; Esc three times
+        // over makes the first a key of its own.
+        if (altPrefix_) emitKey(keyId(TermKey::Escape));
+        altPrefix_ = true;
+        startEscape();
+        return;
+    }
     if (b == '[') {
         state_ = State::Csi;
         seq_ += '[';
@@ -296,22 +452,9 @@ void KeyParser::escape(unsigned char b) {
         seq_ += 'O';
         return;
     }
-    if (b == ESC) {  // Esc pressed twice: the first one is a key of its own
-        emitKey(keyId(TermKey::Escape));
-        seq_.assign(1, static_cast<char>(ESC));
-        return;
-    }
+    if (altPrefix_) emitKey(keyId(TermKey::Escape));  // Esc, then Alt with a character
     reset();
     emitAlt(b);
-}
-
-void KeyParser::emitAlt(unsigned char b) {
-    if (b == '\r' || b == '\n') emitKey(keyId(TermKey::Enter, MOD_ALT));
-    else if (b == '\t') emitKey(keyId(TermKey::Tab, MOD_ALT));
-    else if (b == 0x7f || b == 0x08) emitKey(keyId(TermKey::Backspace, MOD_ALT));
-    else if (b >= 0x20 && b < 0x7f) emitKey(charKey(static_cast<char>(b), MOD_ALT));
-    else if (b >= 0x80) ground(b);  // Alt with a non-ASCII character: the character alone
-    // Alt with other control characters has no PC key.
 }
 
 void KeyParser::csi(unsigned char b) {
@@ -355,9 +498,7 @@ void KeyParser::ss3(unsigned char b) {
 }
 
 void KeyParser::endSequence() {
-    if (const Text* k = table_.findSequence(seq_)) {
-        emit(*k);
-    } else if (seq_[1] == '[' && state_ == State::Csi) {
+    if (seq_[1] == '[' && state_ == State::Csi) {
         decodeCsi();
     } else if (seq_[1] == 'O') {
         decodeSs3();
@@ -378,13 +519,13 @@ void KeyParser::decodeCsi() {
         if (final == '$') mods |= MOD_SHIFT;
         if (final == '^') mods |= MOD_CTRL;
         if (final == '@') mods |= MOD_CTRL | MOD_SHIFT;
-        emitKey(keyId(key, mods));
+        emitDecoded(keyId(key, mods));
     } else if (final == 'Z') {
-        emitKey(keyId(TermKey::Tab, MOD_SHIFT | modifiers(second)));
+        emitDecoded(keyId(TermKey::Tab, MOD_SHIFT | modifiers(second)));
     } else if (letterKey(final, key)) {
         // ESC [ A, or ESC [ 1 ; m A with modifiers.
         if (p.size() == 1 && p[0] >= 0 && final >= 'P') return;  // ESC [ n P is not a key
-        emitKey(keyId(key, modifiers(second)));
+        emitDecoded(keyId(key, modifiers(second)));
     }
 }
 
@@ -396,7 +537,134 @@ void KeyParser::decodeSs3() {
     std::vector<int> p;
     if (!parameters(std::string_view(seq_).substr(2, seq_.size() - 3), p)) return;
     const int m = p.size() >= 2 ? p[1] : p[0];
-    emitKey(keyId(key, modifiers(m)));
+    emitDecoded(keyId(key, modifiers(m)));
+}
+
+// Keys from terminfo.
+
+namespace {
+
+// How far a capability's own meaning goes against the built-in reading of its sequence.
+enum class Weight {
+    Named,     // always: its name says what it is
+    Numbered,  // unless the built-in reading is a function key too
+    Corner,    // only where the built-in reading gives no key at all
+};
+
+struct CapabilityKey {
+    KeyId key;
+    Weight weight;
+};
+
+std::optional<CapabilityKey> capabilityKey(std::string_view name) {
+    struct Named {
+        std::string_view name;
+        KeyId key;
+    };
+    static const Named named[] = {
+        {"kcuu1", keyId(TermKey::Up)},        {"kcud1", keyId(TermKey::Down)},
+        {"kcub1", keyId(TermKey::Left)},      {"kcuf1", keyId(TermKey::Right)},
+        {"khome", keyId(TermKey::Home)},      {"kend", keyId(TermKey::End)},
+        {"kich1", keyId(TermKey::Insert)},    {"kdch1", keyId(TermKey::Delete)},
+        {"kpp", keyId(TermKey::PageUp)},      {"knp", keyId(TermKey::PageDown)},
+        {"kcbt", keyId(TermKey::Tab, MOD_SHIFT)}, {"kent", keyId(TermKey::Enter)},
+        {"kbs", keyId(TermKey::Backspace)},
+    };
+    for (const Named& n : named)
+        if (n.name == name) return CapabilityKey{n.key, Weight::Named};
+
+    static const Named corners[] = {
+        {"ka1", keyId(TermKey::Home)}, {"ka3", keyId(TermKey::PageUp)},
+        {"kc1", keyId(TermKey::End)},  {"kc3", keyId(TermKey::PageDown)},
+    };
+    for (const Named& n : corners)
+        if (n.name == name) return CapabilityKey{n.key, Weight::Corner};
+
+    if (name.size() >= 3 && name.substr(0, 2) == "kf") {
+        int n = 0;
+        for (const char c : name.substr(2)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + (c - '0');
+            if (n > 99) return std::nullopt;
+        }
+        if (n >= 1 && n <= 12) return CapabilityKey{keyId(functionKey(n)), Weight::Named};
+        static constexpr int groups[] = {MOD_SHIFT, MOD_CTRL, MOD_CTRL | MOD_SHIFT, MOD_ALT, MOD_ALT | MOD_SHIFT};
+        const int group = (n - 1) / 12;
+        if (n >= 13 && group <= 5)
+            return CapabilityKey{keyId(functionKey((n - 1) % 12 + 1), groups[group - 1]), Weight::Numbered};
+        return std::nullopt;
+    }
+
+    // Modified keys: the standard shifted names (kLFT, kHOM, ...) and the
+    // extended names that end in xterm's modifier parameter (kUP5 is Ctrl-Up).
+    static const std::pair<std::string_view, TermKey> bases[] = {
+        {"kUP", TermKey::Up},   {"kDN", TermKey::Down},   {"kLFT", TermKey::Left},    {"kRIT", TermKey::Right},
+        {"kHOM", TermKey::Home}, {"kEND", TermKey::End},  {"kIC", TermKey::Insert},   {"kDC", TermKey::Delete},
+        {"kPRV", TermKey::PageUp}, {"kNXT", TermKey::PageDown},
+    };
+    for (const auto& [base, key] : bases) {
+        if (name.substr(0, base.size()) != base) continue;
+        const std::string_view rest = name.substr(base.size());
+        if (rest.empty()) return CapabilityKey{keyId(key, MOD_SHIFT), Weight::Named};
+        if (rest.size() == 1 && rest[0] >= '2' && rest[0] <= '8')
+            return CapabilityKey{keyId(key, modifiers(rest[0] - '0')), Weight::Named};
+    }
+    return std::nullopt;
+}
+
+bool bindable(std::string_view s) {
+    if (s.size() == 1) {
+        const auto b = static_cast<unsigned char>(s[0]);
+        return (b < 0x20 || b == 0x7f) && b != ESC && b != '\t' && b != '\r' && b != '\n';
+    }
+    if (s.size() < 2 || s.size() > MAX_SEQUENCE || static_cast<unsigned char>(s[0]) != ESC) return false;
+    return s.substr(1).find(static_cast<char>(ESC)) == std::string_view::npos;
+}
+
+}  // namespace
+
+std::vector<std::string> terminfoKeyNames() {
+    std::vector<std::string> names = {"kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend", "kich1", "kdch1",
+                                      "kpp",   "knp",   "kcbt",  "kent",  "ka1",   "ka3",  "kc1",   "kc3", "kbs"};
+    for (int n = 1; n <= 63; ++n) names.push_back("kf" + std::to_string(n));
+    for (const char* base : {"kUP", "kDN", "kLFT", "kRIT", "kHOM", "kEND", "kIC", "kDC", "kPRV", "kNXT"}) {
+        names.emplace_back(base);
+        for (char m = '2'; m <= '8'; ++m) names.push_back(std::string(base) + m);
+    }
+    return names;
+}
+
+bool isFunctionKey(const Text& key) {
+    for (int n = 1; n <= 12; ++n)
+        if (key == keys::F(n) || key == keys::shiftF(n) || key == keys::ctrlF(n) || key == keys::altF(n)) return true;
+    return false;
+}
+
+void addTerminfoKeys(KeyTable& table, const std::vector<KeyCapability>& capabilities) {
+    KeyParser reader(table);  // reads each sequence as the table stood before
+    // Where an entry gives one sequence to two keys, Backspace wins it, and a
+    // named key wins it from a numbered one.
+    std::map<std::string, Weight> claimed;
+    std::string backspace;
+    for (const KeyCapability& cap : capabilities) {
+        const std::optional<CapabilityKey> meaning = capabilityKey(cap.name);
+        if (!meaning || !bindable(cap.sequence)) continue;
+        if (cap.name == "kbs") backspace = cap.sequence;
+        if (meaning->weight == Weight::Named) claimed[cap.sequence] = Weight::Named;
+    }
+    for (const KeyCapability& cap : capabilities) {
+        const std::optional<CapabilityKey> meaning = capabilityKey(cap.name);
+        if (!meaning || !bindable(cap.sequence)) continue;
+        const Text* pcKey = table.find(meaning->key);
+        if (pcKey == nullptr) continue;  // no PC key to give
+        if (cap.name != "kbs" && cap.sequence == backspace) continue;
+        if (meaning->weight != Weight::Named && claimed.contains(cap.sequence)) continue;
+        const Text builtIn = reader.keyOf(cap.sequence);
+        if (builtIn == *pcKey) continue;  // read so already
+        if (meaning->weight == Weight::Numbered && isFunctionKey(builtIn)) continue;
+        if (meaning->weight == Weight::Corner && !builtIn.empty()) continue;
+        table.bindSequence(cap.sequence, meaning->key);
+    }
 }
 
 }  // namespace ohm

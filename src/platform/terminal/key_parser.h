@@ -2,20 +2,40 @@
 // Terminal input to PC key texts.
 //
 // A terminal sends keys as bytes: plain characters, UTF-8, control
-// characters and escape sequences (xterm, tmux and the Linux console each
-// have their own). The program wants the PC keyboard's key texts: one
+// characters and escape sequences (xterm, tmux, rxvt and the Linux console
+// each have their own). The program wants the PC keyboard's key texts: one
 // character, or NUL and the scan code for an extended key. KeyParser is a
 // push parser: bytes go in with the time they arrived, key texts come out.
 // It never waits by itself: the caller passes the time, and a lone Esc comes
 // out once `flush(now)` sees that nothing followed it in time.
 //
 // Which terminal key gives which PC key is a table (KeyTable), so that more
-// than one terminal key can stand for the same PC key.
+// than one terminal key can stand for the same PC key. Besides the sequences
+// it knows by their pattern, the table holds whole sequences: a few built in,
+// and those the terminal's terminfo entry lists (addTerminfoKeys).
+//
+// Alt. A terminal sends Alt with a key in one of three ways, and all three
+// are read as the PC's Alt key:
+//  - Esc at once before the key's own bytes: Esc d is Alt-D, and Esc before a
+//    whole key sequence is Alt with that key (rxvt sends Alt-F1 as
+//    Esc Esc [ 1 1 ~).
+//  - The key's character plus 128 as one byte (xterm's eight-bit Meta): a byte
+//    of 128-255 that does not make UTF-8 cannot be typed text in a UTF-8
+//    terminal, so it is always Alt with the character 128 below it.
+//  - The same, sent as the UTF-8 form of that Latin-1 character (xterm's Meta
+//    in UTF-8 mode: Alt-D arrives as "ä"). The characters U+00C0-U+00FF are
+//    read as Alt with the character 128 below them wherever the PC has that
+//    Alt key (Alt with a letter, with ` [ ] \, and ÿ as Alt-Backspace): the
+//    program's texts and keys hold no accented letter, so none of them is
+//    text it needs. The symbols below them (U+00A0-U+00BF: ², µ, °, ±, ½ ...)
+//    are always the characters they are: their Meta reading would be Alt with
+//    a digit or a sign, and they are typed as text.
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -43,11 +63,24 @@ struct KeyId {
 inline KeyId keyId(TermKey k, int mods = 0) { return KeyId{static_cast<int>(k), mods}; }
 inline KeyId charKey(char c, int mods = 0) { return KeyId{static_cast<unsigned char>(c), mods}; }
 
-// The PC key text of an extended key.
-inline Text scanKey(int scanCode) { return Text{'\0', static_cast<char>(scanCode)}; }
+// A key capability of a terminfo entry: its name ("kf13", "khome", "kUP5")
+// and the bytes the terminal sends for it.
+struct KeyCapability {
+    std::string name;
+    std::string sequence;
+};
 
 class KeyTable {
 public:
+    // What a whole sequence stands for: a terminal key (which Alt can be
+    // added to), or a fixed key text.
+    struct Binding {
+        bool isKey = false;
+        KeyId key;
+        Text text;
+    };
+    enum class Match { None, Prefix, Exact, ExactAndPrefix };
+
     // The standard table: every key a PC keyboard has that a terminal can send.
     static KeyTable standard();
 
@@ -55,20 +88,24 @@ public:
     // the same terminal key replaces the earlier one. Any number of terminal
     // keys may give the same PC key.
     void bind(KeyId from, const Text& to) { keys_[from] = to; }
-    // Binds a whole escape sequence (ESC included), looked up before the key
-    // a sequence decodes to.
-    void bindSequence(const std::string& sequence, const Text& to) { sequences_[sequence] = to; }
+    // Binds a whole sequence (Esc included, or one control character), read
+    // before the pattern the sequence would otherwise follow.
+    void bindSequence(const std::string& sequence, const Text& to) { sequences_[sequence] = Binding{false, {}, to}; }
+    void bindSequence(const std::string& sequence, KeyId to) { sequences_[sequence] = Binding{true, to, {}}; }
 
     // The PC key for a terminal key. Without an exact entry the strongest
     // modifier alone is tried (Alt over Ctrl over Shift), and for a key that
     // is not a character, then the key with no modifier: Shift-Up is Up,
     // Ctrl-Shift-F1 is Ctrl-F1. Null when there is none.
     const Text* find(KeyId id) const;
-    const Text* findSequence(std::string_view sequence) const;
+    // The binding of exactly this sequence, or null.
+    const Binding* findSequence(std::string_view sequence) const;
+    // Whether `bytes` is a bound sequence, the beginning of a longer one, or both.
+    Match matchSequence(std::string_view bytes) const;
 
 private:
     std::map<KeyId, Text> keys_;
-    std::map<std::string, Text, std::less<>> sequences_;
+    std::map<std::string, Binding, std::less<>> sequences_;
 };
 
 class KeyParser {
@@ -89,37 +126,75 @@ public:
     long deadline() const;
     // Forgets any unfinished sequence (the terminal was handed to another program).
     void reset();
+    // Forgets the keys waiting to be taken as well.
+    void discardKeys() { keys_.clear(); }
 
     bool hasKey() const { return !keys_.empty(); }
     std::size_t waiting() const { return keys_.size(); }
     // The next key text, or the empty text.
     Text takeKey();
 
+    // The one key that this parser makes of exactly the bytes of `sequence`
+    // (a sequence that ends with its last byte and gives one key); the empty
+    // text when it does not read them so. Forgets whatever was unfinished or
+    // waiting before.
+    Text keyOf(std::string_view sequence);
+
 private:
     enum class State { Ground, Escape, Csi, Ss3, LinuxFn, Utf8, Discard };
 
-    void byte(unsigned char b, long nowMs);
+    void byte(unsigned char b);
+    void matchByte(unsigned char b);
+    void replay(const std::string& bytes);
     void ground(unsigned char b);
     void escape(unsigned char b);
     void csi(unsigned char b);
     void ss3(unsigned char b);
+    void utf8(unsigned char b);
     void endSequence();
     void decodeCsi();
     void decodeSs3();
     void emit(const Text& key);
     void emitKey(KeyId id);
+    void emitDecoded(KeyId id);
+    void emitBinding(const KeyTable::Binding& binding);
     void emitAlt(unsigned char b);
+    void emitMeta(const std::string& bytes);
+    const Text* altKey(unsigned char b) const;
+    void startEscape();
     void settle();
 
     KeyTable table_;
     long escapeMs_;
     State state_ = State::Ground;
     std::string seq_;          // the escape sequence so far, ESC included
+    bool altPrefix_ = false;   // an Esc came before the sequence in seq_
+    bool matching_ = false;    // seq_ may still become a bound sequence
+    bool replaying_ = false;
     long lastByteMs_ = 0;
-    char32_t utf8Char_ = 0;
-    int utf8Left_ = 0;
-    int utf8Length_ = 0;
+    std::string utf8_;         // the bytes of an unfinished UTF-8 character
+    std::size_t utf8Length_ = 0;
     std::deque<Text> keys_;
 };
+
+// Adds the keys that a terminfo entry lists to `table`, as whole sequences:
+//  - The named keys (arrows, Home, End, Ins, Del, PgUp, PgDn, Shift-Tab, the
+//    keypad's Enter, Backspace, F1-F12, and the extended names of modified
+//    keys such as kUP5 for Ctrl-Up, kDC3 for Alt-Del) mean what their names
+//    say, also where the pattern of the sequence would read it otherwise.
+//  - kf13-kf63 count as F1-F12 with Shift, Ctrl, Ctrl-Shift, Alt and
+//    Alt-Shift, twelve at a time. Terminals number their modified keys
+//    differently (rxvt's kf13 is Shift-F3), so where the built-in reading of
+//    the sequence is a function key as well, that reading holds.
+//  - The keypad's corners (ka1, ka3, kc1, kc3) count as Home, PgUp, End and
+//    PgDn only where the built-in reading gives no key (in application mode
+//    they send the digits).
+// A sequence must begin with Esc or be one control character other than
+// Esc, Tab, CR and LF. Where an entry gives one sequence to two keys,
+// Backspace wins it, and a named key wins it from a numbered one.
+void addTerminfoKeys(KeyTable& table, const std::vector<KeyCapability>& capabilities);
+
+// The names of the key capabilities addTerminfoKeys() reads.
+std::vector<std::string> terminfoKeyNames();
 
 }  // namespace ohm

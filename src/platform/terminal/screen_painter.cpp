@@ -9,11 +9,20 @@ namespace {
 // ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// How light each PC colour looks: the luma of its usual RGB value, 0-1000.
+constexpr int kLightness[16] = {0, 76, 391, 467, 199, 275, 395, 667, 333, 409, 725, 801, 533, 609, 924, 1000};
+
+// Equal cells that are cheaper to write again than to jump over.
+constexpr int JOIN_GAP = 4;
+
+// A cell the terminal cannot be showing: what is there is not known.
+constexpr Cell UNKNOWN{0, 255, 255};
+
 struct Glyphs {
     std::array<std::array<char, 4>, 256> bytes{};
     std::array<unsigned char, 256> length{};
     Glyphs() {
-        for (int code = 0; code < 256; ++code) {
+        for (std::size_t code = 0; code < 256; ++code) {
             std::string s;
             appendUtf8(s, cp437ToUnicode(static_cast<std::uint8_t>(code)));
             length[code] = static_cast<unsigned char>(s.size());
@@ -42,23 +51,55 @@ void moveTo(std::string& out, int row, int column) {
     out += 'H';
 }
 
-}  // namespace
-
-ScreenPainter::ScreenPainter(bool sixteenColours) {
-    for (int fg = 0; fg < 32; ++fg) {
-        for (int bg = 0; bg < 16; ++bg) {
-            std::string s = "\x1b[0";
-            const int colour = fg & 15;
-            if (fg >= 16) s += ";5";
-            if (colour >= 8 && !sixteenColours) s += ";1";
-            s += ';';
-            appendNumber(s, (colour >= 8 && sixteenColours ? 90 : 30) + kAnsi[colour & 7]);
-            s += ';';
-            appendNumber(s, (bg >= 8 && sixteenColours ? 100 : 40) + kAnsi[bg & 7]);
-            s += 'm';
-            sgr_[fg * 16 + bg] = std::move(s);
+// The SGR sequence that shows text colour `fg` (0-31) on `bg` (0-15).
+std::string sgrFor(Palette palette, int fg, int bg) {
+    std::string s = "\x1b[0";
+    const int colour = fg & 15;
+    if (fg >= 16) s += ";5";
+    if (palette == Palette::Mono) {
+        if (kLightness[bg] > kLightness[colour]) s += ";7";
+        else if (colour >= 8) s += ";1";
+        return s + 'm';
+    }
+    int text = colour, back = bg;
+    bool bold = false;
+    if (palette == Palette::Eight) {
+        text = colour & 7;
+        back = bg & 7;
+        bold = colour >= 8;
+        if (text == back && colour != bg) {
+            // The two would look the same: move one of them away.
+            if (text == 7) {
+                (colour < bg ? text : back) = 0;
+            } else if (colour > bg) {
+                text = 7;
+                bold = false;
+            } else {
+                back = 7;
+            }
         }
     }
+    if (bold) s += ";1";
+    s += ';';
+    appendNumber(s, (text >= 8 ? 90 : 30) + kAnsi[text & 7]);
+    s += ';';
+    appendNumber(s, (back >= 8 ? 100 : 40) + kAnsi[back & 7]);
+    return s + 'm';
+}
+
+std::size_t index(int row, int column) { return static_cast<std::size_t>((row - 1) * Console::COLUMNS + (column - 1)); }
+
+}  // namespace
+
+Palette paletteFor(int colours) {
+    if (colours >= 16) return Palette::Sixteen;
+    if (colours >= 8) return Palette::Eight;
+    return Palette::Mono;
+}
+
+ScreenPainter::ScreenPainter(Palette palette) {
+    for (int fg = 0; fg < 32; ++fg)
+        for (int bg = 0; bg < 16; ++bg) sgr_[static_cast<std::size_t>(fg * 16 + bg)] = sgrFor(palette, fg, bg);
     glyphs();
 }
 
@@ -80,7 +121,7 @@ std::string ScreenPainter::tooSmallMessage(int needRows, int needColumns, int ro
     if (static_cast<int>(line.size()) > columns) line = "OHMWISE needs at least " + need + "; this one is " + have;
     if (static_cast<int>(line.size()) > columns) line = "Need " + need + ", have " + have;
     if (static_cast<int>(line.size()) > columns) line = "Need " + need;
-    if (columns > 0 && static_cast<int>(line.size()) > columns) line.resize(columns);
+    if (columns > 0 && static_cast<int>(line.size()) > columns) line.resize(static_cast<std::size_t>(columns));
     return line;
 }
 
@@ -93,41 +134,62 @@ bool ScreenPainter::paint(Console& console, std::string& out) {
     if (!fits(console)) {
         if (!full_) return false;
         full_ = false;
+        shown_.clear();  // the grid is not on the terminal at all
         out += "\x1b[0m\x1b[2J\x1b[1;1H";
         if (termRows_ > 0) out += tooSmallMessage(console.rows(), console.columns(), termRows_, termColumns_);
         return true;
     }
+    const std::size_t before = out.size();
     const int top = (termRows_ - console.rows()) / 2;
     const int left = (termColumns_ - console.columns()) / 2;
-    int attribute = -1;
-    if (full_) {
+    attribute_ = -1;
+    cursorRow_ = cursorColumn_ = 0;
+    if (full_ || shown_.size() != static_cast<std::size_t>(console.rows() * Console::COLUMNS)) {
         full_ = false;
+        shown_.assign(static_cast<std::size_t>(console.rows() * Console::COLUMNS), UNKNOWN);
         out += "\x1b[0m\x1b[2J";
-        for (int r = 1; r <= console.rows(); ++r) paintRow(console, r, top, left, attribute, out);
+        for (int r = 1; r <= console.rows(); ++r) paintRow(console, r, top, left, out);
         return true;
     }
-    bool any = false;
-    for (int r = 1; r <= console.rows(); ++r) {
-        if (static_cast<std::size_t>(r - 1) < changed.size() && changed[r - 1]) {
-            paintRow(console, r, top, left, attribute, out);
-            any = true;
-        }
-    }
-    return any;
+    for (int r = 1; r <= console.rows(); ++r)
+        if (static_cast<std::size_t>(r - 1) < changed.size() && changed[static_cast<std::size_t>(r - 1)])
+            paintRow(console, r, top, left, out);
+    return out.size() != before;
 }
 
-void ScreenPainter::paintRow(const Console& console, int row, int top, int left, int& attribute,
-                             std::string& out) const {
+void ScreenPainter::writeCell(const Cell& cell, std::string& out) {
     const Glyphs& g = glyphs();
-    moveTo(out, top + row, left + 1);
-    for (int c = 1; c <= console.columns(); ++c) {
-        const Cell& cell = console.cell(row, c);
-        const int a = (cell.fg & 31) * 16 + (cell.bg & 15);
-        if (a != attribute) {
-            out += sgr_[a];
-            attribute = a;
+    const int a = (cell.fg & 31) * 16 + (cell.bg & 15);
+    if (a != attribute_) {
+        out += sgr_[static_cast<std::size_t>(a)];
+        attribute_ = a;
+    }
+    out.append(g.bytes[cell.ch].data(), g.length[cell.ch]);
+}
+
+void ScreenPainter::paintRow(const Console& console, int row, int top, int left, std::string& out) {
+    const int columns = console.columns();
+    int c = 1;
+    while (c <= columns) {
+        if (console.cell(row, c) == shown_[index(row, c)]) {
+            ++c;
+            continue;
         }
-        out.append(g.bytes[cell.ch].data(), g.length[cell.ch]);
+        // A run of differing cells, taking in short gaps of equal ones.
+        int last = c;
+        for (int k = c + 1; k <= columns && k - last <= JOIN_GAP; ++k)
+            if (console.cell(row, k) != shown_[index(row, k)]) last = k;
+        const int termRow = top + row, termColumn = left + c;
+        if (cursorRow_ != termRow || cursorColumn_ != termColumn) moveTo(out, termRow, termColumn);
+        for (int k = c; k <= last; ++k) {
+            const Cell& cell = console.cell(row, k);
+            writeCell(cell, out);
+            shown_[index(row, k)] = cell;
+        }
+        // Without automatic margins the cursor stays on the last column.
+        cursorRow_ = termRow;
+        cursorColumn_ = left + last < termColumns_ ? left + last + 1 : 0;
+        c = last + 1;
     }
 }
 

@@ -26,10 +26,10 @@ std::string capability(const char* name) {
 
 }  // namespace
 
-TerminalCaps readTerminalCaps(int fd) {
+TerminalCaps readTerminalCaps(int fd, const char* term) {
     TerminalCaps caps;
     int error = 0;
-    if (setupterm(nullptr, fd, &error) != OK) return caps;
+    if (setupterm(term, fd, &error) != OK) return caps;
     caps.known = true;
     caps.addressable = !capability("cup").empty();
     const int n = tigetnum(const_cast<char*>("colors"));
@@ -37,11 +37,19 @@ TerminalCaps readTerminalCaps(int fd) {
     caps.enterAltScreen = capability("smcup");
     caps.leaveAltScreen = capability("rmcup");
     caps.altScreen = !caps.enterAltScreen.empty();
-    if (std::string s = capability("civis"); !s.empty()) caps.hideCursor = s;
-    if (std::string s = capability("cnorm"); !s.empty()) caps.showCursor = s;
+    const std::string civis = capability("civis"), cnorm = capability("cnorm");
+    if (!civis.empty()) caps.hideCursor = civis;
+    if (!cnorm.empty()) caps.showCursor = cnorm;
+    // Without a way of its own to hide the cursor the ANSI one is used, so
+    // its ANSI counterpart must show it again.
+    if (civis.empty() && caps.showCursor.find("\x1b[?25h") == std::string::npos) caps.showCursor += "\x1b[?25h";
     caps.keypadOn = capability("smkx");
     caps.keypadOff = capability("rmkx");
     if (std::string s = capability("bel"); !s.empty()) caps.bellSequence = s;
+    for (const std::string& name : terminfoKeyNames()) {
+        char* s = tigetstr(const_cast<char*>(name.c_str()));
+        if (s != nullptr && s != reinterpret_cast<char*>(-1) && *s != '\0') caps.keys.push_back({name, s});
+    }
     del_curterm(cur_term);
     return caps;
 }

@@ -1,6 +1,9 @@
 #pragma once
 // What the terminal named by TERM can do, read once from its terminfo entry.
 #include <string>
+#include <vector>
+
+#include "platform/terminal/key_parser.h"
 
 namespace ohm {
 
@@ -16,10 +19,11 @@ struct TerminalCaps {
     std::string keypadOn;        // application keypad mode
     std::string keypadOff;
     std::string bellSequence = "\a";
+    std::vector<KeyCapability> keys;  // the key capabilities it lists
 };
 
-// The capabilities of $TERM for output on `fd`; an unknown TERM gives the
-// ANSI defaults above.
-TerminalCaps readTerminalCaps(int fd);
+// The capabilities of `term` (null: $TERM) for output on `fd`; an unknown
+// terminal gives the ANSI defaults above.
+TerminalCaps readTerminalCaps(int fd, const char* term = nullptr);
 
 }  // namespace ohm

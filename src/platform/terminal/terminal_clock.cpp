@@ -30,7 +30,7 @@ Date TerminalClock::date() {
 double TerminalClock::secondsSinceMidnight() {
     long ns = 0;
     const std::tm tm = localNow(&ns);
-    return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + (tm.tm_sec > 59 ? 59 : tm.tm_sec) + ns / 1e9;
+    return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + (tm.tm_sec > 59 ? 59 : tm.tm_sec) + static_cast<double>(ns) / 1e9;
 }
 
 }  // namespace ohm

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,10 +44,32 @@ volatile sig_atomic_t g_resized = 0;  // the window changed (or we came back fro
 int g_wake[2] = {-1, -1};             // self-pipe: handlers write, the waits poll
 std::terminate_handler g_previousTerminate = nullptr;
 
-constexpr int kTerminate[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kOther[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGALRM};
+// Signals whose default ends the process. The first four end the program with
+// the exit status 128 + the signal; the others by the signal itself.
+constexpr int kByStatus[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kBySignal[] = {SIGUSR1, SIGUSR2, SIGPIPE, SIGVTALRM, SIGPROF, SIGIO, SIGXCPU, SIGXFSZ,
+#ifdef SIGPWR
+                             SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+                             SIGSTKFLT,
+#endif
+};
+constexpr int kCrash[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 struct sigaction g_previous[NSIG];
+bool g_installed[NSIG] = {};
+
+// The watchdog after a terminating signal: a timer whose SIGALRM carries this tag.
+constexpr int WATCHDOG_TAG = 0x4f484d57;
+timer_t g_watchdog{};
+bool g_haveWatchdog = false;
+bool g_alarmIgnored = false;  // SIGALRM from elsewhere was ignored when we started
+
+bool endsByStatus(int sig) {
+    for (int s : kByStatus)
+        if (s == sig) return true;
+    return false;
+}
 
 void writeRaw(int fd, const char* p, std::size_t n) {
     while (n > 0) {
@@ -70,6 +93,27 @@ void emergencyLeave() {
     errno = saved;
 }
 
+// Async-signal-safe: the default action of `sig`, unblocked, now.
+[[noreturn]] void dieBy(int sig) {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(sig, &byDefault, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(sig);
+    ::_exit(128 + sig);
+}
+
+// Async-signal-safe: the terminal back, and the end that `sig` asks for.
+[[noreturn]] void endNow(int sig) {
+    emergencyLeave();
+    if (!endsByStatus(sig)) dieBy(sig);
+    ::_exit(128 + sig);
+}
+
 void wake() {
     if (g_wake[1] < 0) return;
     const int saved = errno;
@@ -78,19 +122,22 @@ void wake() {
 }
 
 void onTerminate(int sig) {
-    if (g_signal != 0) {  // a second request: end now
-        emergencyLeave();
-        ::_exit(128 + g_signal);
-    }
+    if (g_signal != 0) endNow(g_signal);  // a second request: end now
     g_signal = sig;
     wake();
-    ::alarm(2);  // should the program not reach a key read in time
+    if (g_haveWatchdog) {  // should the program not reach a key read in time
+        itimerspec two{};
+        two.it_value.tv_sec = 2;
+        ::timer_settime(g_watchdog, 0, &two, nullptr);
+    }
 }
 
-void onAlarm(int) {
-    if (g_signal == 0) return;
-    emergencyLeave();
-    ::_exit(128 + g_signal);
+void onAlarm(int sig, siginfo_t* info, void*) {
+    if (info != nullptr && info->si_code == SI_TIMER && info->si_value.sival_int == WATCHDOG_TAG) {
+        if (g_signal != 0) endNow(g_signal);
+        return;
+    }
+    if (!g_alarmIgnored) onTerminate(sig);
 }
 
 void onResize(int) {
@@ -130,8 +177,9 @@ void onCrash(int sig, siginfo_t* info, void*) {
     emergencyLeave();
     ::sigaction(sig, &g_previous[sig], nullptr);
     // A fault happens again on return, now with the earlier handler in place;
-    // a signal that was sent is sent again.
-    if (info == nullptr || info->si_code <= 0) ::raise(sig);
+    // any other crash signal is raised again.
+    const bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+    if (!fault || info == nullptr || info->si_code <= 0) ::raise(sig);
 }
 
 void atExit() { emergencyLeave(); }
@@ -147,30 +195,42 @@ void install(int sig, void (*handler)(int)) {
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    ::sigaction(sig, &sa, &g_previous[sig]);
+    if (::sigaction(sig, &sa, &g_previous[sig]) == 0) g_installed[sig] = true;
+}
+
+void installWithInfo(int sig, void (*handler)(int, siginfo_t*, void*)) {
+    struct sigaction sa {};
+    sa.sa_sigaction = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_SIGINFO | SA_RESTART;
+    if (::sigaction(sig, &sa, &g_previous[sig]) == 0) g_installed[sig] = true;
+}
+
+// A terminating signal is taken over only where it has its default action:
+// one the user ignores (nohup) or another part of the process handles stays so.
+void installTerminating(int sig) {
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) != 0) return;
+    if ((old.sa_flags & SA_SIGINFO) == 0 && old.sa_handler == SIG_DFL) install(sig, onTerminate);
 }
 
 void installSignals() {
-    for (int sig : kTerminate) {
-        struct sigaction old {};
-        ::sigaction(sig, nullptr, &old);
-        if (old.sa_handler == SIG_IGN) {  // e.g. started under nohup: leave it so
-            g_previous[sig] = old;
-            continue;
-        }
-        install(sig, onTerminate);
-    }
+    for (int sig : kByStatus) installTerminating(sig);
+    for (int sig : kBySignal) installTerminating(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installTerminating(sig);
+    struct sigaction alarmBefore {};
+    ::sigaction(SIGALRM, nullptr, &alarmBefore);
+    g_alarmIgnored = (alarmBefore.sa_flags & SA_SIGINFO) == 0 && alarmBefore.sa_handler == SIG_IGN;
+    installWithInfo(SIGALRM, onAlarm);
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGALRM;
+    event.sigev_value.sival_int = WATCHDOG_TAG;
+    g_haveWatchdog = ::timer_create(CLOCK_MONOTONIC, &event, &g_watchdog) == 0;
     install(SIGWINCH, onResize);
     install(SIGTSTP, onStop);
     install(SIGCONT, onContinue);
-    install(SIGALRM, onAlarm);
-    for (int sig : kCrash) {
-        struct sigaction sa {};
-        sa.sa_sigaction = onCrash;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_SIGINFO | SA_RESTART;
-        ::sigaction(sig, &sa, &g_previous[sig]);
-    }
+    for (int sig : kCrash) installWithInfo(sig, onCrash);
     static bool once = false;
     if (!once) {
         once = true;
@@ -180,10 +240,13 @@ void installSignals() {
 }
 
 void uninstallSignals() {
-    ::alarm(0);
-    for (int sig : kTerminate) ::sigaction(sig, &g_previous[sig], nullptr);
-    for (int sig : kOther) ::sigaction(sig, &g_previous[sig], nullptr);
-    for (int sig : kCrash) ::sigaction(sig, &g_previous[sig], nullptr);
+    if (g_haveWatchdog) ::timer_delete(g_watchdog);
+    g_haveWatchdog = false;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (!g_installed[sig]) continue;
+        ::sigaction(sig, &g_previous[sig], nullptr);
+        g_installed[sig] = false;
+    }
     std::set_terminate(g_previousTerminate);
 }
 
@@ -194,7 +257,24 @@ void keep(char* dst, std::size_t capacity, std::size_t& length, const std::strin
 
 [[noreturn]] void hungUp() { throw TerminalExit{128 + SIGHUP}; }
 
+// The built-in keys and those of the terminal's terminfo entry.
+KeyTable keyTableFor(const TerminalCaps& caps) {
+    KeyTable table = KeyTable::standard();
+    addTerminfoKeys(table, caps.keys);
+    return table;
+}
+
+// Milliseconds until the time of day turns to its next second (and a little
+// after, so that the new second has begun).
+int msToNextSecond() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int>(1000 - ts.tv_nsec / 1000000) + 1;
+}
+
 }  // namespace
+
+void endBySignal(int signal) { dieBy(signal); }
 
 std::string terminalProblem(int inFd, int outFd) {
     if (!::isatty(inFd)) return "OHMWISE needs a terminal: its standard input is not one.";
@@ -209,7 +289,8 @@ std::string terminalProblem(int inFd, int outFd) {
 }
 
 TerminalFrontEnd::TerminalFrontEnd(Console& console, int inFd, int outFd)
-    : console_(console), in_(inFd), out_(outFd), caps_(readTerminalCaps(outFd)), painter_(caps_.colours >= 16) {
+    : console_(console), in_(inFd), out_(outFd), caps_(readTerminalCaps(outFd)),
+      painter_(paletteFor(caps_.colours)), parser_(keyTableFor(caps_)) {
     termios original{};
     if (::tcgetattr(in_, &original) != 0 || !::isatty(out_))
         throw std::runtime_error("standard input and output must be a terminal");
@@ -296,7 +377,8 @@ void TerminalFrontEnd::handleResize() {
 }
 
 void TerminalFrontEnd::checkSignals() {
-    if (g_signal != 0) throw TerminalExit{128 + g_signal};
+    const int sig = g_signal;
+    if (sig != 0) throw TerminalExit{128 + sig, endsByStatus(sig) ? 0 : sig};
 }
 
 bool TerminalFrontEnd::writeAll(const std::string& bytes) {
@@ -346,11 +428,17 @@ void TerminalFrontEnd::readInput() {
         if (n < 0 && errno != EAGAIN) hungUp();
         break;
     }
+    dropKeysWhileHidden();
+}
+
+void TerminalFrontEnd::dropKeysWhileHidden() {
+    handleResize();
+    if (!painter_.fits(console_)) parser_.discardKeys();
 }
 
 void TerminalFrontEnd::waitForInput(int timeoutMs, bool takeInput) {
     pollfd fds[2] = {{g_wake[0], POLLIN, 0}, {in_, POLLIN, 0}};
-    const int count = takeInput ? 2 : 1;
+    const nfds_t count = takeInput ? 2 : 1;
     const int ready = ::poll(fds, count, std::max(0, timeoutMs));
     if (ready <= 0) return;
     if (fds[0].revents & POLLIN) {
@@ -370,6 +458,7 @@ Text TerminalFrontEnd::readKey() {
     readInput();
     const long now = nowMs();
     parser_.flush(now);
+    dropKeysWhileHidden();
     if (now - lastPresentMs_ >= 16) present();
     return parser_.takeKey();
 }
@@ -378,10 +467,11 @@ void TerminalFrontEnd::idle() {
     checkSignals();
     present();
     if (parser_.hasKey()) return;
-    int timeout = 50;
+    // Sleeps until input (taken into the queue), a signal, the next second of
+    // the clock, or the moment a lone Esc is settled.
+    int timeout = msToNextSecond();
     if (const long due = parser_.deadline(); due >= 0)
         timeout = static_cast<int>(std::clamp<long>(due - nowMs(), 0, timeout));
-    // Wakes on input (taking it into the queue), a signal or the timeout.
     waitForInput(timeout, true);
     checkSignals();
 }

@@ -3,15 +3,20 @@
 //
 // While it runs, the terminal is in raw mode on its alternate screen with the
 // cursor hidden; the console grid is presented in the middle of it. Keys are
-// read from the raw input bytes by KeyParser. Whatever way the program ends
-// (normal end, SIGINT, SIGTERM, SIGHUP, SIGQUIT, an exception or a crash)
-// the terminal is given back as it was.
+// read from the raw input bytes by KeyParser, with the keys of the terminal's
+// terminfo entry besides the built-in ones. While the terminal is too small
+// for the grid, keys are dropped: they would act on a screen nobody sees.
+// Whatever way the program ends (normal end, any signal whose default ends
+// the process, an exception or a crash) the terminal is given back as it was.
 //
 // A terminating signal does not end the process inside the handler: it is
 // noted, and the next key read, idle or pause throws TerminalExit, which no
-// error trap catches, so the program unwinds to main. Should the program not
-// come back to a key read within two seconds, the terminal is restored from
-// the signal handler itself and the process ends there.
+// error trap catches, so the program unwinds to main. SIGINT, SIGTERM, SIGHUP
+// and SIGQUIT then end it with the exit status 128 + the signal number; the
+// others (SIGUSR1, SIGPIPE, SIGALRM, ...) end it by the same signal once the
+// terminal is back. Should the program not come back to a key read within two
+// seconds, the terminal is restored from the signal handler itself and the
+// process ends there.
 #include <string>
 
 #include "platform/console.h"
@@ -24,8 +29,13 @@ namespace ohm {
 
 // Unwinds the program when it must end (a signal, the terminal gone).
 struct TerminalExit {
-    int status;  // the process exit status, 128 + the signal number
+    int status;      // the process exit status, 128 + the signal number
+    int signal = 0;  // when not 0, the process is to end by this signal instead
 };
+
+// Ends the process by `signal` with its default action (and with the exit
+// status 128 + `signal` should that not end it).
+[[noreturn]] void endBySignal(int signal);
 
 // Why the program cannot run full-screen here (standard input or output not
 // a terminal, a terminal that cannot place the cursor); empty when it can.
@@ -68,9 +78,14 @@ public:
     int inputFd() const { return in_; }
     int outputFd() const { return out_; }
     const TerminalCaps& caps() const { return caps_; }
+    // The bytes that select a colour pair as the screen shows it.
+    const std::string& colourSequence(int foreground, int background) const {
+        return painter_.colours(foreground, background);
+    }
 
 private:
     void readInput();
+    void dropKeysWhileHidden();
     void handleResize();
     void querySize();
     void waitForInput(int timeoutMs, bool takeInput);

@@ -121,18 +121,18 @@ std::int64_t systemFreeMemory() {
 
 std::string consoleText(const Console& console) {
     std::vector<std::string> rows;
-    int last = 0;
+    std::size_t last = 0;
     for (int r = 1; r <= console.rows(); ++r) {
         std::string row;
         for (int c = 1; c <= console.columns(); ++c) row += static_cast<char>(console.charAt(r, c));
         std::size_t n = row.size();
         while (n > 0 && isBlank(static_cast<unsigned char>(row[n - 1]))) --n;
         row.resize(n);
-        if (n > 0) last = r;
+        if (n > 0) last = static_cast<std::size_t>(r);
         rows.push_back(toUtf8(row));
     }
     std::string out;
-    for (int r = 0; r < last; ++r) out += rows[r] + "\r\n";
+    for (std::size_t r = 0; r < last; ++r) out += rows[r] + "\r\n";
     return out;
 }
 
@@ -195,7 +195,10 @@ void TerminalSystem::runCommandInterpreter() {
 
     const int tty = terminal_.inputFd();
     const bool jobControl = ::tcgetpgrp(tty) == ::getpgrp();
-    const std::string text = consoleText(console_);
+    // The normal screen is cleared in the console's colour pair and the
+    // console's text written from its top, where the interpreter goes on.
+    const std::string text = terminal_.colourSequence(console_.foreground(), console_.background()) +
+                             "\x1b[2J\x1b[H" + consoleText(console_);
 
     terminal_.leaveFullScreen();
     struct Back {  // full screen again on every way out

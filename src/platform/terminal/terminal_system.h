@@ -21,9 +21,10 @@ public:
 
     std::int64_t freeMemory() override { return systemFreeMemory(); }
 
-    // Leaves full-screen mode, shows the console's text on the normal screen,
-    // runs $SHELL (else /bin/sh) interactively in the current directory, where
-    // EXIT ends it just as exit does, and comes back with a full repaint.
+    // Leaves full-screen mode, clears the normal screen in the console's
+    // colour pair and shows the console's text from its top, runs $SHELL
+    // (else /bin/sh) interactively in the current directory, where EXIT ends
+    // it just as exit does, and comes back with a full repaint.
     // Raises error 53 when the interpreter does not exist and 75 when it
     // cannot be started.
     void runCommandInterpreter() override;

@@ -23,7 +23,7 @@ using ohm::Text;
 
 std::string codes(const Text& key) {
     std::string s;
-    for (unsigned char c : key) s += (s.empty() ? "" : " ") + std::to_string(c);
+    for (const char c : key) s += (s.empty() ? "" : " ") + std::to_string(static_cast<unsigned char>(c));
     return s;
 }
 

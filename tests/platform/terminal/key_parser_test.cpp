@@ -5,10 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_names.h"
+#include "platform/terminal/terminal_caps.h"
+
 namespace ohm {
 namespace {
 
-Text ext(int scan) { return scanKey(scan); }
+using keys::alt;
+using keys::altF;
+using keys::ctrlF;
+using keys::F;
+using keys::shiftF;
+namespace scan = keys::scan;
+
+Text ext(int scanCode) { return keys::extended(scanCode); }
 
 // Key texts as readable byte codes: "0 59" for F1.
 std::string codes(const std::vector<Text>& keys) {
@@ -48,119 +58,148 @@ const std::string E = "\x1b";
 std::vector<Case> terminalSequences() {
     std::vector<Case> cases = {
         // Arrows and the editing block, in xterm's two cursor modes and tmux's forms.
-        {"Up CSI", E + "[A", {ext(72)}},
-        {"Down CSI", E + "[B", {ext(80)}},
-        {"Right CSI", E + "[C", {ext(77)}},
-        {"Left CSI", E + "[D", {ext(75)}},
-        {"Up SS3", E + "OA", {ext(72)}},
-        {"Down SS3", E + "OB", {ext(80)}},
-        {"Right SS3", E + "OC", {ext(77)}},
-        {"Left SS3", E + "OD", {ext(75)}},
-        {"Home CSI H", E + "[H", {ext(71)}},
-        {"Home SS3 H", E + "OH", {ext(71)}},
-        {"Home 1~ (tmux, Linux)", E + "[1~", {ext(71)}},
-        {"Home 7~ (rxvt)", E + "[7~", {ext(71)}},
-        {"End CSI F", E + "[F", {ext(79)}},
-        {"End SS3 F", E + "OF", {ext(79)}},
-        {"End 4~", E + "[4~", {ext(79)}},
-        {"End 8~", E + "[8~", {ext(79)}},
-        {"Insert", E + "[2~", {ext(82)}},
-        {"Delete", E + "[3~", {ext(83)}},
-        {"PgUp", E + "[5~", {ext(73)}},
-        {"PgDn", E + "[6~", {ext(81)}},
+        {"Up CSI", E + "[A", {keys::UP}},
+        {"Down CSI", E + "[B", {keys::DOWN}},
+        {"Right CSI", E + "[C", {keys::RIGHT}},
+        {"Left CSI", E + "[D", {keys::LEFT}},
+        {"Up SS3", E + "OA", {keys::UP}},
+        {"Down SS3", E + "OB", {keys::DOWN}},
+        {"Right SS3", E + "OC", {keys::RIGHT}},
+        {"Left SS3", E + "OD", {keys::LEFT}},
+        {"Home CSI H", E + "[H", {keys::HOME}},
+        {"Home SS3 H", E + "OH", {keys::HOME}},
+        {"Home 1~ (tmux, Linux)", E + "[1~", {keys::HOME}},
+        {"Home 7~ (rxvt)", E + "[7~", {keys::HOME}},
+        {"End CSI F", E + "[F", {keys::END}},
+        {"End SS3 F", E + "OF", {keys::END}},
+        {"End 4~", E + "[4~", {keys::END}},
+        {"End 8~", E + "[8~", {keys::END}},
+        {"Insert", E + "[2~", {keys::INS}},
+        {"Delete", E + "[3~", {keys::DEL}},
+        {"PgUp", E + "[5~", {keys::PGUP}},
+        {"PgDn", E + "[6~", {keys::PGDN}},
         // Function keys.
-        {"F1 SS3", E + "OP", {ext(59)}},
-        {"F2 SS3", E + "OQ", {ext(60)}},
-        {"F3 SS3", E + "OR", {ext(61)}},
-        {"F4 SS3", E + "OS", {ext(62)}},
-        {"F1 11~", E + "[11~", {ext(59)}},
-        {"F4 14~", E + "[14~", {ext(62)}},
-        {"F5 15~", E + "[15~", {ext(63)}},
-        {"F6 17~", E + "[17~", {ext(64)}},
-        {"F7 18~", E + "[18~", {ext(65)}},
-        {"F8 19~", E + "[19~", {ext(66)}},
-        {"F9 20~", E + "[20~", {ext(67)}},
-        {"F10 21~", E + "[21~", {ext(68)}},
-        {"F11", E + "[23~", {ext(133)}},
-        {"F12", E + "[24~", {ext(134)}},
-        {"Linux F1", E + "[[A", {ext(59)}},
-        {"Linux F2", E + "[[B", {ext(60)}},
-        {"Linux F3", E + "[[C", {ext(61)}},
-        {"Linux F4", E + "[[D", {ext(62)}},
-        {"Linux F5", E + "[[E", {ext(63)}},
-        {"Linux Shift-F3", E + "[25~", {ext(86)}},
-        {"Linux Shift-F10", E + "[34~", {ext(93)}},
+        {"F1 SS3", E + "OP", {F(1)}},
+        {"F2 SS3", E + "OQ", {F(2)}},
+        {"F3 SS3", E + "OR", {F(3)}},
+        {"F4 SS3", E + "OS", {F(4)}},
+        {"F1 11~", E + "[11~", {F(1)}},
+        {"F4 14~", E + "[14~", {F(4)}},
+        {"F5 15~", E + "[15~", {F(5)}},
+        {"F6 17~", E + "[17~", {F(6)}},
+        {"F7 18~", E + "[18~", {F(7)}},
+        {"F8 19~", E + "[19~", {F(8)}},
+        {"F9 20~", E + "[20~", {F(9)}},
+        {"F10 21~", E + "[21~", {F(10)}},
+        {"F11", E + "[23~", {F(11)}},
+        {"F12", E + "[24~", {F(12)}},
+        {"Linux F1", E + "[[A", {F(1)}},
+        {"Linux F2", E + "[[B", {F(2)}},
+        {"Linux F3", E + "[[C", {F(3)}},
+        {"Linux F4", E + "[[D", {F(4)}},
+        {"Linux F5", E + "[[E", {F(5)}},
+        {"Linux Shift-F3", E + "[25~", {shiftF(3)}},
+        {"Linux Shift-F10", E + "[34~", {shiftF(10)}},
         // Modifier forms: m - 1 is the bit mask (1 Shift, 2 Alt, 4 Ctrl).
-        {"Shift-F1", E + "[1;2P", {ext(84)}},
-        {"Alt-F1", E + "[1;3P", {ext(104)}},
-        {"Ctrl-F1", E + "[1;5P", {ext(94)}},
-        {"Ctrl-F4", E + "[1;5S", {ext(97)}},
-        {"Alt-F4", E + "[1;3S", {ext(107)}},
-        {"Shift-F5", E + "[15;2~", {ext(88)}},
-        {"Ctrl-F7", E + "[18;5~", {ext(100)}},
-        {"Alt-F9", E + "[20;3~", {ext(112)}},
-        {"Alt-F10", E + "[21;3~", {ext(113)}},
-        {"Shift-F10", E + "[21;2~", {ext(93)}},
-        {"Ctrl-F10", E + "[21;5~", {ext(103)}},
-        {"Ctrl-Shift-F2 counts as Ctrl-F2", E + "[1;6Q", {ext(95)}},
-        {"Ctrl-Alt-F3 counts as Alt-F3", E + "[1;7R", {ext(106)}},
-        {"Meta-F1 counts as Alt-F1", E + "[1;9P", {ext(104)}},
-        {"SS3 with modifier inside", E + "O5P", {ext(94)}},
-        {"Ctrl-Left", E + "[1;5D", {ext(115)}},
-        {"Ctrl-Right", E + "[1;5C", {ext(116)}},
-        {"Ctrl-Up", E + "[1;5A", {ext(141)}},
-        {"Ctrl-Down", E + "[1;5B", {ext(145)}},
-        {"Alt-Up", E + "[1;3A", {ext(152)}},
-        {"Shift-Up is Up", E + "[1;2A", {ext(72)}},
-        {"Ctrl-Home", E + "[1;5H", {ext(119)}},
-        {"Ctrl-End", E + "[1;5F", {ext(117)}},
-        {"Ctrl-PgUp", E + "[5;5~", {ext(132)}},
-        {"Ctrl-PgDn", E + "[6;5~", {ext(118)}},
-        {"Ctrl-Del", E + "[3;5~", {ext(147)}},
-        {"Shift-Ins is Ins", E + "[2;2~", {ext(82)}},
-        {"rxvt Ctrl-PgUp", E + "[5^", {ext(132)}},
-        {"rxvt Shift-Home is Home", E + "[7$", {ext(71)}},
-        {"rxvt Ctrl-Left", E + "Od", {ext(115)}},
+        {"Shift-F1", E + "[1;2P", {shiftF(1)}},
+        {"Alt-F1", E + "[1;3P", {altF(1)}},
+        {"Ctrl-F1", E + "[1;5P", {ctrlF(1)}},
+        {"Ctrl-F4", E + "[1;5S", {ctrlF(4)}},
+        {"Alt-F4", E + "[1;3S", {altF(4)}},
+        {"Shift-F5", E + "[15;2~", {shiftF(5)}},
+        {"Ctrl-F7", E + "[18;5~", {ctrlF(7)}},
+        {"Alt-F9", E + "[20;3~", {altF(9)}},
+        {"Alt-F10", E + "[21;3~", {altF(10)}},
+        {"Shift-F10", E + "[21;2~", {shiftF(10)}},
+        {"Ctrl-F10", E + "[21;5~", {ctrlF(10)}},
+        {"Ctrl-Shift-F2 counts as Ctrl-F2", E + "[1;6Q", {ctrlF(2)}},
+        {"Ctrl-Alt-F3 counts as Alt-F3", E + "[1;7R", {altF(3)}},
+        {"Meta-F1 counts as Alt-F1", E + "[1;9P", {altF(1)}},
+        {"SS3 with modifier inside", E + "O5P", {ctrlF(1)}},
+        {"Ctrl-Left", E + "[1;5D", {ext(scan::CTRL_LEFT)}},
+        {"Ctrl-Right", E + "[1;5C", {ext(scan::CTRL_RIGHT)}},
+        {"Ctrl-Up", E + "[1;5A", {ext(scan::CTRL_UP)}},
+        {"Ctrl-Down", E + "[1;5B", {ext(scan::CTRL_DOWN)}},
+        {"Alt-Up", E + "[1;3A", {ext(scan::ALT_UP)}},
+        {"Shift-Up is Up", E + "[1;2A", {keys::UP}},
+        {"Ctrl-Home", E + "[1;5H", {ext(scan::CTRL_HOME)}},
+        {"Ctrl-End", E + "[1;5F", {ext(scan::CTRL_END)}},
+        {"Ctrl-PgUp", E + "[5;5~", {ext(scan::CTRL_PGUP)}},
+        {"Ctrl-PgDn", E + "[6;5~", {ext(scan::CTRL_PGDN)}},
+        {"Ctrl-Del", E + "[3;5~", {ext(scan::CTRL_DEL)}},
+        {"Shift-Ins is Ins", E + "[2;2~", {keys::INS}},
+        {"rxvt Ctrl-PgUp", E + "[5^", {ext(scan::CTRL_PGUP)}},
+        {"rxvt Shift-Home is Home", E + "[7$", {keys::HOME}},
+        {"rxvt Ctrl-Left", E + "Od", {ext(scan::CTRL_LEFT)}},
         // Tab, Backspace, Enter, Esc and control characters.
         {"Tab", "\t", {"\t"}},
-        {"Shift-Tab", E + "[Z", {ext(15)}},
+        {"Shift-Tab", E + "[Z", {ext(scan::SHIFT_TAB)}},
         {"Backspace DEL", "\x7f", {"\b"}},
         {"Backspace BS", "\b", {"\b"}},
         {"Enter CR", "\r", {"\r"}},
         {"Enter LF", "\n", {"\r"}},
-        {"Keypad Enter", E + "OM", {"\r"}},
+        {"Keypad Enter", E + "OM", {keys::ENTER}},
         {"Keypad digit", E + "Oq", {"1"}},
         {"Ctrl-A", "\x01", {"\x01"}},
         {"Ctrl-Z", "\x1a", {"\x1a"}},
-        {"Ctrl-@", std::string(1, '\0'), {ext(3)}},
+        {"Ctrl-@", std::string(1, '\0'), {ext(scan::CTRL_2)}},
         {"lone Esc", E, {"\x1b"}},
         {"Esc Esc", E + E, {"\x1b", "\x1b"}},
         // Alt with a key: Esc followed at once by the key.
-        {"Alt-D", E + "d", {ext(32)}},
-        {"Alt-Shift-D", E + "D", {ext(32)}},
-        {"Alt-X", E + "x", {ext(45)}},
-        {"Alt-1", E + "1", {ext(120)}},
-        {"Alt-0", E + "0", {ext(129)}},
-        {"Alt-minus", E + "-", {ext(130)}},
-        {"Alt-equals", E + "=", {ext(131)}},
-        {"Alt-Backspace", E + "\x7f", {ext(14)}},
-        {"Alt-Enter", E + "\r", {ext(28)}},
-        {"Alt-Tab", E + "\t", {ext(165)}},
-        {"Alt-O alone", E + "O", {ext(24)}},
-        {"Alt-[ alone", E + "[", {ext(26)}},
+        {"Alt-D", E + "d", {alt('d')}},
+        {"Alt-Shift-D", E + "D", {alt('d')}},
+        {"Alt-X", E + "x", {alt('x')}},
+        {"Alt-1", E + "1", {alt('1')}},
+        {"Alt-0", E + "0", {alt('0')}},
+        {"Alt-minus", E + "-", {alt('-')}},
+        {"Alt-equals", E + "=", {alt('=')}},
+        {"Alt-Backspace", E + "\x7f", {ext(scan::ALT_BACKSPACE)}},
+        {"Alt-Enter", E + "\r", {ext(scan::ALT_ENTER)}},
+        {"Alt-Tab", E + "\t", {ext(scan::ALT_TAB)}},
+        {"Alt-O alone", E + "O", {alt('o')}},
+        {"Alt-[ alone", E + "[", {alt('[')}},
+        {"Alt-comma", E + ",", {alt(',')}},
+        {"Alt-backslash", E + "\\", {alt('\\')}},
+        // Esc before a whole key sequence is Alt with that key (rxvt's Alt).
+        {"rxvt Alt-F1", E + E + "[11~", {altF(1)}},
+        {"Alt with an SS3 key", E + E + "OQ", {altF(2)}},
+        {"Alt with an arrow", E + E + "[A", {ext(scan::ALT_UP)}},
+        {"Alt with a bound sequence", E + E + "[[C", {altF(3)}},
+        {"Alt-Shift-F5 counts as Alt-F5", E + E + "[28~", {altF(5)}},
+        {"Alt with Shift-Tab", E + E + "[Z", {ext(scan::ALT_TAB)}},
+        {"Esc then Alt with a letter", E + E + "x", {keys::ESC, alt('x')}},
+        {"Esc three times", E + E + E, {keys::ESC, keys::ESC, keys::ESC}},
+        {"Esc then Alt-[ alone", E + E + "[", {keys::ESC, alt('[')}},
+        // Eight-bit Meta: a byte that makes no UTF-8 is Alt with the character 128 below it.
+        {"Meta-d", "\xe4", {alt('d')}},
+        {"Meta-d then a key", "\xe4" "x", {alt('d'), "x"}},
+        {"Meta-D", "\xc4" "\xe4", {alt('d'), alt('d')}},
+        {"Meta-p below the UTF-8 leads", "\xf0" "q", {alt('p'), "q"}},
+        {"Meta-Backspace", "\xff", {ext(scan::ALT_BACKSPACE)}},
+        {"Meta-Enter", "\x8d", {ext(scan::ALT_ENTER)}},
+        {"Meta with no PC key", "\xa1" "e", {"e"}},
+        {"bytes that make no UTF-8", "\xc0\xaf" "d", {alt('/'), "d"}},
+        {"stray continuations", "\x80\xbf" "e", {"e"}},
+        {"cut UTF-8 then ASCII", "\xcf" "f", {alt('o'), "f"}},
+        {"overlong three bytes", "\xe0\x80\x80", {alt('`')}},
+        // The same in UTF-8 (xterm's Meta in UTF-8 mode): accented letters.
+        {"UTF-8 Meta-d", "\xc3\xa4", {alt('d')}},
+        {"UTF-8 Meta-D", "\xc3\x84", {alt('d')}},
+        {"UTF-8 Meta-i", "\xc3\xa9", {alt('i')}},
+        {"UTF-8 Meta-`", "\xc3\xa0", {alt('`')}},
+        {"a Latin-1 letter with no PC Alt key stays a character", "\xc3\x9f", {Text(1, static_cast<char>(225))}},
         // Printable keys and code page 437 characters typed in UTF-8.
         {"letters", "aZ5 ~", {"a", "Z", "5", " ", "~"}},
         {"pi", "\xcf\x80", {Text(1, static_cast<char>(227))}},
         {"squared", "\xc2\xb2", {Text(1, static_cast<char>(253))}},
         {"micro", "\xc2\xb5", {Text(1, static_cast<char>(230))}},
         {"ohm sign", "\xe2\x84\xa6", {Text(1, static_cast<char>(234))}},
-        {"e acute", "\xc3\xa9", {Text(1, static_cast<char>(130))}},
+        {"degree sign", "\xc2\xb0", {Text(1, static_cast<char>(248))}},
+        {"one half", "\xc2\xbd", {Text(1, static_cast<char>(171))}},
+        {"plus-minus", "\xc2\xb1", {Text(1, static_cast<char>(241))}},
         {"not in CP437 dropped", "\xe2\x82\xac" "a", {"a"}},
         {"emoji dropped", "\xf0\x9f\x98\x80" "b", {"b"}},
         {"glyph of a control code dropped", "\xe2\x99\xa5" "c", {"c"}},
-        {"overlong UTF-8 dropped", "\xc0\xaf" "d", {"d"}},
-        {"stray continuation dropped", "\x80\xbf" "e", {"e"}},
-        {"cut UTF-8 then ASCII", "\xcf" "f", {"f"}},
         // Unknown and malformed sequences go whole; what follows still counts.
         {"unknown tilde number", E + "[99~" + "a", {"a"}},
         {"private CSI", E + "[?1;2c" + "a", {"a"}},
@@ -170,10 +209,10 @@ std::vector<Case> terminalSequences() {
         {"huge parameter", E + "[123456789~" + "a", {"a"}},
         {"long parameter run", E + "[" + std::string(200, '1') + "~" + "a", {"a"}},
         {"Enter cuts a sequence short", E + "[1;\r", {"\r"}},
-        {"Esc restarts a sequence", E + "[1" + E + "[A", {ext(72)}},
+        {"Esc restarts a sequence", E + "[1" + E + "[A", {keys::UP}},
         {"unknown SS3", E + "O~" + "a", {"a"}},
         {"bad Linux key", E + "[[Z" + "a", {"a"}},
-        {"keys back to back", E + "OP" + E + "[A" + "x" + E + "[1;5P", {ext(59), ext(72), "x", ext(94)}},
+        {"keys back to back", E + "OP" + E + "[A" + "x" + E + "[1;5P", {F(1), keys::UP, "x", ctrlF(1)}},
     };
     return cases;
 }
@@ -203,7 +242,7 @@ TEST(KeyParser, LoneEscWaitsForSilence) {
     parser.flush(110);
     EXPECT_FALSE(parser.hasKey());
     parser.flush(100 + KeyParser::DEFAULT_ESCAPE_MS);
-    EXPECT_EQ(codes({parser.takeKey()}), "27");
+    EXPECT_EQ(codes({parser.takeKey()}), codes({keys::ESC}));
     EXPECT_EQ(parser.deadline(), -1);
 }
 
@@ -211,10 +250,10 @@ TEST(KeyParser, KeyLongAfterEscIsNotAlt) {
     KeyParser parser;
     parser.feed("\x1b", 100);
     parser.feed("d", 400);  // no flush in between: the late byte settles the Esc itself
-    EXPECT_EQ(codes({parser.takeKey(), parser.takeKey()}), "27 | 100");
+    EXPECT_EQ(codes({parser.takeKey(), parser.takeKey()}), codes({keys::ESC, "d"}));
     parser.feed("\x1b", 500);
     parser.feed("d", 510);
-    EXPECT_EQ(codes({parser.takeKey()}), "0 32");
+    EXPECT_EQ(codes({parser.takeKey()}), codes({alt('d')}));
 }
 
 TEST(KeyParser, UnfinishedSequenceIsDroppedAfterSilence) {
@@ -223,7 +262,7 @@ TEST(KeyParser, UnfinishedSequenceIsDroppedAfterSilence) {
     parser.flush(1000);
     EXPECT_FALSE(parser.hasKey());
     parser.feed("A", 1001);
-    EXPECT_EQ(codes({parser.takeKey()}), "65");
+    EXPECT_EQ(codes({parser.takeKey()}), codes({"A"}));
 }
 
 TEST(KeyParser, LongPasteIsTakenWithoutLimitOnInputAndQueueIsBounded) {
@@ -232,12 +271,13 @@ TEST(KeyParser, LongPasteIsTakenWithoutLimitOnInputAndQueueIsBounded) {
     for (int i = 0; i < 20000; ++i) paste += "ab\x1b[A\xcf\x80\x1b[";
     parser.feed(paste, 1);
     EXPECT_EQ(parser.waiting(), KeyParser::MAX_WAITING);
-    EXPECT_EQ(codes({parser.takeKey(), parser.takeKey(), parser.takeKey(), parser.takeKey()}), "97 | 98 | 0 72 | 227");
+    EXPECT_EQ(codes({parser.takeKey(), parser.takeKey(), parser.takeKey(), parser.takeKey()}),
+              codes({"a", "b", keys::UP, cp437("π")}));
     // Whatever the paste held, the parser goes on with fresh input.
     parser.flush(1000);
     while (parser.hasKey()) parser.takeKey();
     parser.feed("\x1bOP", 2000);
-    EXPECT_EQ(codes({parser.takeKey()}), "0 59");
+    EXPECT_EQ(codes({parser.takeKey()}), codes({F(1)}));
 }
 
 TEST(KeyParser, ResetForgetsAnUnfinishedSequence) {
@@ -245,36 +285,197 @@ TEST(KeyParser, ResetForgetsAnUnfinishedSequence) {
     parser.feed("\x1b[1", 10);
     parser.reset();
     parser.feed("~", 11);
-    EXPECT_EQ(codes({parser.takeKey()}), "126");
+    EXPECT_EQ(codes({parser.takeKey()}), codes({"~"}));
 }
 
 TEST(KeyTable, ASecondTerminalKeyCanGiveTheSamePcKey) {
     KeyTable table = KeyTable::standard();
     // Where a desktop takes Alt-F1, Ctrl-Shift-F1 can stand in for it.
-    table.bind(keyId(TermKey::F1, MOD_CTRL | MOD_SHIFT), scanKey(104));
-    table.bindSequence("\x1b[1;2Z", scanKey(104));
+    table.bind(keyId(TermKey::F1, MOD_CTRL | MOD_SHIFT), altF(1));
+    table.bindSequence("\x1b[1;2Z", altF(1));
     KeyParser parser(table);
-    EXPECT_EQ(codes(parse("\x1b[1;6P" "\x1b[1;3P" "\x1b[1;2Z" "\x1b[1;5P", parser)), "0 104 | 0 104 | 0 104 | 0 94");
+    EXPECT_EQ(codes(parse("\x1b[1;6P" "\x1b[1;3P" "\x1b[1;2Z" "\x1b[1;5P", parser)),
+              codes({altF(1), altF(1), altF(1), ctrlF(1)}));
 }
 
 TEST(KeyTable, StrongestModifierDecidesWhenThereIsNoExactEntry) {
     const KeyTable t = KeyTable::standard();
     struct Row {
         KeyId id;
-        const char* expected;
+        Text expected;
     } rows[] = {
-        {keyId(TermKey::Up, MOD_SHIFT), "0 72"},
-        {keyId(TermKey::Up, MOD_CTRL | MOD_SHIFT), "0 141"},
-        {keyId(TermKey::F2, MOD_ALT | MOD_CTRL | MOD_SHIFT), "0 105"},
-        {keyId(TermKey::Home, MOD_ALT | MOD_SHIFT), "0 151"},
-        {keyId(TermKey::Insert, MOD_ALT), "0 162"},
+        {keyId(TermKey::Up, MOD_SHIFT), keys::UP},
+        {keyId(TermKey::Up, MOD_CTRL | MOD_SHIFT), ext(scan::CTRL_UP)},
+        {keyId(TermKey::F2, MOD_ALT | MOD_CTRL | MOD_SHIFT), altF(2)},
+        {keyId(TermKey::Home, MOD_ALT | MOD_SHIFT), ext(scan::ALT_HOME)},
+        {keyId(TermKey::Insert, MOD_ALT), ext(scan::ALT_INS)},
+        {keyId(TermKey::F12, MOD_CTRL | MOD_SHIFT), ctrlF(12)},
     };
     for (const Row& r : rows) {
         const Text* k = t.find(r.id);
-        ASSERT_NE(k, nullptr) << r.expected;
-        EXPECT_EQ(codes({*k}), r.expected);
+        ASSERT_NE(k, nullptr) << codes({r.expected});
+        EXPECT_EQ(codes({*k}), codes({r.expected}));
     }
     EXPECT_EQ(t.find(charKey('!', MOD_ALT)), nullptr);  // the PC has no Alt-!
+}
+
+// The keys a table with terminfo keys added makes of each byte string.
+struct TerminfoCase {
+    const char* name;
+    std::string bytes;
+    std::vector<Text> keys;
+};
+
+void expectKeys(const KeyTable& table, const std::vector<TerminfoCase>& cases) {
+    for (const TerminfoCase& c : cases) {
+        KeyParser whole(table);
+        EXPECT_EQ(codes(parse(c.bytes, whole)), codes(c.keys)) << c.name;
+        KeyParser bytewise(table);
+        for (std::size_t i = 0; i < c.bytes.size(); ++i)
+            bytewise.feed(c.bytes.substr(i, 1), 1000 + static_cast<long>(i));
+        bytewise.flush(5000);
+        std::vector<Text> got;
+        while (bytewise.hasKey()) got.push_back(bytewise.takeKey());
+        EXPECT_EQ(codes(got), codes(c.keys)) << c.name << " (byte by byte)";
+    }
+}
+
+TEST(TerminfoKeys, NamedKeysMeanWhatTheirNamesSayAndNumberedOnesFillGaps) {
+    KeyTable table = KeyTable::standard();
+    addTerminfoKeys(table, {
+        {"kf1", E + "[M"},          // a pattern with no key: bound
+        {"kf4", E + "[P"},          // the pattern would read F1: the name wins
+        {"kf13", E + "[Y"},         // Shift-F1 by the count of twelve
+        {"kf25", E + "[k"},         // Ctrl-F1
+        {"kf42", E + "[["},         // Ctrl-Shift-F6, the beginning of the Linux F1
+        {"kf53", E + "[224z"},      // Alt-F5
+        {"kf15", E + "[28~"},       // rxvt's Shift-F5: the built-in reading holds
+        {"kf16", E + "[b"},         // not rxvt's Shift-Down here: a function key
+        {"kf14", E + "[Z"},         // also named Shift-Tab below: the named key wins
+        {"kcbt", E + "[Z"},
+        {"kf23", E + "[11^"},       // rxvt's Ctrl-F1: read so already
+        {"kcuu1", E + "A"},         // a VT52 arrow, not Alt-A
+        {"kf9", E + "?x"},
+        {"khome", E + "[214z"},
+        {"kUP5", E + "Oa5"},
+        {"kDC3", E + "[3;9z"},
+        {"kcbt", E + "\t"},         // the Linux console's Shift-Tab
+        {"kdch1", "\x7f"},          // Backspace sends ^H on such terminals
+        {"kbs", "\b"},
+        {"ka1", E + "Ow"},          // keypad 7 in application mode stays 7
+        {"kc3", E + "[G"},
+        {"kent", "\r"},             // not bindable: Enter stays Enter
+        {"kf2", "B"},               // not bindable: a letter stays a letter
+        {"kf3", E + "[1" + E + "x"},// not bindable: an Esc inside
+        {"kf99", E + "[999~"},      // no such key
+    });
+    expectKeys(table, {
+        {"kf1", E + "[M", {F(1)}},
+        {"kf4 over the pattern", E + "[P", {F(4)}},
+        {"kf13", E + "[Y", {shiftF(1)}},
+        {"kf25", E + "[k", {ctrlF(1)}},
+        {"kf42 alone", E + "[[", {ctrlF(6)}},
+        {"kf42 then a key", E + "[[" + "x", {ctrlF(6), "x"}},
+        {"the Linux F1 it begins", E + "[[A", {F(1)}},
+        {"kf53", E + "[224z", {altF(5)}},
+        {"rxvt kf15 keeps its reading", E + "[28~", {shiftF(5)}},
+        {"kf16 over an arrow", E + "[b", {shiftF(4)}},
+        {"named over numbered", E + "[Z", {ext(scan::SHIFT_TAB)}},
+        {"rxvt kf23", E + "[11^", {ctrlF(1)}},
+        {"VT52 Up", E + "A", {keys::UP}},
+        {"Alt-B still Alt", E + "b", {alt('b')}},
+        {"kf9", E + "?x", {F(9)}},
+        {"khome", E + "[214z", {keys::HOME}},
+        {"kUP5", E + "Oa5", {ext(scan::CTRL_UP)}},
+        {"kDC3", E + "[3;9z", {ext(scan::ALT_DEL)}},
+        {"kcbt", E + "\t", {ext(scan::SHIFT_TAB)}},
+        {"kdch1", "\x7f", {keys::DEL}},
+        {"kbs", "\b", {keys::BACKSPACE}},
+        {"ka1", E + "Ow", {"7"}},
+        {"kc3", E + "[G", {keys::PGDN}},
+        {"Enter", "\r", {keys::ENTER}},
+        {"B", "B", {"B"}},
+        {"Alt with a terminfo key", E + E + "[M", {altF(1)}},
+        {"Alt with a terminfo key by a name with Shift", E + E + "[Y", {altF(1)}},
+        {"a terminfo key cut short", E + "[22" + "\r", {keys::ENTER}},
+        {"an Esc inside is not bound", E + "[1" + E + "x", {alt('x')}},
+        {"no key beyond kf63", E + "[999~", {}},
+    });
+}
+
+TEST(TerminfoKeys, BackspaceWinsAByteAnotherKeyClaims) {
+    KeyTable table = KeyTable::standard();
+    addTerminfoKeys(table, {{"kdch1", "\x7f"}, {"kbs", "\x7f"}, {"kcub1", "\b"}});
+    expectKeys(table, {{"DEL", "\x7f", {keys::BACKSPACE}}, {"BS", "\b", {keys::LEFT}}});
+}
+
+// What the installed terminfo entries make of their own keys: every key they
+// name reaches the program as that key. Entries that are not installed are
+// left out; xterm-256color comes with every ncurses.
+TEST(TerminfoKeys, InstalledTerminalsDeliverTheKeysTheirEntriesName) {
+    struct Named {
+        const char* capability;
+        Text key;
+    };
+    const std::vector<Named> named = {
+        {"kcuu1", keys::UP},   {"kcud1", keys::DOWN}, {"kcub1", keys::LEFT}, {"kcuf1", keys::RIGHT},
+        {"khome", keys::HOME}, {"kend", keys::END},   {"kich1", keys::INS},  {"kdch1", keys::DEL},
+        {"kpp", keys::PGUP},   {"knp", keys::PGDN},   {"kUP5", ext(scan::CTRL_UP)}, {"kLFT5", ext(scan::CTRL_LEFT)},
+        {"kHOM5", ext(scan::CTRL_HOME)}, {"kDC5", ext(scan::CTRL_DEL)}, {"kRIT3", ext(scan::ALT_RIGHT)},
+    };
+    const char* terms[] = {"xterm-256color", "xterm", "rxvt-unicode", "rxvt", "screen", "tmux-256color", "linux",
+                           "vt220", "vt100", "vt52", "cons25", "sun", "mach-gnu", "Eterm", "wsvt25", "cygwin"};
+    int checked = 0;
+    for (const char* term : terms) {
+        const TerminalCaps caps = readTerminalCaps(-1, term);
+        if (!caps.known) continue;
+        ++checked;
+        KeyTable table = KeyTable::standard();
+        addTerminfoKeys(table, caps.keys);
+        for (const KeyCapability& cap : caps.keys) {
+            Text want;
+            for (int n = 1; n <= 12; ++n)
+                if (cap.name == "kf" + std::to_string(n)) want = F(n);
+            for (const Named& k : named)
+                if (cap.name == k.capability) want = k.key;
+            if (want.empty()) continue;
+            if (cap.name == "kdch1" && cap.sequence == "\x7f" && table.findSequence("\x7f") == nullptr) continue;
+            KeyParser parser(table);
+            EXPECT_EQ(codes(parse(cap.sequence, parser)), codes({want})) << term << " " << cap.name;
+        }
+    }
+    EXPECT_GE(checked, 1);
+}
+
+// Keys of a few entries whose numbering differs: rxvt counts Shift-F3 as
+// kf13, cons25 counts twelve at a time; each gives the PC key a user pressed.
+TEST(TerminfoKeys, ModifiedFunctionKeysOfInstalledTerminals) {
+    const std::vector<std::pair<const char*, TerminfoCase>> cases = {
+        {"xterm-256color", {"Shift-F1", E + "[1;2P", {shiftF(1)}}},
+        {"xterm-256color", {"Alt-F12", E + "[24;3~", {altF(12)}}},
+        {"rxvt-unicode", {"Shift-F3", E + "[25~", {shiftF(3)}}},
+        {"rxvt-unicode", {"Ctrl-F2", E + "[12^", {ctrlF(2)}}},
+        {"rxvt-unicode", {"Alt-F1", E + E + "[11~", {altF(1)}}},
+        {"rxvt-unicode", {"Ctrl-Up", E + "Oa", {ext(scan::CTRL_UP)}}},
+        {"cons25", {"F1", E + "[M", {F(1)}}},
+        {"cons25", {"F4", E + "[P", {F(4)}}},
+        {"cons25", {"Shift-F1", E + "[Y", {shiftF(1)}}},
+        {"cons25", {"Ctrl-F12", E + "[v", {ctrlF(12)}}},
+        {"cons25", {"Ctrl-Shift-F1 counts as Ctrl-F1", E + "[w", {ctrlF(1)}}},
+        {"cons25", {"PgDn", E + "[G", {keys::PGDN}}},
+        {"sun", {"F10", E + "[233z", {F(10)}}},
+        {"vt52", {"Up", E + "A", {keys::UP}}},
+        {"linux", {"Shift-Tab", E + "\t", {ext(scan::SHIFT_TAB)}}},
+        {"mach-gnu", {"F5", E + "OT", {F(5)}}},
+    };
+    for (const auto& [term, c] : cases) {
+        const TerminalCaps caps = readTerminalCaps(-1, term);
+        if (!caps.known) continue;
+        KeyTable table = KeyTable::standard();
+        addTerminfoKeys(table, caps.keys);
+        KeyParser parser(table);
+        EXPECT_EQ(codes(parse(c.bytes, parser)), codes(c.keys)) << term << " " << c.name;
+    }
 }
 
 }  // namespace

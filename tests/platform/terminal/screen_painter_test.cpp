@@ -4,6 +4,7 @@
 #include <vterm.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,7 @@ void fillPattern(Console& console) {
 TEST(ScreenPainter, EveryGlyphAndColourShowsAsOnThePc) {
     Console console;
     fillPattern(console);
-    ScreenPainter painter(true);
+    ScreenPainter painter(Palette::Sixteen);
     std::string out;
     ASSERT_TRUE(painter.paint(console, out));
     Emulator term(25, 80);
@@ -101,26 +102,98 @@ TEST(ScreenPainter, EveryGlyphAndColourShowsAsOnThePc) {
     }
 }
 
-TEST(ScreenPainter, EightColourTerminalShowsBrightTextBold) {
+// What a cell of every pair (text 0-15 on 0-15) looks like on a terminal
+// of the palette: its ANSI colours and attributes as libvterm shows them.
+struct Look {
+    int fg, bg;
+    bool bold, reverse;
+};
+
+std::vector<Look> everyPair(Palette palette, std::string* bytes = nullptr) {
     Console console;
-    console.setColour(14, 9);  // yellow on light blue
-    console.write("Y");
-    console.setColour(4, 1);
-    console.write("r");
-    ScreenPainter painter(false);
+    for (int fg = 0; fg < 16; ++fg) {
+        console.locate(fg + 1, 1);
+        for (int bg = 0; bg < 16; ++bg) {
+            console.setColour(fg, bg);
+            console.write("X");
+        }
+    }
+    ScreenPainter painter(palette);
     std::string out;
     painter.paint(console, out);
-    for (int p : sgrParameters(out)) EXPECT_TRUE(p < 90) << p;
+    if (bytes) *bytes = out;
     Emulator term(25, 80);
     term.write(out);
-    EXPECT_EQ(term.cell(1, 1).attrs.bold, 1u);
-    EXPECT_EQ(Emulator::index(term.cell(1, 1).fg), 3);  // brown/yellow
-    EXPECT_EQ(Emulator::index(term.cell(1, 1).bg), 4);  // blue
-    EXPECT_EQ(term.cell(1, 2).attrs.bold, 0u);
-    EXPECT_EQ(Emulator::index(term.cell(1, 2).fg), 1);  // red
+    std::vector<Look> looks;
+    for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 16; ++bg) {
+            const VTermScreenCell c = term.cell(fg + 1, bg + 1);
+            looks.push_back({Emulator::index(c.fg), Emulator::index(c.bg), c.attrs.bold != 0, c.attrs.reverse != 0});
+        }
+    return looks;
 }
 
-TEST(ScreenPainter, OnlyChangedRowsAreSentAgain) {
+TEST(ScreenPainter, EightColourTerminalShowsBrightTextBoldAndKeepsEveryPairReadable) {
+    std::string bytes;
+    const std::vector<Look> looks = everyPair(Palette::Eight, &bytes);
+    for (int p : sgrParameters(bytes)) EXPECT_TRUE(p < 90) << p;
+    for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 16; ++bg) {
+            const Look& l = looks[static_cast<std::size_t>(fg * 16 + bg)];
+            // Text and background look alike exactly when they are alike on the PC.
+            EXPECT_EQ(l.fg == l.bg, fg == bg) << fg << " on " << bg;
+            EXPECT_LT(l.fg, 8);
+            EXPECT_LT(l.bg, 8);
+            if ((fg & 7) != (bg & 7)) {
+                EXPECT_EQ(l.fg, ansi(fg & 7)) << fg << " on " << bg;
+                EXPECT_EQ(l.bg, ansi(bg & 7)) << fg << " on " << bg;
+                EXPECT_EQ(l.bold, fg >= 8) << fg << " on " << bg;
+            }
+        }
+    // The main menu in dark grey: the entries grey on black, the highlight black on grey.
+    EXPECT_EQ((std::pair{looks[8 * 16 + 0].fg, looks[8 * 16 + 0].bg}), (std::pair{7, 0}));
+    EXPECT_EQ((std::pair{looks[0 * 16 + 8].fg, looks[0 * 16 + 8].bg}), (std::pair{0, 7}));
+    // White on grey and grey on white.
+    EXPECT_EQ((std::pair{looks[15 * 16 + 7].fg, looks[15 * 16 + 7].bg}), (std::pair{7, 0}));
+    EXPECT_TRUE(looks[15 * 16 + 7].bold);
+    EXPECT_EQ((std::pair{looks[7 * 16 + 15].fg, looks[7 * 16 + 15].bg}), (std::pair{0, 7}));
+}
+
+TEST(ScreenPainter, TerminalWithoutColoursShowsHighlightsInReverseVideo) {
+    std::string bytes;
+    const std::vector<Look> looks = everyPair(Palette::Mono, &bytes);
+    for (int p : sgrParameters(bytes)) EXPECT_TRUE(p < 30) << p;  // no colours at all
+    for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 16; ++bg) {
+            const Look& l = looks[static_cast<std::size_t>(fg * 16 + bg)];
+            const Look& swapped = looks[static_cast<std::size_t>(bg * 16 + fg)];
+            // A pair and its swapped form (the highlight) never look alike.
+            if (fg != bg) {
+                EXPECT_NE(l.reverse, swapped.reverse) << fg << " on " << bg;
+            } else {
+                EXPECT_FALSE(l.reverse) << fg;
+            }
+            EXPECT_EQ(l.bold, !l.reverse && fg >= 8) << fg << " on " << bg;
+        }
+    EXPECT_FALSE(looks[7 * 16 + 0].reverse);  // the normal text
+    EXPECT_TRUE(looks[0 * 16 + 7].reverse);   // the highlight
+}
+
+// Whether the emulator shows every cell of the console as it is: glyph and colours.
+::testing::AssertionResult showsConsole(const Emulator& term, const Console& console, int top = 0, int left = 0) {
+    for (int r = 1; r <= console.rows(); ++r)
+        for (int c = 1; c <= console.columns(); ++c) {
+            const Cell& want = console.cell(r, c);
+            const VTermScreenCell got = term.cell(top + r, left + c);
+            const char32_t glyph = got.chars[0] == 0 ? U' ' : got.chars[0];
+            if (glyph != cp437ToUnicode(want.ch) || Emulator::index(got.fg) != ansi(want.fg & 15) ||
+                Emulator::index(got.bg) != ansi(want.bg))
+                return ::testing::AssertionFailure() << "cell " << r << "," << c;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ScreenPainter, OnlyCellsThatDifferAreSentAgain) {
     Console console;
     fillPattern(console);
     ScreenPainter painter;
@@ -138,17 +211,76 @@ TEST(ScreenPainter, OnlyChangedRowsAreSentAgain) {
     console.write("CHANGED");
     out.clear();
     ASSERT_TRUE(painter.paint(console, out));
-    EXPECT_NE(out.find("\x1b[7;1H"), std::string::npos);
-    EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
-    EXPECT_LT(out.size(), 1500u);  // one row, not the screen
+    EXPECT_EQ(out, "\x1b[7;10H" + painter.colours(15, 4) + "CHANGED");
     term.write(out);
-    for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c) {
-            const char32_t got = term.ch(r, c);
-            ASSERT_EQ(got == 0 ? U' ' : got, cp437ToUnicode(console.charAt(r, c))) << r << "," << c;
+    EXPECT_TRUE(showsConsole(term, console));
+}
+
+TEST(ScreenPainter, WritingWhatIsShownAlreadySendsNothing) {
+    // A key that changes nothing: the menu writes its entries and hint again.
+    Console console;
+    const auto drawMenu = [&] {
+        for (int r = 5; r <= 14; ++r) {
+            console.locate(r, 2);
+            console.setColour(r == 5 ? 0 : 7, r == 5 ? 7 : 0);
+            console.write(cp437("F1- Scientific Calc ║"));
         }
-    EXPECT_EQ(Emulator::index(term.cell(7, 10).fg), 15);
-    EXPECT_EQ(Emulator::index(term.cell(7, 10).bg), 1);
+        console.setColour(7, 0);
+        console.locate(25, 1);
+        console.write(Text(80, ' '));
+    };
+    drawMenu();
+    ScreenPainter painter;
+    std::string out;
+    painter.paint(console, out);
+    drawMenu();
+    out.clear();
+    EXPECT_FALSE(painter.paint(console, out));
+    EXPECT_EQ(out, "");
+}
+
+TEST(ScreenPainter, ClockTickSendsTheDigitsThatChanged) {
+    Console console;
+    console.locate(2, 3);
+    console.write(cp437("│12:00:09pm │"));
+    ScreenPainter painter;
+    std::string out;
+    painter.paint(console, out);
+    console.locate(2, 3);
+    console.write(cp437("│12:00:10pm │"));  // the clock writes its whole text
+    out.clear();
+    ASSERT_TRUE(painter.paint(console, out));
+    EXPECT_EQ(out, "\x1b[2;10H" + painter.colours(7, 0) + "10");
+}
+
+TEST(ScreenPainter, ScatteredChangesOverManyFramesLeaveTheTerminalShowingTheConsole) {
+    Console console;
+    fillPattern(console);
+    ScreenPainter painter;
+    painter.setSize(27, 84);  // off the terminal's corner, so every move counts
+    Emulator term(27, 84);
+    std::mt19937 random(20240611);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::size_t bytes = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        const int edits = pick(12);
+        for (int e = 0; e < edits; ++e) {
+            const int row = 1 + pick(25), column = 1 + pick(80);
+            console.locate(row, column);
+            console.setColour(pick(16), pick(16));
+            Text text;
+            for (int n = 1 + pick(6); n > 0; --n) text += static_cast<char>(pick(256));
+            if (pick(4) == 0) text = Text(1, static_cast<char>(console.charAt(row, column)));  // often the same glyph
+            console.write(text);
+        }
+        if (frame % 97 == 96) painter.invalidate();
+        std::string out;
+        painter.paint(console, out);
+        bytes += out.size();
+        term.write(out);
+        ASSERT_TRUE(showsConsole(term, console, 1, 2)) << "frame " << frame;
+    }
+    EXPECT_LT(bytes, 300u * 12 * 6 * 20);  // nowhere near a screen per frame
 }
 
 TEST(ScreenPainter, ScreenSitsInTheMiddleOfALargerTerminal) {

@@ -32,7 +32,7 @@ TEST(FreeMemory, IsThePositiveFigureOfTheSystemClampedToThirtyTwoBits) {
     if (available >= std::numeric_limits<std::int32_t>::max() * 2LL) {
         EXPECT_EQ(free, std::numeric_limits<std::int32_t>::max());
     } else if (available > 0) {
-        EXPECT_NEAR(static_cast<double>(free), static_cast<double>(available), available / 2.0);
+        EXPECT_NEAR(static_cast<double>(free), static_cast<double>(available), static_cast<double>(available) / 2.0);
     }
 }
 
