@@ -44,7 +44,7 @@ void ErrorTrap::report(int number) {
     app_.platform.sound.beep();
     showMessage(app_, kind_ == TrapKind::Tools ? "ERROR # - " : "ERROR - ");
     errorText(app_, number);
-    app_.platform.waitKey();
+    lastAnswer_ = app_.platform.waitKey();
 
     int c = 1;
     for (char shown : saved) {

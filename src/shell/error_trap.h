@@ -50,10 +50,14 @@ public:
     // error flag); none when null.
     void setErrorFlag(std::int16_t* flag) { errorFlag_ = flag; }
 
+    // The key that answered the last report.
+    const Text& lastAnswer() const { return lastAnswer_; }
+
 private:
     App& app_;
     TrapKind kind_;
     std::int16_t* errorFlag_ = nullptr;
+    Text lastAnswer_;
 };
 
 }  // namespace ohm

@@ -282,12 +282,18 @@ public:
         for (int i = work_.n(); i >= 0; --i) {
             work_.setBase(i - 1);
             if (work_.at(i).kind != Kind::Open) continue;
+            // Esc given as the answer to an error report also breaks out:
+            // a content that fails in every round would otherwise leave no
+            // Esc for the poll.
             Text key;
+            bool closed = false;
             do {
+                escAnswered_ = false;
                 if (!reduceOnce(i)) return false;
                 key = app_.platform.inkey();
-            } while (work_.at(i + 2).kind != Kind::Close && key != keys::ESC);
-            if (key == keys::ESC) outcome.cancelled = true;
+                closed = work_.at(i + 2).kind == Kind::Close;
+            } while (!closed && key != keys::ESC && !escAnswered_);
+            if (key == keys::ESC || (!closed && escAnswered_)) outcome.cancelled = true;
             work_.remove(i);
             work_.remove(i + 1);
         }
@@ -358,6 +364,8 @@ private:
                 size = doubleToChars(functionValue(kind, v, radians_, degreesToRadians_), text);
             }))
             work_.at(q).store(text, size);
+        else
+            noteAnswer();
         work_.remove(q + 1);
         return echo();
     }
@@ -375,9 +383,15 @@ private:
                 size = doubleToChars(operatorValue(op, a, b), text);
             }))
             work_.at(i + 1).store(text, size);
+        else
+            noteAnswer();
         work_.remove(i + 2);
         work_.remove(i + 2);
         return echo();
+    }
+
+    void noteAnswer() {
+        if (trap_.lastAnswer() == keys::ESC) escAnswered_ = true;
     }
 
     // A new printer line, then entries 0..n run together.
@@ -399,6 +413,7 @@ private:
     WorkList work_;
     std::array<Text, 3> holders_;
     Text line_;
+    bool escAnswered_ = false;
 };
 
 }  // namespace

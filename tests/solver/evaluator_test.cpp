@@ -1,0 +1,397 @@
+// Evaluation of a formula: results, angle modes, faults, Esc, random draws,
+// the printed echo, and the work list's bookkeeping against a plain
+// array-shifting model.
+#include <cmath>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "numbers/number_text.h"
+#include "solver/evaluation_rig.h"
+#include "solver/formula.h"
+#include "support/case_name.h"
+#include "shell/screen.h"
+#include "support/harness.h"
+
+namespace ohm {
+namespace {
+
+using test::Harness;
+
+Formula formulaOf(const std::vector<std::string_view>& tokens) {
+    Formula f;
+    for (std::string_view t : tokens) f.tokens[static_cast<std::size_t>(f.tokenCount++)] = Text(t);
+    f.cursor = f.tokenCount;
+    return f;
+}
+
+constexpr char DEGREES = 'D';
+constexpr char RADIANS = 'R';
+constexpr double PI = 3.141592653589793;
+
+struct ResultCase {
+    std::string story;
+    std::vector<std::string_view> tokens;
+    double x, y;
+    char angleMode;
+    double expected;
+    double tolerance;  // 0: exactly
+    int faults;        // reports by the solver's trap
+};
+
+class EvaluateFormula : public ::testing::TestWithParam<ResultCase> {};
+
+TEST_P(EvaluateFormula, GivesTheResultOfTheTextReductions) {
+    const ResultCase& c = GetParam();
+    const Formula formula = formulaOf(c.tokens);
+    Harness h;
+    for (int k = 0; k < c.faults; ++k) h.press("k");
+    EvaluationSettings settings{c.angleMode, 0};
+    Evaluation outcome;
+    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, c.x, c.y); }));
+    if (c.tolerance == 0) {
+        EXPECT_EQ(outcome.result, c.expected);
+    } else {
+        EXPECT_NEAR(outcome.result, c.expected, c.tolerance);
+    }
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_FALSE(outcome.printerFailed);
+    EXPECT_EQ(h.program.solver.errorFlag, c.faults > 0 ? 1 : 0);
+    EXPECT_EQ(h.sound.beeps(), c.faults);
+    EXPECT_EQ(h.keyboard.keysLeft(), 0u);
+}
+
+const std::vector<ResultCase> RESULT_CASES = {
+    {"no precedence", {"2", token::PLUS, "3", token::TIMES, "4"}, 0, 0, DEGREES, 20, 0, 0},
+    {"powers left to right", {"2", token::POWER, "3", token::POWER, "2"}, 0, 0, DEGREES, 64, 0, 0},
+    {"subtractions left to right", {"1", token::MINUS, "2", token::MINUS, "3"}, 0, 0, DEGREES, -4, 0, 0},
+    {"function binds to the one token after it", {token::SIN, token::X, token::POWER, "2"}, 30, 0, DEGREES,
+     0.25, 1e-15, 0},
+    {"root before the addition", {token::SQUARE_ROOT, token::X, token::PLUS, "1"}, 16, 0, DEGREES, 5, 0, 0},
+    {"sine of a bracket", {token::SIN, token::OPEN_BRACKET, token::X, token::PLUS, "1", token::CLOSE_BRACKET},
+     29, 0, DEGREES, 0.5, 1e-15, 0},
+    {"function where an operator is expected", {"2", token::SIN, token::X}, 30, 0, DEGREES, 2, 0, 0},
+    {"inner bracket first",
+     {"2", token::TIMES, token::OPEN_BRACKET, "1", token::PLUS, token::OPEN_BRACKET, "3", token::MINUS, "1",
+      token::CLOSE_BRACKET, token::CLOSE_BRACKET},
+     0, 0, DEGREES, 6, 0, 0},
+    {"bracket content left to right",
+     {token::OPEN_BRACKET, "1", token::PLUS, "2", token::TIMES, "3", token::CLOSE_BRACKET, token::MINUS, "1"}, 0,
+     0, DEGREES, 8, 0, 0},
+    {"brackets side by side",
+     {token::OPEN_BRACKET, "1", token::PLUS, "2", token::CLOSE_BRACKET, token::TIMES, token::OPEN_BRACKET, "3",
+      token::PLUS, "4", token::CLOSE_BRACKET},
+     0, 0, DEGREES, 21, 0, 0},
+    {"parallel combination", {"10", token::PARALLEL, "10"}, 0, 0, DEGREES, 5, 0, 0},
+    {"decimal logarithm", {token::LOG, "100"}, 0, 0, DEGREES, 2, 0, 0},
+    {"natural logarithm", {token::LOGE, "1"}, 0, 0, DEGREES, 0, 0, 0},
+    {"e to the one", {token::E_POWER, "1"}, 0, 0, DEGREES, 2.718281828459045, 0, 0},
+    {"ten to the power", {token::TEN_POWER, "2"}, 0, 0, DEGREES, 100, 0, 0},
+    {"absolute value", {token::ABS, "-3.5"}, 0, 0, DEGREES, 3.5, 0, 0},
+    {"sine of thirty degrees", {token::SIN, "30"}, 0, 0, DEGREES, 0.5, 1e-15, 0},
+    {"sine of thirty radians", {token::SIN, "30"}, 0, 0, RADIANS, -0.9880316240928618, 1e-15, 0},
+    {"cosine of sixty degrees", {token::COS, "60"}, 0, 0, DEGREES, 0.5, 1e-15, 0},
+    {"tangent of forty-five degrees", {token::TAN, "45"}, 0, 0, DEGREES, 1, 1e-15, 0},
+    {"an angle mode other than R is degrees", {token::COS, "60"}, 0, 0, 0, 0.5, 1e-15, 0},
+    {"cosine of pi radians", {token::COS, token::PI}, 0, 0, RADIANS, -1, 0, 0},
+    {"sine of pi radians is near zero, not zero", {token::SIN, token::PI}, 0, 0, RADIANS, 1.2246467991473532e-16,
+     1e-30, 0},
+    {"arc tangent in degrees", {token::ARCTAN, "1"}, 0, 0, DEGREES, 45, 1e-13, 0},
+    {"arc tangent in radians", {token::ARCTAN, "1"}, 0, 0, RADIANS, PI / 4, 1e-15, 0},
+    {"each value passes through its text", {".1", token::PLUS, ".2"}, 0, 0, DEGREES, 0.3, 0, 0},
+    {"X passes through its text", {token::X}, 0.1 + 0.2, 0, DEGREES, 0.3, 0, 0},
+    {"Y and pi", {token::Y, token::TIMES, token::PI}, 0, 2, DEGREES, 6.283185307179586, 0, 0},
+    {"empty formula", {}, 0, 0, DEGREES, 0, 0, 0},
+    {"single number", {"7"}, 0, 0, DEGREES, 7, 0, 0},
+    {"division by zero keeps the left operand", {"1", token::DIVIDE, "0"}, 0, 0, DEGREES, 1, 0, 1},
+    {"parallel of two zeros", {token::X, token::PARALLEL, token::Y}, 0, 0, DEGREES, 0, 0, 1},
+    {"failed function token reads as zero", {token::SQUARE_ROOT, "-4", token::PLUS, "1"}, 0, 0, DEGREES, 1, 0, 1},
+    {"failed ten to the power reads as ten", {token::TEN_POWER, "400", token::PLUS, "1"}, 0, 0, DEGREES, 11, 0,
+     1},
+    {"overflow keeps the left operand", {"1D300", token::TIMES, "1D300", token::PLUS, "5"}, 0, 0, DEGREES, 1e300,
+     0, 1},
+    {"unreadable operand", {"2", token::PLUS, "1E400"}, 0, 0, DEGREES, 2, 0, 1},
+    {"two faults, evaluation goes on",
+     {token::LOG, "0", token::PLUS, "1", token::DIVIDE, "0", token::PLUS, "2"}, 0, 0, DEGREES, 3, 0, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EvaluateFormula, ::testing::ValuesIn(RESULT_CASES),
+                         [](const auto& p) { return test::caseName(p.param.story); });
+
+TEST(EvaluateFormulaFaults, TheTrapShowsTheFaultAndTheLineComesBack) {
+    const Formula formula = formulaOf({"1", token::DIVIDE, "0"});
+    Harness h;
+    h.then([&] { EXPECT_ROW(h, 25, "ERROR - Division by zero.  Press any key..."); }).press("k");
+    EvaluationSettings settings;
+    ASSERT_TRUE(h.run([&](App& app) {
+        showMessage(app, "Press ESC to break out...");
+        evaluateFormula(app, formula, settings, 0, 0);
+    }));
+    EXPECT_ROW(h, 25, "Press ESC to break out...");
+    EXPECT_EQ(h.program.solver.errorFlag, 1);
+}
+
+TEST(EvaluateFormulaFaults, TheFormulaIsLeftAsItWas) {
+    const Formula formula = formulaOf({token::OPEN_BRACKET, token::X, token::PLUS, token::RANDOM,
+                                       token::CLOSE_BRACKET, token::DIVIDE, "0"});
+    Formula copy = formula;
+    Harness h;
+    h.wait(0).press("k");
+    EvaluationSettings settings;
+    ASSERT_TRUE(h.run([&](App& app) { evaluateFormula(app, copy, settings, 1, 2); }));
+    EXPECT_EQ(copy.tokens, formula.tokens);
+    EXPECT_EQ(copy.tokenCount, formula.tokenCount);
+}
+
+// Bracket contents that never reduce to one value before ")": the reduction
+// polls the keyboard once per round, ignores other keys and stops at Esc.
+struct LoopCase {
+    std::string story;
+    std::vector<std::string_view> tokens;
+    double expected;
+};
+
+class EndlessBrackets : public ::testing::TestWithParam<LoopCase> {};
+
+TEST_P(EndlessBrackets, RepeatUntilEscAndThenFinish) {
+    const LoopCase& c = GetParam();
+    const Formula formula = formulaOf(c.tokens);
+    Harness h;
+    h.press("a", keys::F(1), keys::ESC, "z");
+    EvaluationSettings settings;
+    Evaluation outcome;
+    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 4, 0); }));
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(h.keyboard.reads(), 3);
+    EXPECT_EQ(h.keyboard.keysLeft(), 1u) << "nothing is read after the Esc";
+    EXPECT_EQ(outcome.result, c.expected);
+    EXPECT_EQ(h.program.solver.errorFlag, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndlessBrackets,
+    ::testing::ValuesIn(std::vector<LoopCase>{
+        {"empty pair", {token::OPEN_BRACKET, token::CLOSE_BRACKET}, 0},
+        {"closing before opening", {token::CLOSE_BRACKET, token::X, token::OPEN_BRACKET}, 0},
+        {"two operands without an operator",
+         {"5", token::TIMES, token::OPEN_BRACKET, "2", "3", token::CLOSE_BRACKET}, 10},
+        {"number followed by an unknown token", {token::OPEN_BRACKET, "2", "abc", token::CLOSE_BRACKET}, 2},
+    }),
+    [](const auto& p) { return test::caseName(p.param.story); });
+
+TEST(EvaluateFormulaEsc, EndsOnlyTheBracketBeingReduced) {
+    // The right bracket reduces in one round; the left one never does.
+    const Formula formula =
+        formulaOf({token::OPEN_BRACKET, "2", "3", token::CLOSE_BRACKET, token::PLUS, token::OPEN_BRACKET, "1",
+                   token::PLUS, "1", token::CLOSE_BRACKET, token::PLUS, "7"});
+    Harness h;
+    h.wait(0).press("q", keys::ESC);
+    EvaluationSettings settings;
+    Evaluation outcome;
+    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(h.keyboard.reads(), 3);
+    // After Esc the "(" and the entry after it go: 2 ) + 2 + 7, stuck at ")".
+    EXPECT_EQ(outcome.result, 2);
+}
+
+TEST(EvaluateFormulaRandom, EveryRndGetsItsOwnDraw) {
+    const Formula formula = formulaOf({token::RANDOM, token::MINUS, token::RANDOM});
+    Harness h;
+    EvaluationSettings settings;
+    Evaluation difference, single1, single2;
+    const Formula one = formulaOf({token::RANDOM});
+    ASSERT_TRUE(h.run([&](App& app) {
+        difference = evaluateFormula(app, formula, settings, 0, 0);
+        single1 = evaluateFormula(app, one, settings, 0, 0);
+        single2 = evaluateFormula(app, one, settings, 0, 0);
+    }));
+    EXPECT_NE(difference.result, 0);
+    EXPECT_LT(std::fabs(difference.result), 1);
+    EXPECT_NE(single1.result, single2.result);
+    for (double r : {single1.result, single2.result}) {
+        EXPECT_GE(r, 0);
+        EXPECT_LT(r, 1);
+        EXPECT_EQ(Text(singleToText(static_cast<float>(r))), doubleToText(r)) << "a single's text";
+    }
+}
+
+struct EchoCase {
+    std::string story;
+    std::vector<std::string_view> tokens;
+    double x;
+    std::vector<std::string> lines;  // UTF-8
+};
+
+class PrinterEcho : public ::testing::TestWithParam<EchoCase> {};
+
+TEST_P(PrinterEcho, PrintsTheWorkListAfterEveryStep) {
+    const EchoCase& c = GetParam();
+    const Formula formula = formulaOf(c.tokens);
+    Harness h;
+    EvaluationSettings settings{DEGREES, 1};
+    Evaluation outcome;
+    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, c.x, 0); }));
+    std::string expected;
+    for (const std::string& line : c.lines) expected += "\n" + utf8ToCp437(line);
+    ASSERT_EQ(h.printer.jobs.size(), 1u);
+    EXPECT_EQ(h.printer.jobs[0], expected);
+    EXPECT_EQ(h.printer.current, "");
+    EXPECT_EQ(settings.printerEcho, 0);
+    EXPECT_FALSE(outcome.printerFailed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrinterEcho,
+    ::testing::ValuesIn(std::vector<EchoCase>{
+        {"operators", {"2", token::PLUS, token::X, token::TIMES, "3"}, 1,
+         {"2+X*3", "2+ 1*3", " 3*3", " 9", " 9"}},
+        {"function in a bracket",
+         {token::OPEN_BRACKET, token::SQUARE_ROOT, token::X, token::CLOSE_BRACKET, token::TIMES, "2"}, 9,
+         {"(√X)*2", "(√ 9)*2", "( 3)*2", " 6", " 6"}},
+        {"empty formula", {}, 0, {"", "", ""}},
+    }),
+    [](const auto& p) { return test::caseName(p.param.story); });
+
+TEST(PrinterEcho, OffPrintsNothing) {
+    const Formula formula = formulaOf({"2", token::PLUS, "3"});
+    Harness h;
+    EvaluationSettings settings{DEGREES, 0};
+    ASSERT_TRUE(h.run([&](App& app) { evaluateFormula(app, formula, settings, 0, 0); }));
+    EXPECT_TRUE(h.printer.jobs.empty());
+    EXPECT_EQ(h.printer.current, "");
+}
+
+TEST(PrinterEcho, AFailureEndsTheEvaluationWithoutAResult) {
+    const Formula formula = formulaOf({token::OPEN_BRACKET, "1", token::PLUS, "1", token::CLOSE_BRACKET,
+                                       token::PLUS, "1", token::DIVIDE, "0"});
+    Harness h;
+    // The printer runs out of paper while the bracket is reduced; the next
+    // echo fails and nothing more is done (the division is never reached).
+    h.then([&] { h.printer.failWith = ERR_OUT_OF_PAPER; }).press("x");
+    h.then([&] { EXPECT_ROW(h, 25, "ERROR - Out of paper.  Press any key..."); }).press("k");
+    EvaluationSettings settings{DEGREES, 1};
+    Evaluation outcome;
+    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+    EXPECT_TRUE(outcome.printerFailed);
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(settings.printerEcho, 1);
+    EXPECT_EQ(h.program.solver.errorFlag, 1);
+    EXPECT_EQ(h.sound.beeps(), 1);
+    EXPECT_EQ(h.printer.current, "\n(1+1)+1/0\n(1+1)+1/0\n( 2)+1/0");
+}
+
+TEST(PrinterEcho, AFailedHandOverOfTheJobIsAPrinterFailure) {
+    rig::Rig r;
+    r.printer.failWith = ERR_DEVICE_FAULT;
+    r.printer.callsBeforeFailure = 6;  // three echoes of two calls each go through
+    const Formula formula = formulaOf({"7"});
+    EvaluationSettings settings{DEGREES, 1};
+    const Evaluation outcome = evaluateFormula(r.app, formula, settings, 0, 0);
+    EXPECT_TRUE(outcome.printerFailed);
+    EXPECT_EQ(settings.printerEcho, 1);
+    EXPECT_EQ(r.errorFlag, 1);
+    EXPECT_EQ(r.printer.current, "\n7\n7\n7");
+}
+
+TEST(PrinterEcho, AnArithmeticFaultStaysFlaggedThroughLaterEchoes) {
+    const Formula formula = formulaOf({"1", token::DIVIDE, "0", token::PLUS, "1"});
+    Harness h;
+    h.press("k");
+    EvaluationSettings settings{DEGREES, 1};
+    Evaluation outcome;
+    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+    EXPECT_EQ(outcome.result, 2);
+    EXPECT_FALSE(outcome.printerFailed);
+    EXPECT_EQ(h.program.solver.errorFlag, 1);
+}
+
+// Token lists of every shape (checked or not, brackets in any order, long and
+// short) evaluate exactly as the plain array-shifting model does: same result,
+// same flags, same echo, same key reads.
+Formula randomFormula(std::mt19937& random, int length) {
+    static const std::vector<std::string_view> pool = {
+        token::SIN, token::COS, token::TAN, token::ARCTAN, token::TEN_POWER, token::SQUARE_ROOT, token::LOG,
+        token::LOGE, token::E_POWER, token::ABS, token::PLUS, token::MINUS, token::TIMES, token::DIVIDE,
+        token::PARALLEL, token::POWER, token::OPEN_BRACKET, token::CLOSE_BRACKET, token::OPEN_BRACKET,
+        token::CLOSE_BRACKET, token::X, token::Y, token::PI, token::RANDOM, token::BLANK, "2", "0", "-1.5",
+        "1E400", "3", ".25", "abc", "7",
+    };
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    Formula f;
+    for (int k = 0; k < length; ++k) f.tokens[static_cast<std::size_t>(k)] = Text(pool[pick(random)]);
+    f.tokenCount = static_cast<std::int16_t>(length);
+    return f;
+}
+
+struct Observed {
+    Evaluation outcome;
+    std::int16_t errorFlag, printerEcho;
+    std::string printed;
+    long reads;
+    int beeps;
+};
+
+template <class Evaluate>
+Observed observe(const Formula& f, EvaluationSettings settings, int escPeriod, long printerCalls, Evaluate evaluate) {
+    rig::Rig r;
+    r.keyboard.escPeriod = escPeriod;
+    if (printerCalls >= 0) {
+        r.printer.failWith = ERR_OUT_OF_PAPER;
+        r.printer.callsBeforeFailure = printerCalls;
+    }
+    const Evaluation outcome = evaluate(r.app, f, settings, 2.5, -0.75);
+    std::string printed;
+    for (const std::string& job : r.printer.jobs) printed += job + "|";
+    return {outcome, r.errorFlag, settings.printerEcho, printed + r.printer.current, r.keyboard.reads,
+            r.sound.beeps};
+}
+
+TEST(WorkListBookkeeping, MatchesThePlainModelOnEveryShapeOfFormula) {
+    std::mt19937 random(20240);
+    for (int round = 0; round < 600; ++round) {
+        const int length = round % 10 == 0 ? MAX_TOKEN_ENTRIES - 1 - round % 7 : static_cast<int>(random() % 40);
+        const Formula f = randomFormula(random, length);
+        const EvaluationSettings settings{round % 3 == 0 ? RADIANS : DEGREES,
+                                          static_cast<std::int16_t>(round % 4 == 1 ? 1 : 0)};
+        const int escPeriod = 1 + static_cast<int>(random() % 5);
+        const long printerCalls = round % 8 == 1 ? static_cast<long>(random() % 40) : -1;
+        const Observed fast = observe(f, settings, escPeriod, printerCalls, evaluateFormula);
+        const Observed plain = observe(f, settings, escPeriod, printerCalls, rig::modelEvaluation);
+        std::string tokens;
+        for (int k = 0; k < f.tokenCount; ++k) tokens += f.tokens[static_cast<std::size_t>(k)] + " ";
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + toUtf8(tokens));
+        if (!fast.outcome.printerFailed) {
+            EXPECT_EQ(fast.outcome.result, plain.outcome.result);
+        }
+        EXPECT_EQ(fast.outcome.cancelled, plain.outcome.cancelled);
+        EXPECT_EQ(fast.outcome.printerFailed, plain.outcome.printerFailed);
+        EXPECT_EQ(fast.errorFlag, plain.errorFlag);
+        EXPECT_EQ(fast.printerEcho, plain.printerEcho);
+        EXPECT_EQ(fast.printed, plain.printed);
+        EXPECT_EQ(fast.reads, plain.reads);
+        EXPECT_EQ(fast.beeps, plain.beeps);
+        if (HasFailure()) break;
+    }
+}
+
+TEST(WorkListBookkeeping, AFullTableOfOperandsAndOperators) {
+    Formula f;
+    for (int k = 0; k < MAX_TOKEN_ENTRIES - 2; ++k)
+        f.tokens[static_cast<std::size_t>(k)] = k % 2 == 0 ? Text(token::X) : Text(token::PLUS);
+    f.tokenCount = MAX_TOKEN_ENTRIES - 2;  // 250 operands, 249 operators
+    rig::Rig r;
+    EvaluationSettings settings;
+    EXPECT_EQ(evaluateFormula(r.app, f, settings, 2, 0).result, 500);
+    f.tokens[MAX_TOKEN_ENTRIES - 2] = Text(token::PLUS);
+    f.tokenCount = MAX_TOKEN_ENTRIES - 1;  // ends with an operator before the end entry
+    EXPECT_EQ(evaluateFormula(r.app, f, settings, 2, 0).result, 500);
+    EXPECT_EQ(r.errorFlag, 0);
+}
+
+}  // namespace
+}  // namespace ohm
+
