@@ -195,9 +195,15 @@ void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int row
     }
     const int top = (rows - gridRows) / 2, left = (columns - Canvas::COLUMNS) / 2;
     const bool symbols = terminal.protocol == PictureProtocol::Symbols;
+    // A sixel image that reaches the terminal's last row would scroll the
+    // screen up a row when the cursor moves below it. In sixel display mode it
+    // does not scroll but starts at the screen's top left corner: the grid's
+    // left margin then becomes part of the image.
+    const bool displayMode = terminal.protocol == PictureProtocol::Sixel && top + gridRows >= rows;
+    const int margin = displayMode ? left : 0;
 
     Owned<ChafaCanvasConfig> config(chafa_canvas_config_new());
-    chafa_canvas_config_set_geometry(config.get(), Canvas::COLUMNS, gridRows);
+    chafa_canvas_config_set_geometry(config.get(), Canvas::COLUMNS + margin, gridRows);
     chafa_canvas_config_set_pixel_mode(config.get(), pixelModeOf(terminal.protocol));
     chafa_canvas_config_set_canvas_mode(config.get(), symbols ? CHAFA_CANVAS_MODE_INDEXED_16 : CHAFA_CANVAS_MODE_TRUECOLOR);
     chafa_canvas_config_set_bg_color(config.get(), 0x000000);
@@ -229,9 +235,18 @@ void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int row
         }
     } else {
         const std::string rgba = canvasRgba(canvas);
+        const int pad = margin * canvas.mode().cellWidth, width = canvas.width() + pad;
+        std::string padded;
+        if (pad > 0) {
+            const auto rowBytes = static_cast<std::size_t>(canvas.width()) * 4;
+            for (std::size_t y = 0; y < static_cast<std::size_t>(canvas.height()); ++y) {
+                for (int x = 0; x < pad; ++x) padded.append("\0\0\0\xFF", 4);
+                padded.append(rgba, y * rowBytes, rowBytes);
+            }
+        }
         chafa_canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                                     reinterpret_cast<const guint8*>(rgba.data()), canvas.width(), canvas.height(),
-                                     canvas.width() * 4);
+                                     reinterpret_cast<const guint8*>(pad > 0 ? padded.data() : rgba.data()), width,
+                                     canvas.height(), width * 4);
     }
 
     Owned<ChafaTermInfo> info(chafa_term_info_copy(chafa_term_db_get_fallback_info(chafa_term_db_get_default())));
@@ -261,7 +276,9 @@ void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int row
     } else {
         if (terminal.protocol == PictureProtocol::Kitty) out += KITTY_DELETE_ALL;
         moveTo(out, top + 1, left + 1);
+        if (displayMode) out += "\x1b[?80h";
         out.append(text);
+        if (displayMode) out += "\x1b[?80l";
     }
     g_string_free(printed, TRUE);
 }
