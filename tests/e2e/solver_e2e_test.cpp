@@ -1,0 +1,85 @@
+// The formula solver in a real terminal: a formula typed, tabulated, viewed,
+// saved to a formula file and loaded back, as a person would do it.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pty_terminal.h"
+#include "support/scratch.h"
+
+namespace ohm::e2e {
+namespace {
+
+const std::string F2 = "\x1b[12~", F4 = "\x1bOS", F7 = "\x1b[18~", F8 = "\x1b[19~", F9 = "\x1b[20~", ESC = "\x1b";
+
+TEST(SolverInATerminal, TypeTabulateViewSaveAndLoad) {
+    const test::TemporaryDirectory scratch;
+    const std::string dir = scratch.path().string();
+    PtyTerminal::Options o;
+    o.arguments = {OHMWISE_BINARY};
+    o.directory = dir;
+    PtyTerminal t(o);
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+
+    t.send(F2);
+    ASSERT_TRUE(t.waitForText("╡Angular-Degrees╞═══╡Printer OFF╞")) << t.screen();
+    EXPECT_EQ(t.row(4), "╔═════╡ Editing ╞════╗╔════════════════════╡Functions╞═════════════════════════╗");
+    t.send("x*n");
+    ASSERT_TRUE(t.waitForText("Enter Number : ")) << t.screen();
+    t.send("2\r");
+    ASSERT_TRUE(t.waitUntil([&] { return t.row(16) == "Formula : X*2"; })) << t.screen();
+    EXPECT_EQ(PtyTerminal::colourIndex(t.cell(16, 14).bg), 7) << "the cursor after the last token";
+
+    t.send(F2);
+    ASSERT_TRUE(t.waitForText("Enter the start value for X : ")) << t.screen();
+    t.send("1\r");
+    ASSERT_TRUE(t.waitForText("Enter the stop value for X : ")) << t.screen();
+    t.send("3\r");
+    ASSERT_TRUE(t.waitForText("Enter the step value for X : ")) << t.screen();
+    t.send("1\r");
+    ASSERT_TRUE(t.waitForText("Results calculated. Press any key.")) << t.screen();
+
+    t.send(" " + F4);
+    ASSERT_TRUE(t.waitForText("Press ESC to exit or SPACE for next screen...")) << t.screen();
+    EXPECT_EQ(t.row(16), " Result for X= 1          is  2");
+    EXPECT_EQ(t.row(17), " Result for X= 2          is  4");
+    EXPECT_EQ(t.row(18), " Result for X= 3          is  6");
+    t.send(" ");
+    ASSERT_TRUE(t.waitUntil([&] { return t.row(16) == "Formula : X*2" && t.row(17).empty(); })) << t.screen();
+
+    t.send(F8);
+    ASSERT_TRUE(t.waitForText("Enter formula description : ")) << t.screen();
+    t.send("Twice\r");
+    ASSERT_TRUE(t.waitForText("Enter Filename to save as : ")) << t.screen();
+    t.send("TWICE\r");
+    ASSERT_TRUE(t.waitUntil([&] { return t.row(25).empty(); })) << t.screen();
+    EXPECT_EQ(test::readBytes(dir + "/TWICE.FRM"), "Twice\r\nX\r\n*\r\n2\r\n\r\n");
+
+    t.send(F9);
+    ASSERT_TRUE(t.waitForText("ENTER to erase formula or enter filname to erase or ESC to exit : ")) << t.screen();
+    t.send("\r");
+    ASSERT_TRUE(t.waitForText("Press ENTER to erase formula or ESC")) << t.screen();
+    t.send("\r");
+    ASSERT_TRUE(t.waitUntil([&] { return t.row(16) == "Formula :"; })) << t.screen();
+
+    t.send(F7);
+    ASSERT_TRUE(t.waitForText("Enter filename to load : ")) << t.screen();
+    t.send("TWICE\r");
+    ASSERT_TRUE(t.waitForText("Twice -Press space to continue..")) << t.screen();
+    t.send(" ");
+    ASSERT_TRUE(t.waitUntil([&] { return t.row(16) == "Formula : X*2" && t.row(25).empty(); })) << t.screen();
+
+    t.send(ESC);
+    ASSERT_TRUE(t.waitForText("Main Menu")) << t.screen();
+    t.send(ESC);
+    ASSERT_TRUE(t.waitForText("Press ENTER to Quit")) << t.screen();
+    t.send("\r");
+    const int status = t.waitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace ohm::e2e
