@@ -139,6 +139,27 @@ TEST(PictureAsImage, EachProtocolSendsItsImageAtTheGridsCorner) {
     }
 }
 
+TEST(PictureAsImage, SixelsOnTheLastRowDoNotScrollTheScreen) {
+    const Canvas c = sample(2);
+    struct Case {
+        int rows;
+        bool displayMode;
+    };
+    for (const Case& k : {Case{25, true}, Case{26, false}, Case{40, false}}) {
+        SCOPED_TRACE(k.rows);
+        std::string out;
+        paintPicture(c, PictureTerminal{PictureProtocol::Sixel, 6, 13}, k.rows, 80, out);
+        const std::size_t on = out.find("\x1b[?80h"), image = out.find("\x1bP"), off = out.find("\x1b[?80l");
+        ASSERT_NE(image, std::string::npos);
+        EXPECT_EQ(on != std::string::npos, k.displayMode);
+        EXPECT_EQ(off != std::string::npos, k.displayMode);
+        if (k.displayMode) {
+            EXPECT_LT(on, image);
+            EXPECT_GT(off, image);
+        }
+    }
+}
+
 TEST(PictureAsImage, PixelsKeepTheModesColours) {
     Canvas two;
     two.setMode(*findGraphicsMode(2));
