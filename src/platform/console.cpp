@@ -21,6 +21,7 @@ void Console::setRows(int rows) {
     top_ = 1;
     bottom_ = rows;
     row_ = col_ = 1;
+    atLastCell_ = false;
     ++version_;
 }
 
@@ -43,12 +44,14 @@ void Console::clear() {
     }
     row_ = top_;
     col_ = 1;
+    atLastCell_ = false;
 }
 
 void Console::locate(int row, int column) {
     if (row < 1 || row > rows_ || column < 1 || column > COLUMNS) throw Fault{ERR_NOT_SOLVEABLE};
     row_ = row;
     col_ = column;
+    atLastCell_ = false;
 }
 
 void Console::scrollViewport() {
@@ -61,6 +64,7 @@ void Console::scrollViewport() {
 
 void Console::newLine() {
     col_ = 1;
+    atLastCell_ = false;
     if (row_ == rows_) return;  // the last row never scrolls
     if (row_ == bottom_) {
         scrollViewport();
@@ -70,12 +74,15 @@ void Console::newLine() {
 }
 
 void Console::put(std::uint8_t ch) {
+    if (atLastCell_) ++overflowed_;
     cells_[at(row_, col_)] = Cell{ch, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
     touch(row_);
     if (col_ < COLUMNS) {
         ++col_;
     } else if (row_ != rows_) {
         newLine();
+    } else {
+        atLastCell_ = true;
     }
 }
 
@@ -101,6 +108,7 @@ void Console::setViewport(int top, int bottom) {
     bottom_ = bottom;
     row_ = top;
     col_ = 1;
+    atLastCell_ = false;
 }
 
 void Console::liftViewport() {

@@ -69,6 +69,10 @@ public:
     std::vector<bool> takeChangedRows();
     void markAllChanged();
 
+    // Characters written after the output had reached the screen's last
+    // cell, each over that cell: text that did not fit on the screen.
+    std::uint64_t overflowedCharacters() const { return overflowed_; }
+
 private:
     void put(std::uint8_t ch);
     void newLine();
@@ -82,6 +86,8 @@ private:
     int fg_ = 7, bg_ = 0;
     int row_ = 1, col_ = 1;
     int top_ = 1, bottom_;
+    bool atLastCell_ = false;  // the last character went into the last cell and the cursor stayed there
+    std::uint64_t overflowed_ = 0;
 };
 
 }  // namespace ohm

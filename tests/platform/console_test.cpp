@@ -52,6 +52,23 @@ TEST(Console, TheLastRowNeverScrolls) {
     EXPECT_EQ(c.cursorRow(), 25);
 }
 
+TEST(Console, CountsTheCharactersThatRanPastTheLastCell) {
+    Console c;
+    c.locate(24, 80);
+    c.write("ab");  // wraps onto the last row
+    c.locate(25, 79);
+    c.write("cd");  // ends in the last cell
+    EXPECT_EQ(c.overflowedCharacters(), 0u);
+    c.write("ef");
+    EXPECT_EQ(c.overflowedCharacters(), 2u);
+    c.locate(25, 80);
+    c.write("g");
+    EXPECT_EQ(c.overflowedCharacters(), 2u) << "a placed cursor starts afresh";
+    c.write("h");
+    EXPECT_EQ(c.overflowedCharacters(), 3u);
+    EXPECT_EQ(c.charAt(25, 80), 'h');
+}
+
 TEST(Console, ViewportConfinesClearingAndScrolling) {
     Console c;
     for (int r = 1; r <= 25; ++r) {

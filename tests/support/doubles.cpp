@@ -25,7 +25,7 @@ void FakeClock::pause(double seconds) {
 Text ScriptKeyboard::readKey() {
     ++reads_;
     while (!script_.empty()) {
-        if (std::holds_alternative<WhenWaiting>(script_.front())) return Text();
+        if (std::holds_alternative<WhenWaiting>(script_.front())) return whileHeld ? whileHeld() : Text();
         auto item = std::move(script_.front());
         script_.pop_front();
         if (auto* check = std::get_if<Check>(&item)) {

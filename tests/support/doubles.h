@@ -53,6 +53,10 @@ public:
     std::size_t keysLeft() const;
     // How many times the program read the keyboard (finding a key or not).
     long reads() const { return reads_; }
+    // Asked at every read that finds no key because a check waits for the
+    // program to wait; a key it gives is delivered at once (a user who
+    // answers long work, with Esc for example).
+    std::function<Text()> whileHeld;
 
 private:
     struct WhenWaiting {
