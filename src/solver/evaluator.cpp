@@ -315,22 +315,18 @@ private:
     // Each entry takes a text of its own: X and Y theirs, π that of PI, and
     // every Rnd# a new draw.
     void substitute(double x, double y) {
-        Text xText, yText, piText;
-        trap_.step([&] { xText = doubleToText(x); });
-        trap_.step([&] { yText = doubleToText(y); });
-        trap_.step([&] { piText = doubleToText(app_.settings.PI); });
-        holders_[0] = std::move(xText);
-        holders_[1] = std::move(yText);
-        holders_[2] = std::move(piText);
-        std::array<bool, 3> known{};
-        std::array<Entry, 3> shared{};
+        const std::array<double, 3> values{x, y, app_.settings.PI};
+        enum class Made : std::uint8_t { NotYet, Done, Failed };
+        std::array<Made, 3> made{Made::NotYet, Made::NotYet, Made::NotYet};
+        std::array<Entry, 3> shared;
+        work_.setBase(work_.n());  // nothing removed yet: every entry is in its own slot
         for (int i = 0; i <= work_.n(); ++i) {
             Entry& e = work_.at(i);
-            int which = -1;
+            std::size_t w = 0;
             switch (e.kind) {
-                case Kind::X: which = 0; break;
-                case Kind::Y: which = 1; break;
-                case Kind::Pi: which = 2; break;
+                case Kind::X: w = 0; break;
+                case Kind::Y: w = 1; break;
+                case Kind::Pi: w = 2; break;
                 case Kind::Random: {
                     char text[MAX_SINGLE_TEXT + 1];
                     std::size_t size = 0;
@@ -340,16 +336,18 @@ private:
                 }
                 default: continue;
             }
-            const auto w = static_cast<std::size_t>(which);
-            if (holders_[w].empty()) continue;  // no text: the entry keeps its token
-            if (!known[w]) {
-                shared[w].refer(holders_[w], Kind::Other);
-                known[w] = true;
+            if (made[w] == Made::NotYet) {
+                // One text for all entries of the same variable, read once.
+                std::size_t size = 0;
+                if (trap_.step([&] { size = doubleToChars(values[w], holders_[w].data()); })) {
+                    shared[w].refer(std::string_view(holders_[w].data(), size), Kind::Other);
+                    trap_.step([&] { (void)shared[w].number(); });
+                    made[w] = Made::Done;
+                } else {
+                    made[w] = Made::Failed;
+                }
             }
-            e = shared[w];
-            // The shared text is read once for all its entries.
-            trap_.step([&] { (void)e.number(); });
-            shared[w] = e;
+            if (made[w] == Made::Done) e = shared[w];  // else the entry keeps its token
         }
     }
 
@@ -411,7 +409,7 @@ private:
     const bool radians_;
     const double degreesToRadians_;
     WorkList work_;
-    std::array<Text, 3> holders_;
+    std::array<std::array<char, MAX_DOUBLE_TEXT + 1>, 3> holders_;
     Text line_;
     bool escAnswered_ = false;
 };

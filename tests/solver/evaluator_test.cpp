@@ -198,6 +198,32 @@ TEST(EvaluateFormulaEsc, EndsOnlyTheBracketBeingReduced) {
     EXPECT_EQ(outcome.result, 2);
 }
 
+TEST(EvaluateFormulaEsc, AnEscAnsweringAnErrorBreaksOutOfABracketThatFailsEveryRound) {
+    // With X = 0 every round takes the logarithm of 0 (then of the empty text).
+    const Formula formula = formulaOf({token::CLOSE_BRACKET, token::OPEN_BRACKET, token::LOG, token::X});
+    Harness h;
+    h.press("k").wait(0).press(keys::ESC);
+    EvaluationSettings settings;
+    Evaluation outcome;
+    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(h.sound.beeps(), 2);
+    EXPECT_EQ(h.keyboard.reads(), 4) << "two answers, two polls";
+    EXPECT_EQ(h.program.solver.errorFlag, 1);
+}
+
+TEST(EvaluateFormulaEsc, AnEscAnsweringAnErrorInAClosedBracketDoesNotCancel) {
+    const Formula formula = formulaOf({token::OPEN_BRACKET, "1", token::DIVIDE, "0", token::CLOSE_BRACKET});
+    Harness h;
+    h.press(keys::ESC);
+    EvaluationSettings settings;
+    Evaluation outcome;
+    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(h.program.solver.errorFlag, 1);
+}
+
 TEST(EvaluateFormulaRandom, EveryRndGetsItsOwnDraw) {
     const Formula formula = formulaOf({token::RANDOM, token::MINUS, token::RANDOM});
     Harness h;
