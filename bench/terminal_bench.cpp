@@ -1,7 +1,9 @@
 // Presenting the console on a terminal: the cost of one frame in which one
 // row changed (what a key press usually causes), against a full repaint and
 // against merely copying the grid, all rendered into memory (and once into
-// /dev/null, to count the write) instead of a real terminal.
+// /dev/null, to count the write) instead of a real terminal; and the bytes a
+// clock tick and a key that changes nothing send, against sending each changed
+// row whole and against a full repaint.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +11,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/text.h"
 
 #include "platform/console.h"
 #include "platform/terminal/key_parser.h"
@@ -109,6 +113,92 @@ void BM_CopyGrid(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CopyGrid);
+
+// The main menu's screen: the frame, the entries with the first one
+// highlighted, the hint and the clock.
+void drawMenu(Console& console, const char* time) {
+    console.setColour(7, 0);
+    console.locate(2, 2);
+    console.write(ohm::cp437("│") + time + ohm::cp437(" │ OHMWISE Version 1.4 │06-11-2024│"));
+    for (int r = 5; r <= 14; ++r) {
+        console.locate(r, 1);
+        console.setColour(7, 0);
+        console.write(ohm::cp437("║"));
+        console.setColour(r == 5 ? 0 : 7, r == 5 ? 7 : 0);
+        console.write(ohm::cp437("F1- Scientific Calc "));
+        console.setColour(7, 0);
+        console.write(ohm::cp437("║║") + ohm::Text(56, ' ') + ohm::cp437("║"));
+    }
+    console.locate(25, 1);
+    console.write(ohm::Text(80, ' '));
+    console.locate(25, 1);
+    console.write("ESC-Exit      Alt F1/F2/F3 - Forgnd/Bkgnd/Save Colors      Alt-(D)OS Shell");
+}
+
+// Baseline: every changed row sent whole, as the screen was presented before
+// the painter compared cells.
+void paintChangedRowsWhole(Console& console, const ohm::ScreenPainter& painter, std::string& out) {
+    const std::vector<bool> changed = console.takeChangedRows();
+    for (int r = 1; r <= console.rows(); ++r) {
+        if (!changed[static_cast<std::size_t>(r - 1)]) continue;
+        out += "\x1b[" + std::to_string(r) + ";1H";
+        int attribute = -1;
+        for (int c = 1; c <= console.columns(); ++c) {
+            const ohm::Cell& cell = console.cell(r, c);
+            if (cell.fg * 16 + cell.bg != attribute) {
+                attribute = cell.fg * 16 + cell.bg;
+                out += painter.colours(cell.fg, cell.bg);
+            }
+            ohm::appendUtf8(out, ohm::cp437ToUnicode(cell.ch));
+        }
+    }
+}
+
+enum class Present { ChangedCells, ChangedRowsWhole, FullRepaint };
+
+// One clock tick (the clock writes its whole time) or one key that changes
+// nothing (the menu writes its entries and hint again), presented one way;
+// the counter "bytes" is what one of them sends to the terminal.
+void present(benchmark::State& state, bool tick, Present how) {
+    Console console;
+    drawMenu(console, "12:00:00pm");
+    ohm::ScreenPainter painter(ohm::Palette::Sixteen);
+    std::string out;
+    painter.paint(console, out);
+    const char* times[2] = {"12:00:01pm", "12:00:02pm"};
+    int round = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        if (tick) {
+            console.locate(2, 3);
+            console.setColour(7, 0);
+            console.write(times[++round & 1]);
+        } else {
+            drawMenu(console, times[round & 1]);
+        }
+        out.clear();
+        if (how == Present::ChangedCells) {
+            painter.paint(console, out);
+        } else if (how == Present::ChangedRowsWhole) {
+            paintChangedRowsWhole(console, painter, out);
+        } else {
+            painter.invalidate();
+            painter.paint(console, out);
+        }
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_ClockTick(benchmark::State& state, Present how) { present(state, true, how); }
+void BM_NoOpKey(benchmark::State& state, Present how) { present(state, false, how); }
+BENCHMARK_CAPTURE(BM_ClockTick, changed_cells, Present::ChangedCells);
+BENCHMARK_CAPTURE(BM_ClockTick, baseline_changed_rows_whole, Present::ChangedRowsWhole);
+BENCHMARK_CAPTURE(BM_ClockTick, baseline_full_repaint, Present::FullRepaint);
+BENCHMARK_CAPTURE(BM_NoOpKey, changed_cells, Present::ChangedCells);
+BENCHMARK_CAPTURE(BM_NoOpKey, baseline_changed_rows_whole, Present::ChangedRowsWhole);
+BENCHMARK_CAPTURE(BM_NoOpKey, baseline_full_repaint, Present::FullRepaint);
 
 // Key input: a typical burst of terminal bytes through the key parser.
 void BM_ParseKeys(benchmark::State& state) {

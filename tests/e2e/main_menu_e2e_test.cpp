@@ -11,12 +11,15 @@
 #include <string>
 
 #include "pty_terminal.h"
+#include "support/case_name.h"
 #include "support/scratch.h"
 
 namespace ohm::e2e {
 namespace {
 
-const std::string DOWN = "\x1b[B", UP = "\x1b[A", F10 = "\x1b[21~", ALT_F1 = "\x1b[1;3P", ALT_F3 = "\x1b[1;3R";
+// What xterm sends for the keys.
+const std::string DOWN = "\x1b[B", UP = "\x1b[A", F10 = "\x1b[21~", ALT_F1 = "\x1b[1;3P", ALT_F2 = "\x1b[1;3Q",
+                  ALT_F3 = "\x1b[1;3R", ESC = "\x1b";
 
 class MainMenuInATerminal : public ::testing::Test {
 protected:
@@ -25,6 +28,9 @@ protected:
         o.arguments = {OHMWISE_BINARY};
         o.directory = dir_;
         o.environment["TERM"] = term;
+        o.environment["SHELL"] = "/bin/sh";
+        o.environment["ENV"] = "";
+        o.environment["PS1"] = "PROMPT> ";
         return o;
     }
     std::string colourFile() const { return test::readBytes(dir_ + "/OHMWISE.CLR"); }
@@ -103,6 +109,81 @@ TEST_F(MainMenuInATerminal, SavedColoursComeBackAtTheNextStart) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     EXPECT_FALSE(t.altScreen()) << "the terminal is restored after a signal";
     EXPECT_TRUE(t.cursorVisible());
+}
+
+TEST_F(MainMenuInATerminal, KeysTypedWhileTheScreenDoesNotFitDoNothing) {
+    PtyTerminal::Options o = options();
+    o.rows = 24;
+    PtyTerminal t(o);
+    ASSERT_TRUE(t.waitForText("OHMWISE needs a terminal of at least 80x25; this one is 80x24")) << t.screen();
+    t.send(DOWN + F10);
+    t.pump(std::chrono::milliseconds(100));
+    t.send(ESC);
+    t.pump(std::chrono::milliseconds(100));
+    t.send("\r");
+    t.pump(std::chrono::milliseconds(300));
+    ASSERT_EQ(t.waitExit(std::chrono::milliseconds(0)), -1) << "Esc and Enter quit unseen";
+    t.resize(25, 80);
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    EXPECT_EQ(background(t, 5), 7) << "the highlight is still on the first entry";
+    EXPECT_FALSE(t.shows("Hit any key")) << t.screen();
+    EXPECT_FALSE(t.shows("Press ENTER to Quit")) << t.screen();
+}
+
+// Terminals with fewer colours: the text colour dark grey (Alt-F1 once)
+// leaves the entries and the highlighted one readable.
+class FewColours : public MainMenuInATerminal, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FewColours, DarkGreyTextKeepsTheMenuReadable) {
+    PtyTerminal t(options(GetParam()));
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    t.pump(std::chrono::milliseconds(200));
+    const std::size_t before = t.output().size();
+    t.send(ALT_F1);  // the whole screen is drawn again
+    ASSERT_TRUE(t.waitUntil([&] { return t.output().size() > before + 1000; }));
+    t.pump(std::chrono::milliseconds(200));
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    const VTermScreenCell entry = t.cell(6, 2), highlight = t.cell(5, 2);
+    if (std::string(GetParam()) == "vt100") {
+        EXPECT_EQ(entry.attrs.reverse, 0u);
+        EXPECT_EQ(highlight.attrs.reverse, 1u);
+    } else {
+        EXPECT_NE(PtyTerminal::colourIndex(entry.fg), PtyTerminal::colourIndex(entry.bg));
+        EXPECT_NE(PtyTerminal::colourIndex(highlight.fg), PtyTerminal::colourIndex(highlight.bg));
+        EXPECT_EQ(PtyTerminal::colourIndex(highlight.bg), PtyTerminal::colourIndex(entry.fg)) << "swapped colours";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, FewColours, ::testing::Values("xterm", "linux", "vt100"),
+                         [](const auto& term) { return test::caseName(term.param); });
+
+TEST_F(MainMenuInATerminal, AltDAsMetaOpensTheInterpreterOnAScreenClearedInTheColourPair) {
+    PtyTerminal t(options("xterm"));
+    t.emulate("user@host:~$ ls\r\nold-file-1  old-file-2\r\nuser@host:~$ ohmwise\r\n");  // the screen before
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    t.send(ALT_F2);  // blue background
+    ASSERT_TRUE(t.waitUntil([&] { return background(t, 6) == 4; })) << t.screen();
+
+    t.send("\xc3\xa4");  // xterm's Alt-D in UTF-8 mode: "ä"
+    ASSERT_TRUE(t.waitUntil([&] { return !t.altScreen() && t.shows("PROMPT>"); })) << t.screen();
+    EXPECT_EQ(t.row(1), "Enter 'EXIT' to return to OHMWISE");
+    EXPECT_EQ(t.row(2), "");
+    EXPECT_EQ(t.row(3).rfind("Free Memory : ", 0), 0u) << t.row(3);
+    EXPECT_FALSE(t.shows("old-file-1")) << t.screen();
+    for (const auto& [r, c] : {std::pair{1, 1}, std::pair{1, 60}, std::pair{12, 40}, std::pair{25, 80}}) {
+        EXPECT_EQ(PtyTerminal::colourIndex(t.cell(r, c).bg), 4) << r << "," << c;
+        EXPECT_EQ(PtyTerminal::colourIndex(t.cell(r, c).fg), 7) << r << "," << c;
+    }
+    t.send("EXIT\r");
+    ASSERT_TRUE(t.waitUntil([&] { return t.altScreen() && t.shows("Alt-(D)OS Shell"); })) << t.screen();
+
+    t.send("\xe4");  // the same as one eight-bit byte
+    ASSERT_TRUE(t.waitUntil([&] { return !t.altScreen() && t.shows("PROMPT>"); })) << t.screen();
+    EXPECT_EQ(t.row(1), "Enter 'EXIT' to return to OHMWISE") << "the second visit starts at the top again";
+    const std::string screen = t.screen();
+    EXPECT_EQ(screen.find("Free Memory"), screen.rfind("Free Memory")) << screen;
+    t.send("EXIT\r");
+    ASSERT_TRUE(t.waitUntil([&] { return t.altScreen() && t.shows("Alt-(D)OS Shell"); })) << t.screen();
 }
 
 }  // namespace

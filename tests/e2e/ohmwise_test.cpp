@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "pty_terminal.h"
@@ -98,6 +99,41 @@ TEST_F(InScratchDirectory, OhmwiseStartsDrawsAndEndsOnEsc) {
     EXPECT_EQ(exitCode(t.waitExit()), 0) << t.screen();
     EXPECT_FALSE(t.altScreen());
     EXPECT_TRUE(t.cursorVisible());
+}
+
+// How often the process's main thread has gone to sleep so far.
+long sleepsOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    return -1;
+}
+
+TEST_F(InScratchDirectory, IdleItWakesForTheClockAndSendsOnlyWhatChanged) {
+    PtyTerminal::Options o;
+    o.arguments = {OHMWISE_BINARY};
+    o.directory = dir_;
+    PtyTerminal t(o);
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    t.pump(std::chrono::milliseconds(1200));  // the clock is up
+
+    const long sleeps = sleepsOf(t.pid());
+    ASSERT_GE(sleeps, 0);
+    const std::size_t bytes = t.output().size();
+    t.pump(std::chrono::milliseconds(3000));
+    // About once a second, for the clock; a tick sends the few cells of the time that changed.
+    EXPECT_LE(sleepsOf(t.pid()) - sleeps, 3 * 2 + 2);
+    EXPECT_LE(t.output().size() - bytes, 4 * 40u);
+
+    // A letter changes nothing in the main menu: nothing but the clock is sent.
+    const std::size_t beforeKeys = t.output().size();
+    for (int i = 0; i < 5; ++i) {
+        t.send("q");
+        t.pump(std::chrono::milliseconds(100));
+    }
+    EXPECT_LE(t.output().size() - beforeKeys, 2 * 40u);
+    EXPECT_TRUE(t.shows("Alt-(D)OS Shell"));
 }
 
 }  // namespace

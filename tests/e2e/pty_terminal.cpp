@@ -105,6 +105,8 @@ void PtyTerminal::send(const std::string& bytes) {
     }
 }
 
+void PtyTerminal::emulate(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
+
 void PtyTerminal::pump(std::chrono::milliseconds time) {
     const auto end = std::chrono::steady_clock::now() + time;
     for (;;) {

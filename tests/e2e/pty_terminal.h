@@ -35,6 +35,9 @@ public:
 
     // Typing: the bytes a terminal sends for keys.
     void send(const std::string& bytes);
+    // Bytes shown by the emulator as if written before: what the terminal
+    // held when the program started, when called before the first pump.
+    void emulate(const std::string& bytes);
     // Takes what the program wrote within `time` into the emulator.
     void pump(std::chrono::milliseconds time = 0ms);
     // Pumps until `condition` holds or `timeout` passes; the last check's result.
