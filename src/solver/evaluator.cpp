@@ -168,6 +168,23 @@ public:
         return slots_[static_cast<std::size_t>(walk(p) - 1)];
     }
 
+    // Entries p..p+count-1 in one walk.
+    template <std::size_t COUNT>
+    std::array<Entry*, COUNT> run(int p) {
+        std::array<Entry*, COUNT> entries;
+        int k = p - 1 <= base_ ? p : walk(p - 1);  // the node before entry p
+        for (std::size_t j = 0; j < COUNT; ++j) {
+            const int index = p + static_cast<int>(j);
+            if (index > n_) {
+                entries[j] = &beyond(index);
+            } else {
+                k = next_[static_cast<std::size_t>(k)];
+                entries[j] = &slots_[static_cast<std::size_t>(k - 1)];
+            }
+        }
+        return entries;
+    }
+
     // Entry p goes; the entries after it move down by one, n decreases. The
     // entries past n do not move, except that the one just past the old n is
     // copied down into the old n's place; with p past n nothing moves at all
@@ -182,6 +199,18 @@ public:
             beyond_[static_cast<std::size_t>(n_)] = slots_[static_cast<std::size_t>(lastNode - 1)];
             unlink(lastNode);
         }
+        --n_;
+    }
+
+    // remove(p) for the entry `e` found at p: a live entry is unlinked at once.
+    void remove(int p, const Entry& e) {
+        const auto slot = static_cast<std::size_t>(&e - slots_.data());
+        if (p > n_ || &e < slots_.data() || slot >= slots_.size()) {
+            remove(p);
+            return;
+        }
+        unlink(static_cast<int>(slot) + 1);
+        if (spill_) beyond_[static_cast<std::size_t>(n_)] = beyond(n_ + 1);
         --n_;
     }
 
@@ -289,7 +318,7 @@ public:
             bool closed = false;
             do {
                 escAnswered_ = false;
-                if (!reduceOnce(i)) return false;
+                if (reduceOnce(i) == Step::PrinterFailed) return false;
                 key = app_.platform.inkey();
                 closed = work_.at(i + 2).kind == Kind::Close;
             } while (!closed && key != keys::ESC && !escAnswered_);
@@ -300,8 +329,13 @@ public:
 
         work_.setBase(-1);
         const int m = work_.n();
-        for (int r = 0; r <= m; ++r)
-            if (!reduceOnce(-1)) return false;
+        // A round that changes nothing leaves the list as it was, so every
+        // later round would change nothing either.
+        for (int r = 0; r <= m; ++r) {
+            const Step step = reduceOnce(-1);
+            if (step == Step::PrinterFailed) return false;
+            if (step == Step::Nothing) break;
+        }
 
         double result = 0;
         trap_.step([&] { result = work_.at(0).number(); });
@@ -351,41 +385,46 @@ private:
         }
     }
 
-    bool applyFunction(int q) {
-        Entry& f = work_.at(q);
-        if (!isFunction(f.kind)) return true;
+    enum class Step { Nothing, Done, PrinterFailed };
+
+    Step applyFunction(int q) {
+        const auto [f, operand] = work_.run<2>(q);
+        if (!isFunction(f->kind)) return Step::Nothing;
         char text[MAX_DOUBLE_TEXT + 1];
         std::size_t size = 0;
-        const Kind kind = f.kind;
+        const Kind kind = f->kind;
         if (trap_.step([&] {
-                const double v = work_.at(q + 1).number();
+                const double v = operand->number();
                 size = doubleToChars(functionValue(kind, v, radians_, degreesToRadians_), text);
             }))
-            work_.at(q).store(text, size);
+            f->store(text, size);
         else
             noteAnswer();
-        work_.remove(q + 1);
-        return echo();
+        work_.remove(q + 1, *operand);
+        return echo() ? Step::Done : Step::PrinterFailed;
     }
 
-    bool reduceOnce(int i) {
-        if (!applyFunction(i + 1)) return false;
-        if (!applyFunction(i + 3)) return false;
-        const Kind op = work_.at(i + 2).kind;
-        if (!isOperator(op)) return true;
+    Step reduceOnce(int i) {
+        const Step first = applyFunction(i + 1);
+        if (first == Step::PrinterFailed) return first;
+        const Step second = applyFunction(i + 3);
+        if (second == Step::PrinterFailed) return second;
+        const auto [left, sign, right] = work_.run<3>(i + 1);
+        const Kind op = sign->kind;
+        if (!isOperator(op)) return first == Step::Nothing && second == Step::Nothing ? Step::Nothing : Step::Done;
         char text[MAX_DOUBLE_TEXT + 1];
         std::size_t size = 0;
         if (trap_.step([&] {
-                const double a = work_.at(i + 1).number();
-                const double b = work_.at(i + 3).number();
+                const double a = left->number();
+                const double b = right->number();
                 size = doubleToChars(operatorValue(op, a, b), text);
             }))
-            work_.at(i + 1).store(text, size);
+            left->store(text, size);
         else
             noteAnswer();
-        work_.remove(i + 2);
-        work_.remove(i + 2);
-        return echo();
+        work_.remove(i + 2, *sign);
+        work_.remove(i + 2, *right);
+        return echo() ? Step::Done : Step::PrinterFailed;
     }
 
     void noteAnswer() {
