@@ -82,6 +82,7 @@ void showFormula(App& app, SolverRecords& records) {
     const Settings& s = app.settings;
     Formula& formula = records.formula;
 
+    console.setColour(s.foregroundColour, s.backgroundColour);
     clearRows(app, FORMULA_FIRST_ROW, 24);
     const Text label = "Formula : ";
     writeAt(app, FORMULA_FIRST_ROW, 1, label);
