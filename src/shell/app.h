@@ -39,6 +39,9 @@ struct App {
     // caught only by the main menu's step around it (the harness fails the
     // test that caused it).
     std::function<void(int)> onEscapedFault;
+    // Told of every error a trap reports, before it shows it: which trap and
+    // which number (for tests).
+    std::function<void(TrapKind, int)> onTrapReport;
 
     // Set when the user confirms quitting; the main loop then ends.
     bool quitRequested = false;

@@ -29,6 +29,7 @@ Text errorMessage(int number) {
 void errorText(App& app, int number) { app.platform.console.write(errorMessage(number) + ".  Press any key..."); }
 
 void ErrorTrap::report(int number) {
+    if (app_.onTrapReport) app_.onTrapReport(kind_, number);
     if (kind_ == TrapKind::Probe) {
         app_.platform.display.probeFailed = 1;
         return;

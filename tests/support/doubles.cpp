@@ -72,18 +72,25 @@ int RecordingSound::beeps() const {
 
 int RecordingSound::tones() const { return static_cast<int>(events.size()) - beeps(); }
 
+namespace {
+void printerCall(RecordingPrinter& p) {
+    ++p.calls;
+    if (p.failWith && (!p.failOnlyCall || *p.failOnlyCall == p.calls)) throw Fault{*p.failWith};
+}
+}  // namespace
+
 void RecordingPrinter::write(const Text& text) {
-    if (failWith) throw Fault{*failWith};
+    printerCall(*this);
     current += text;
 }
 
 void RecordingPrinter::writeLine(const Text& text) {
-    if (failWith) throw Fault{*failWith};
+    printerCall(*this);
     current += text + "\n";
 }
 
 void RecordingPrinter::endJob() {
-    if (failWith) throw Fault{*failWith};
+    printerCall(*this);
     if (!current.empty()) jobs.push_back(current);
     current.clear();
 }
@@ -93,38 +100,44 @@ void FakeSystem::runCommandInterpreter() {
     ++interpreterRuns;
 }
 
+void FaultyFiles::enter(Operation operation, const std::optional<int>& error) {
+    ++calls[operation];
+    if (error) throw Fault{*error};
+    if (const auto failing = errorOn.find(operation); failing != errorOn.end()) throw Fault{failing->second};
+}
+
 std::string FaultyFiles::readRecord(const Text& name, int length, long number) {
-    if (readError) throw Fault{*readError};
+    enter(Operation::ReadRecord, readError);
     return inner_.readRecord(name, length, number);
 }
 
 void FaultyFiles::writeRecord(const Text& name, int length, long number, const std::string& bytes) {
-    if (writeError) throw Fault{*writeError};
+    enter(Operation::WriteRecord, writeError);
     inner_.writeRecord(name, length, number, bytes);
 }
 
 void FaultyFiles::writeText(const Text& name, const std::string& content) {
-    if (writeError) throw Fault{*writeError};
+    enter(Operation::WriteText, writeError);
     inner_.writeText(name, content);
 }
 
 std::string FaultyFiles::readText(const Text& name) {
-    if (readError) throw Fault{*readError};
+    enter(Operation::ReadText, readError);
     return inner_.readText(name);
 }
 
 std::int64_t FaultyFiles::fileLength(const Text& name) {
-    if (readError) throw Fault{*readError};
+    enter(Operation::FileLength, readError);
     return inner_.fileLength(name);
 }
 
 void FaultyFiles::remove(const Text& name) {
-    if (writeError) throw Fault{*writeError};
+    enter(Operation::Remove, writeError);
     inner_.remove(name);
 }
 
 Listing FaultyFiles::list(const Text& pattern) {
-    if (readError) throw Fault{*readError};
+    enter(Operation::List, readError);
     return inner_.list(pattern);
 }
 

@@ -2,6 +2,7 @@
 // Test doubles for the platform's devices.
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -103,6 +104,10 @@ public:
     void endJob() override;
 
     std::optional<int> failWith;  // every call raises this error while set
+    // With failWith: only the call of this number fails (counted from 1 over
+    // all calls), the others print.
+    std::optional<long> failOnlyCall;
+    long calls = 0;
     std::string current;
     std::vector<std::string> jobs;
 };
@@ -118,9 +123,11 @@ public:
 };
 
 // Files that fail: wraps real files and raises `writeError` on every write,
-// `readError` on every read while set.
+// `readError` on every read while set, and `errorOn` on the operations it names.
 class FaultyFiles : public Files {
 public:
+    enum class Operation { ReadRecord, WriteRecord, WriteText, ReadText, FileLength, Remove, List };
+
     explicit FaultyFiles(Files& inner) : inner_(inner) {}
     std::string readRecord(const Text& name, int length, long number) override;
     void writeRecord(const Text& name, int length, long number, const std::string& bytes) override;
@@ -131,8 +138,11 @@ public:
     Listing list(const Text& pattern) override;
 
     std::optional<int> readError, writeError;
+    std::map<Operation, int> errorOn;
+    std::map<Operation, int> calls;  // how often each operation was asked for
 
 private:
+    void enter(Operation operation, const std::optional<int>& error);
     Files& inner_;
 };
 
