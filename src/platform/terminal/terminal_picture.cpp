@@ -184,6 +184,77 @@ std::string canvasRgba(const Canvas& canvas) {
     return rgba;
 }
 
+namespace {
+
+Owned<ChafaCanvasConfig> pictureConfig(PictureProtocol protocol) {
+    Owned<ChafaCanvasConfig> config(chafa_canvas_config_new());
+    chafa_canvas_config_set_pixel_mode(config.get(), pixelModeOf(protocol));
+    chafa_canvas_config_set_canvas_mode(config.get(), protocol == PictureProtocol::Symbols ? CHAFA_CANVAS_MODE_INDEXED_16
+                                                                                           : CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_bg_color(config.get(), 0x000000);
+    chafa_canvas_config_set_fg_color(config.get(), 0xFFFFFF);
+    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+    return config;
+}
+
+std::string printed(ChafaCanvas* picture) {
+    Owned<ChafaTermInfo> info(chafa_term_info_copy(chafa_term_db_get_fallback_info(chafa_term_db_get_default())));
+    GString* text = chafa_canvas_print(picture, info.get());
+    std::string bytes(text->str, text->len);
+    g_string_free(text, TRUE);
+    return bytes;
+}
+
+// Text rows first..last of the canvas as braille symbols, with the text
+// written on the canvas as its characters, from terminal row `top` + first.
+void paintSymbolRows(const Canvas& canvas, int first, int last, int top, int left, std::string& out) {
+    const int count = last - first + 1;
+    Owned<ChafaCanvasConfig> config = pictureConfig(PictureProtocol::Symbols);
+    chafa_canvas_config_set_geometry(config.get(), Canvas::COLUMNS, count);
+    Owned<ChafaSymbolMap> map(chafa_symbol_map_new());
+    chafa_symbol_map_add_by_tags(map.get(), static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE));
+    chafa_canvas_config_set_symbol_map(config.get(), map.get());
+    Owned<ChafaCanvas> picture(chafa_canvas_new(config.get()));
+
+    const std::string rgba = cellSizedRgba(canvas);
+    const std::size_t rowBytes = Canvas::COLUMNS * 8 * 4;
+    chafa_canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+                                 reinterpret_cast<const guint8*>(rgba.data()) + static_cast<std::size_t>(first - 1) * 8 * rowBytes,
+                                 Canvas::COLUMNS * 8, count * 8, static_cast<gint>(rowBytes));
+    // Every cell in the foreground colour on black, as the picture is drawn
+    // (chafa would mix the colours of a cell's pixels).
+    const auto foreground = static_cast<gint>(rgbOf(canvas, canvas.foreground()));
+    for (int r = first; r <= last; ++r) {
+        for (int c = 1; c <= Canvas::COLUMNS; ++c) {
+            const std::uint8_t code = canvas.charAt(r, c);
+            if (code != 0) chafa_canvas_set_char_at(picture.get(), c - 1, r - first, cp437ToUnicode(code));
+            chafa_canvas_set_colors_at(picture.get(), c - 1, r - first, foreground, 0);
+        }
+    }
+    const std::string text = printed(picture.get());
+    // One terminal row after another: a line feed would not return the carriage here.
+    std::size_t start = 0;
+    for (int row = first; row <= last && start <= text.size(); ++row) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        moveTo(out, top + row, left + 1);
+        // A braille cell without dots goes out as a blank.
+        const std::string_view line = std::string_view(text).substr(start, end - start);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line.substr(i, 3) == "\u2800") {
+                out += ' ';
+                i += 2;
+            } else {
+                out += line[i];
+            }
+        }
+        out += "\x1b[0m";
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int rows, int columns, std::string& out) {
     if (!canvas.active()) return;
     const int gridRows = canvas.textRows();
@@ -194,93 +265,36 @@ void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int row
         return;
     }
     const int top = (rows - gridRows) / 2, left = (columns - Canvas::COLUMNS) / 2;
-    const bool symbols = terminal.protocol == PictureProtocol::Symbols;
-    // A sixel image that reaches the terminal's last row would scroll the
-    // screen up a row when the cursor moves below it. In sixel display mode it
-    // does not scroll but starts at the screen's top left corner: the grid's
-    // left margin then becomes part of the image.
-    const bool displayMode = terminal.protocol == PictureProtocol::Sixel && top + gridRows >= rows;
-    const int margin = displayMode ? left : 0;
+    if (terminal.protocol == PictureProtocol::Symbols) {
+        paintSymbolRows(canvas, 1, gridRows, top, left, out);
+        return;
+    }
 
-    Owned<ChafaCanvasConfig> config(chafa_canvas_config_new());
-    chafa_canvas_config_set_geometry(config.get(), Canvas::COLUMNS + margin, gridRows);
-    chafa_canvas_config_set_pixel_mode(config.get(), pixelModeOf(terminal.protocol));
-    chafa_canvas_config_set_canvas_mode(config.get(), symbols ? CHAFA_CANVAS_MODE_INDEXED_16 : CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_bg_color(config.get(), 0x000000);
-    chafa_canvas_config_set_fg_color(config.get(), 0xFFFFFF);
-    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
-    Owned<ChafaSymbolMap> map(chafa_symbol_map_new());
-    chafa_symbol_map_add_by_tags(map.get(), static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE));
-    chafa_canvas_config_set_symbol_map(config.get(), map.get());
-    if (!symbols) {
-        // The image fills the grid's cells as the terminal draws them.
-        const int cw = terminal.cellWidth > 0 ? terminal.cellWidth : 10, ch = terminal.cellHeight > 0 ? terminal.cellHeight : 20;
+    // The image covers every text row but the last: after an image the
+    // terminal puts the cursor on the row below it, which would scroll the
+    // screen were the image to reach the bottom. The last row (the key row or
+    // a label) goes out as symbols and text.
+    const int imageRows = gridRows - 1;
+    const int cw = terminal.cellWidth > 0 ? terminal.cellWidth : 10, ch = terminal.cellHeight > 0 ? terminal.cellHeight : 20;
+    Owned<ChafaCanvasConfig> config = pictureConfig(terminal.protocol);
+    if (terminal.protocol == PictureProtocol::Sixel) {
+        // Sixels come in bands six pixels high: a whole number of bands that
+        // fits the rows, so that no band reaches into the last row.
+        chafa_canvas_config_set_cell_geometry(config.get(), cw, 6);
+        chafa_canvas_config_set_geometry(config.get(), Canvas::COLUMNS, imageRows * ch / 6);
+    } else {
         chafa_canvas_config_set_cell_geometry(config.get(), cw, ch);
+        chafa_canvas_config_set_geometry(config.get(), Canvas::COLUMNS, imageRows);
     }
     Owned<ChafaCanvas> picture(chafa_canvas_new(config.get()));
-
-    if (symbols) {
-        const std::string rgba = cellSizedRgba(canvas);
-        chafa_canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                                     reinterpret_cast<const guint8*>(rgba.data()), Canvas::COLUMNS * 8, gridRows * 8,
-                                     Canvas::COLUMNS * 8 * 4);
-        for (int r = 1; r <= gridRows; ++r) {
-            for (int c = 1; c <= Canvas::COLUMNS; ++c) {
-                const std::uint8_t code = canvas.charAt(r, c);
-                if (code == 0) continue;
-                chafa_canvas_set_char_at(picture.get(), c - 1, r - 1, cp437ToUnicode(code));
-                chafa_canvas_set_colors_at(picture.get(), c - 1, r - 1, static_cast<gint>(rgbOf(canvas, canvas.foreground())), 0);
-            }
-        }
-    } else {
-        const std::string rgba = canvasRgba(canvas);
-        const int pad = margin * canvas.mode().cellWidth, width = canvas.width() + pad;
-        std::string padded;
-        if (pad > 0) {
-            const auto rowBytes = static_cast<std::size_t>(canvas.width()) * 4;
-            for (std::size_t y = 0; y < static_cast<std::size_t>(canvas.height()); ++y) {
-                for (int x = 0; x < pad; ++x) padded.append("\0\0\0\xFF", 4);
-                padded.append(rgba, y * rowBytes, rowBytes);
-            }
-        }
-        chafa_canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                                     reinterpret_cast<const guint8*>(pad > 0 ? padded.data() : rgba.data()), width,
-                                     canvas.height(), width * 4);
-    }
-
-    Owned<ChafaTermInfo> info(chafa_term_info_copy(chafa_term_db_get_fallback_info(chafa_term_db_get_default())));
-    GString* printed = chafa_canvas_print(picture.get(), info.get());
-    const std::string_view text(printed->str, printed->len);
-    if (symbols) {
-        // One terminal row after another: a line feed would not return the carriage here.
-        int row = 0;
-        std::size_t start = 0;
-        while (start <= text.size() && row < gridRows) {
-            const std::size_t end = std::min(text.find('\n', start), text.size());
-            moveTo(out, top + 1 + row, left + 1);
-            // A braille cell without dots goes out as a blank.
-            const std::string_view line = text.substr(start, end - start);
-            for (std::size_t i = 0; i < line.size(); ++i) {
-                if (line.substr(i, 3) == "\u2800") {
-                    out += ' ';
-                    i += 2;
-                } else {
-                    out += line[i];
-                }
-            }
-            out += "\x1b[0m";
-            start = end + 1;
-            ++row;
-        }
-    } else {
-        if (terminal.protocol == PictureProtocol::Kitty) out += KITTY_DELETE_ALL;
-        moveTo(out, top + 1, left + 1);
-        if (displayMode) out += "\x1b[?80h";
-        out.append(text);
-        if (displayMode) out += "\x1b[?80l";
-    }
-    g_string_free(printed, TRUE);
+    const std::string rgba = canvasRgba(canvas);
+    chafa_canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+                                 reinterpret_cast<const guint8*>(rgba.data()), canvas.width(),
+                                 std::min(canvas.height(), imageRows * canvas.mode().cellHeight), canvas.width() * 4);
+    if (terminal.protocol == PictureProtocol::Kitty) out += KITTY_DELETE_ALL;
+    moveTo(out, top + 1, left + 1);
+    out += printed(picture.get());
+    paintSymbolRows(canvas, gridRows, gridRows, top, left, out);
 }
 
 void removePicture(const PictureTerminal& terminal, std::string& out) {

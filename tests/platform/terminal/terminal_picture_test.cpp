@@ -18,11 +18,14 @@ public:
         vterm_screen_reset(screen_, 1);
     }
     void write(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
-    char32_t ch(int row, int column) const {  // from 1
+    VTermScreenCell cell(int row, int column) const {  // from 1
         VTermScreenCell c{};
         vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-        return c.chars[0];
+        return c;
     }
+    char32_t ch(int row, int column) const { return cell(row, column).chars[0]; }
+    // The palette index of a colour; -1 when it is not one.
+    static int index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
     std::string text(int row, int first, int last) const {
         std::string s;
         for (int c = first; c <= last; ++c) appendUtf8(s, ch(row, c) == 0 ? U' ' : ch(row, c));
@@ -94,6 +97,11 @@ TEST(PictureOnSymbols, LinesBecomeBrailleAndTextStaysText) {
         EXPECT_EQ(e.text(rows, 1, 12), "Ymin= 0  ◄─┘");
         // A line one pixel high still shows in every cell it crosses.
         for (int col = 1; col <= 80; ++col) EXPECT_TRUE(brailleWithDots(e.ch(1, col))) << col;
+        // White on black, as the picture is drawn, dots and text alike.
+        for (int row : {1, rows}) {
+            EXPECT_EQ(Emulator::index(e.cell(row, 1).fg), 15);
+            EXPECT_EQ(Emulator::index(e.cell(row, 1).bg), 0);
+        }
         EXPECT_EQ(e.ch(2, 1), U' ');  // a cell without dots is a blank
     }
 }
@@ -139,23 +147,18 @@ TEST(PictureAsImage, EachProtocolSendsItsImageAtTheGridsCorner) {
     }
 }
 
-TEST(PictureAsImage, SixelsOnTheLastRowDoNotScrollTheScreen) {
-    const Canvas c = sample(2);
-    struct Case {
-        int rows;
-        bool displayMode;
-    };
-    for (const Case& k : {Case{25, true}, Case{26, false}, Case{40, false}}) {
-        SCOPED_TRACE(k.rows);
+TEST(PictureAsImage, TheLastRowIsTextSoTheImageNeverScrollsTheScreen) {
+    for (PictureProtocol p : {PictureProtocol::Sixel, PictureProtocol::Kitty, PictureProtocol::Iterm2}) {
+        SCOPED_TRACE(static_cast<int>(p));
+        const Canvas c = sample(2);
+        Emulator e(25, 80);
         std::string out;
-        paintPicture(c, PictureTerminal{PictureProtocol::Sixel, 6, 13}, k.rows, 80, out);
-        const std::size_t on = out.find("\x1b[?80h"), image = out.find("\x1bP"), off = out.find("\x1b[?80l");
-        ASSERT_NE(image, std::string::npos);
-        EXPECT_EQ(on != std::string::npos, k.displayMode);
-        EXPECT_EQ(off != std::string::npos, k.displayMode);
-        if (k.displayMode) {
-            EXPECT_LT(on, image);
-            EXPECT_GT(off, image);
+        paintPicture(c, PictureTerminal{p, 8, 15}, 25, 80, out);
+        e.write(out);  // the emulator shows no images, but the text after them
+        EXPECT_EQ(e.text(25, 1, 12), "Ymin= 0  ◄─┘");
+        // The sixel image is whole bands of six pixel rows within rows 1-24.
+        if (p == PictureProtocol::Sixel) {
+            EXPECT_NE(out.find("\"1;1;640;360"), std::string::npos);
         }
     }
 }
