@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "numbers/number_text.h"
@@ -40,24 +41,27 @@ enum class Kind : std::uint8_t {
 bool isFunction(Kind k) { return k >= Kind::Sin && k <= Kind::Abs; }
 bool isOperator(Kind k) { return k >= Kind::Times && k <= Kind::Power; }
 
+// The one-character tokens by their character.
+constexpr std::array<Kind, 256> ONE_CHARACTER = [] {
+    std::array<Kind, 256> table{};
+    table[static_cast<unsigned char>('*')] = Kind::Times;
+    table[static_cast<unsigned char>('/')] = Kind::Divide;
+    table[static_cast<unsigned char>('+')] = Kind::Plus;
+    table[static_cast<unsigned char>('-')] = Kind::Minus;
+    table[static_cast<unsigned char>('^')] = Kind::Power;
+    table[static_cast<unsigned char>('(')] = Kind::Open;
+    table[static_cast<unsigned char>(')')] = Kind::Close;
+    table[static_cast<unsigned char>('X')] = Kind::X;
+    table[static_cast<unsigned char>('Y')] = Kind::Y;
+    table[static_cast<unsigned char>(token::PI[0])] = Kind::Pi;
+    table[static_cast<unsigned char>(token::SQUARE_ROOT[0])] = Kind::SquareRoot;
+    return table;
+}();
+
 Kind classify(std::string_view t) {
     switch (t.size()) {
         case 1:
-            switch (t[0]) {
-                case '*': return Kind::Times;
-                case '/': return Kind::Divide;
-                case '+': return Kind::Plus;
-                case '-': return Kind::Minus;
-                case '^': return Kind::Power;
-                case '(': return Kind::Open;
-                case ')': return Kind::Close;
-                case 'X': return Kind::X;
-                case 'Y': return Kind::Y;
-                default:
-                    if (t == token::PI) return Kind::Pi;
-                    if (t == token::SQUARE_ROOT) return Kind::SquareRoot;
-                    return Kind::Other;
-            }
+            return ONE_CHARACTER[static_cast<unsigned char>(t[0])];
         case 2:
             if (t == token::PARALLEL) return Kind::Parallel;
             if (t == token::E_POWER) return Kind::EPower;
@@ -144,11 +148,17 @@ class WorkList {
 public:
     void load(const Formula& formula) {
         n_ = std::clamp<int>(formula.tokenCount, 0, MAX_TOKEN_ENTRIES - 1);
+        openings_ = 0;
+        replaceables_ = 0;
         for (int k = 0; k <= n_; ++k) {
             const std::string_view t = formula.tokens[static_cast<std::size_t>(k)];
-            slots_[static_cast<std::size_t>(k)].refer(t, classify(t));
+            const Kind kind = classify(t);
+            slots_[static_cast<std::size_t>(k)].refer(t, kind);
             next_[node(k)] = static_cast<std::int16_t>(k + 2);
             previous_[node(k)] = static_cast<std::int16_t>(k);
+            if (kind == Kind::Open) opening_[openings_++] = static_cast<std::int16_t>(k);
+            if (kind == Kind::X || kind == Kind::Y || kind == Kind::Pi || kind == Kind::Random)
+                replaceable_[replaceables_++] = static_cast<std::int16_t>(k);
         }
         next_[0] = 1;
         next_[node(n_)] = 0;
@@ -157,6 +167,12 @@ public:
     }
 
     int n() const { return n_; }
+
+    // Where the formula had "(" and where it had X, Y, π or Rnd#, left to right.
+    std::span<const std::int16_t> openings() const { return {opening_.data(), openings_}; }
+    std::span<const std::int16_t> replaceables() const { return {replaceable_.data(), replaceables_}; }
+    // Entries past n hold texts (after removals past the end).
+    bool spilled() const { return spill_ != nullptr; }
 
     // Entries up to `base` stay where they are while the entries after it are
     // worked on; an index after it is reached from it.
@@ -257,6 +273,8 @@ private:
     }
 
     std::array<Entry, MAX_TOKEN_ENTRIES> slots_;
+    std::array<std::int16_t, MAX_TOKEN_ENTRIES> opening_, replaceable_;
+    std::size_t openings_ = 0, replaceables_ = 0;
     // Node 0 is the head of a ring; entry slot k is node k + 1.
     std::array<std::int16_t, MAX_TOKEN_ENTRIES + 1> next_, previous_;
     int n_ = -1;
@@ -308,23 +326,35 @@ public:
 
         // Brackets, innermost first. The start is taken once; i goes on
         // counting down as the list shrinks.
+        // While nothing lies past the end, an entry below the brackets done
+        // so far is the formula's own token, so only its "(" need be visited.
+        const std::span<const std::int16_t> openings = work_.openings();
+        std::size_t unvisited = openings.size();
         for (int i = work_.n(); i >= 0; --i) {
-            work_.setBase(i - 1);
+            if (!work_.spilled()) {
+                while (unvisited > 0 && openings[unvisited - 1] > i) --unvisited;
+                if (unvisited == 0) break;
+                i = openings[unvisited - 1];
+            }
+            work_.setBase(i);  // entry i is still in its own slot
             if (work_.at(i).kind != Kind::Open) continue;
+            work_.setBase(i - 1);
             // Esc given as the answer to an error report also breaks out:
             // a content that fails in every round would otherwise leave no
             // Esc for the poll.
             Text key;
             bool closed = false;
+            Entry* third = nullptr;
             do {
                 escAnswered_ = false;
                 if (reduceOnce(i) == Step::PrinterFailed) return false;
                 key = app_.platform.inkey();
-                closed = work_.at(i + 2).kind == Kind::Close;
+                third = &work_.at(i + 2);
+                closed = third->kind == Kind::Close;
             } while (!closed && key != keys::ESC && !escAnswered_);
             if (key == keys::ESC || (!closed && escAnswered_)) outcome.cancelled = true;
-            work_.remove(i);
-            work_.remove(i + 1);
+            work_.remove(i, work_.at(i));
+            work_.remove(i + 1, *third);  // what stood at i+2 has moved to i+1
         }
 
         work_.setBase(-1);
@@ -354,7 +384,7 @@ private:
         std::array<Made, 3> made{Made::NotYet, Made::NotYet, Made::NotYet};
         std::array<Entry, 3> shared;
         work_.setBase(work_.n());  // nothing removed yet: every entry is in its own slot
-        for (int i = 0; i <= work_.n(); ++i) {
+        for (const std::int16_t i : work_.replaceables()) {
             Entry& e = work_.at(i);
             std::size_t w = 0;
             switch (e.kind) {
@@ -405,13 +435,22 @@ private:
     }
 
     Step reduceOnce(int i) {
+        const auto entries = work_.run<3>(i + 1);
+        if (!isFunction(entries[0]->kind) && !isFunction(entries[2]->kind)) return operate(i, entries, Step::Nothing);
         const Step first = applyFunction(i + 1);
         if (first == Step::PrinterFailed) return first;
         const Step second = applyFunction(i + 3);
         if (second == Step::PrinterFailed) return second;
-        const auto [left, sign, right] = work_.run<3>(i + 1);
+        return operate(i, work_.run<3>(i + 1),
+                       first == Step::Nothing && second == Step::Nothing ? Step::Nothing : Step::Done);
+    }
+
+    // The operator at i+2 on the entries i+1 and i+3; `sofar` says whether
+    // the round has changed anything before it.
+    Step operate(int i, const std::array<Entry*, 3>& entries, Step sofar) {
+        const auto [left, sign, right] = entries;
         const Kind op = sign->kind;
-        if (!isOperator(op)) return first == Step::Nothing && second == Step::Nothing ? Step::Nothing : Step::Done;
+        if (!isOperator(op)) return sofar;
         char text[MAX_DOUBLE_TEXT + 1];
         std::size_t size = 0;
         if (trap_.step([&] {
