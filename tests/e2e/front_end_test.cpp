@@ -48,8 +48,9 @@ PtyTerminal::Options keyEcho(const std::string& term, int rows = 25, int columns
 std::vector<Key> commonKeys() {
     std::vector<Key> keys = {
         {"a", "a", "97"}, {"Z", "Z", "90"}, {"7", "7", "55"}, {"space", " ", "32"}, {"tilde", "~", "126"},
-        {"Enter", "\r", "13"}, {"Tab", "\t", "9"}, {"Backspace", "\x7f", "8"}, {"Ctrl-H", "\b", "8"},
-        {"Esc", E, "27"}, {"Shift-Tab", E + "[Z", ext(keys::scan::SHIFT_TAB)},
+        {"Enter", "\r", codes(keys::ENTER)}, {"Tab", "\t", codes(keys::TAB)},
+        {"Backspace", "\x7f", codes(keys::BACKSPACE)}, {"Ctrl-H", "\b", codes(keys::BACKSPACE)},
+        {"Esc", E, codes(keys::ESC)}, {"Shift-Tab", E + "[Z", ext(keys::scan::SHIFT_TAB)},
         {"pi", "\xcf\x80", "227"}, {"squared", "\xc2\xb2", "253"}, {"micro", "\xc2\xb5", "230"},
     };
     // Ctrl-B, P, R and T have actions in the echo program; the rest only show.
@@ -228,7 +229,7 @@ TEST_P(EveryKey, ReachesTheProgramAsItsPcKey) {
         ASSERT_TRUE(echoes(t, ++n, key.codes)) << GetParam().term << " " << key.name << ": " << t.row(10);
     }
     t.send(E);
-    ASSERT_TRUE(echoes(t, ++n, "27"));
+    ASSERT_TRUE(echoes(t, ++n, codes(keys::ESC)));
     t.send(E);
     EXPECT_EQ(t.waitExit(), 0);
     expectRestored(t, GetParam().altScreen);
@@ -336,7 +337,7 @@ TEST(FrontEnd, LoneEscArrivesPromptlyAndEscFollowedAtOnceIsAlt) {
     ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     const auto start = std::chrono::steady_clock::now();
     t.send(E);
-    ASSERT_TRUE(echoes(t, 1, "27"));
+    ASSERT_TRUE(echoes(t, 1, codes(keys::ESC)));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
     t.send(E + "x");
     EXPECT_TRUE(echoes(t, 2, codes(keys::alt('x'))));
@@ -461,7 +462,7 @@ TEST(FrontEnd, LinuxConsoleWithoutAlternateScreenIsClearedOnTheWayOut) {
     PtyTerminal t(keyEcho("linux"));
     ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     t.send(E);
-    ASSERT_TRUE(echoes(t, 1, "27"));
+    ASSERT_TRUE(echoes(t, 1, codes(keys::ESC)));
     t.send(E);
     EXPECT_EQ(t.waitExit(), 0);
     EXPECT_TRUE(t.cursorVisible());
@@ -529,7 +530,7 @@ TEST_P(CommandInterpreter, RunsOnTheNormalScreenAndExitComesBackToAFullRepaint) 
     t.send(E + "OQ");
     EXPECT_TRUE(echoes(t, 2, codes(keys::F(2)))) << t.screen();
     t.send(E);
-    ASSERT_TRUE(echoes(t, 3, "27"));
+    ASSERT_TRUE(echoes(t, 3, codes(keys::ESC)));
     t.send(E);
     EXPECT_EQ(t.waitExit(), 0);
     expectRestored(t, true);
