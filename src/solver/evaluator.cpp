@@ -405,7 +405,12 @@ private:
                 std::size_t size = 0;
                 if (trap_.step([&] { size = doubleToChars(values[w], holders_[w].data()); })) {
                     shared[w].refer(std::string_view(holders_[w].data(), size), Kind::Other);
-                    trap_.step([&] { (void)shared[w].number(); });
+                    // A text that cannot be read back (a value at the edge of
+                    // the range) fails where it is used, not here.
+                    try {
+                        (void)shared[w].number();
+                    } catch (const Fault&) {
+                    }
                     made[w] = Made::Done;
                 } else {
                     made[w] = Made::Failed;
@@ -418,7 +423,9 @@ private:
     enum class Step { Nothing, Done, PrinterFailed };
 
     Step applyFunction(int q) {
-        const auto [f, operand] = work_.run<2>(q);
+        const auto pair = work_.run<2>(q);
+        Entry* const f = pair[0];
+        Entry* const operand = pair[1];
         if (!isFunction(f->kind)) return Step::Nothing;
         char text[MAX_DOUBLE_TEXT + 1];
         std::size_t size = 0;
@@ -448,7 +455,9 @@ private:
     // The operator at i+2 on the entries i+1 and i+3; `sofar` says whether
     // the round has changed anything before it.
     Step operate(int i, const std::array<Entry*, 3>& entries, Step sofar) {
-        const auto [left, sign, right] = entries;
+        Entry* const left = entries[0];
+        Entry* const sign = entries[1];
+        Entry* const right = entries[2];
         const Kind op = sign->kind;
         if (!isOperator(op)) return sofar;
         char text[MAX_DOUBLE_TEXT + 1];

@@ -114,6 +114,8 @@ const std::vector<ResultCase> RESULT_CASES = {
     {"overflow keeps the left operand", {"1D300", token::TIMES, "1D300", token::PLUS, "5"}, 0, 0, DEGREES, 1e300,
      0, 1},
     {"unreadable operand", {"2", token::PLUS, "1E400"}, 0, 0, DEGREES, 2, 0, 1},
+    {"a variable whose text does not read back fails where it is used", {token::X, token::PLUS, "1"},
+     -1.7976931348623157e308, 0, DEGREES, 0, 0, 2},
     {"two faults, evaluation goes on",
      {token::LOG, "0", token::PLUS, "1", token::DIVIDE, "0", token::PLUS, "2"}, 0, 0, DEGREES, 3, 0, 2},
 };
