@@ -201,6 +201,12 @@ int PtyTerminal::waitExit(std::chrono::milliseconds timeout) {
 
 void PtyTerminal::kill(int signal) { ::kill(pid_, signal); }
 
+termios PtyTerminal::modes() const {
+    termios t{};
+    ::tcgetattr(master_, &t);
+    return t;
+}
+
 PipeRun runWithPipes(const std::vector<std::string>& arguments, const std::string& input, bool inputFromTerminal) {
     int in[2], out[2], err[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");

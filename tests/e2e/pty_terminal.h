@@ -3,6 +3,7 @@
 // test sees the screen a person would see: send keys, wait until the screen
 // shows something, resize, end it.
 #include <sys/types.h>
+#include <termios.h>
 #include <vterm.h>
 
 #include <chrono>
@@ -61,6 +62,9 @@ public:
     int bells() const { return bells_; }
     // Every byte the program wrote so far.
     const std::string& output() const { return output_; }
+    // The pseudo-terminal's modes as the program left them (line editing,
+    // echo, ...).
+    termios modes() const;
 
     // Waits for the program to end, taking its last output; its wait status,
     // or -1 when it is still running after `timeout`.

@@ -1,0 +1,308 @@
+// The program survives its terminal: a terminating signal in every tool, in
+// the middle of a tabulation and while a graph is shown gives the terminal
+// back as it was (line editing and echo on, cursor shown, the normal screen,
+// no picture left) and leaves the files whole; a terminal shrunk below 80x25
+// inside any tool, typed at and grown again shows that tool's screen as it was.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pty_terminal.h"
+#include "support/scratch.h"
+
+namespace ohm::e2e {
+namespace {
+
+const std::string ESC = "\x1b", F1 = "\x1bOP", F2 = "\x1bOQ", F3 = "\x1bOR", F4 = "\x1bOS", F5 = "\x1b[15~",
+                  F6 = "\x1b[17~", F10 = "\x1b[21~";
+const std::string GRAPH_KEY_ROW = "↓↑←→  PgUp/PgDn  Home/End   ◄─┘Redraw    F- Full    V- show Values";
+
+// A place in the program: the keys from the main menu that reach it and a
+// text that shows when it is there.
+struct Place {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> steps;  // keys, then the text to wait for
+    std::string leave;  // keys that leave it
+    std::string left = "F1- Scientific Calc";  // what shows once it is left
+};
+
+const Place PLACES[] = {
+    {"main menu", {}, ESC, "Press ENTER to Quit or ESC to continue..."},
+    {"scientific calculator", {{F1, "ESC-Exit Calc"}}, ESC},
+    {"formula solver", {{F2, "F10- Graph results"}}, ESC},
+    {"complex calculator", {{F3, "(A) Argand Diagram"}}, ESC},
+    {"base converter", {{F4, "(B)inary (O)ctal (D)ecimal or (H)ex ?"}}, ESC},
+    {"resistor finder", {{F5, "Enter required value from 1-1000"}}, ESC},
+    {"voltage divider", {{F6, "Enter required number of voltage taps"}}, ESC},
+    {"program information", {{F10, "Hit any key (Real Hard!) to continue..."}}, "   "},
+    // A bracket that never reduces keeps the evaluation of the first point
+    // going until Esc: the tabulation is busy when the signal comes.
+    {"solver tabulating",
+     {{F2, "F10- Graph results"},
+      {"x*[]", "Formula : X*()"},
+      {F2, "Enter the start value for X : "},
+      {"1\r", "Enter the stop value for X : "},
+      {"5000\r", "Enter the step value for X : "},
+      {"1\r", "Solving for : X= 1"}},
+     ESC + " " + ESC},
+    {"results graph",
+     {{F2, "F10- Graph results"},
+      {"x*x", "Formula : X*X"},
+      {F2, "Enter the start value for X : "},
+      {"0\r", "Enter the stop value for X : "},
+      {"4\r", "Enter the step value for X : "},
+      {"1\r", "Results calculated. Press any key."},
+      {" " + F10, GRAPH_KEY_ROW}},
+     ESC + ESC},
+};
+
+class InAPlace {
+protected:
+    explicit InAPlace(const Place& place) : place_(place) {
+        for (const auto& [name, bytes] : FILES) test::writeBytes(dir_ + "/" + name, bytes);
+        PtyTerminal::Options o;
+        o.arguments = {OHMWISE_BINARY};
+        o.directory = dir_;
+        t_ = std::make_unique<PtyTerminal>(o);
+    }
+    // Goes from start-up to the place; false (with the screen) when it did not get there.
+    ::testing::AssertionResult reach() {
+        if (!t_->waitForText("Alt-(D)OS Shell")) return ::testing::AssertionFailure() << t_->screen();
+        for (const auto& [keys, shows] : place_.steps) {
+            t_->send(keys);
+            if (!t_->waitForText(shows, std::chrono::seconds(5)))
+                return ::testing::AssertionFailure() << "waiting for \"" << shows << "\"\n" << t_->screen();
+        }
+        t_->pump(std::chrono::milliseconds(100));
+        return ::testing::AssertionSuccess();
+    }
+    std::vector<std::string> directory() const {
+        std::vector<std::string> names;
+        DIR* d = ::opendir(dir_.c_str());
+        while (const dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        ::closedir(d);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Files that were there before the program started: they must come out whole.
+    static inline const std::vector<std::pair<std::string, std::string>> FILES = {
+        {"OHMWISE.CLR", std::string("\x07\x00\x00\x00", 4)},
+        {"KEEP.FRM", "kept\r\nX\r\n*\r\n2\r\n\r\n"},
+        {"KEEP.RES", " 2 \r\n 4 \r\n"},
+    };
+
+    const Place& place_;
+    const test::TemporaryDirectory scratch_;
+    const std::string dir_ = scratch_.path().string();
+    std::unique_ptr<PtyTerminal> t_;
+};
+
+bool showsPicture(const PtyTerminal& t) {
+    for (int r = 1; r <= t.rows(); ++r)
+        for (int c = 1; c <= t.columns(); ++c) {
+            const char32_t ch = t.cell(r, c).chars[0];
+            if ((ch >= 0x2800 && ch <= 0x28FF) || ch == U'▓') return true;
+        }
+    return false;
+}
+
+// ---- Signals ------------------------------------------------------------------
+
+struct SignalCase {
+    const Place* place;
+    int signal;
+};
+
+std::vector<SignalCase> everyPlaceWithEverySignal() {
+    std::vector<SignalCase> cases;
+    for (const Place& p : PLACES)
+        for (int sig : {SIGTERM, SIGHUP, SIGINT}) cases.push_back({&p, sig});
+    return cases;
+}
+
+class Signalled : public InAPlace, public ::testing::TestWithParam<SignalCase> {
+protected:
+    Signalled() : InAPlace(*GetParam().place) {}
+};
+
+TEST_P(Signalled, GivesTheTerminalBackAndLeavesTheFilesWhole) {
+    ASSERT_TRUE(reach());
+    const termios before = t_->modes();
+    EXPECT_EQ(before.c_lflag & (ICANON | ECHO), 0u) << "the program reads keys one by one";
+
+    t_->kill(GetParam().signal);
+    const int status = t_->waitExit(std::chrono::seconds(5));
+    ASSERT_NE(status, -1) << "still running\n" << t_->screen();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + GetParam().signal);
+
+    const termios after = t_->modes();
+    EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO)) << "line editing and echo";
+    EXPECT_NE(after.c_iflag & ICRNL, 0u) << "Enter gives a line end again";
+    EXPECT_NE(after.c_oflag & OPOST, 0u);
+    EXPECT_FALSE(t_->altScreen());
+    EXPECT_TRUE(t_->cursorVisible());
+    EXPECT_FALSE(showsPicture(*t_)) << t_->screen();
+    const std::string& out = t_->output();
+    EXPECT_LT(out.rfind("\x1b[?1049h"), out.rfind("\x1b[?1049l"));
+    EXPECT_LT(out.size() - out.rfind("\x1b[?1049l"), 20u) << "leaving the alternate screen is the last thing written";
+
+    for (const auto& [name, bytes] : FILES) EXPECT_EQ(test::readBytes(dir_ + "/" + name), bytes) << name;
+    EXPECT_EQ(directory(), (std::vector<std::string>{"KEEP.FRM", "KEEP.RES", "OHMWISE.CLR"}))
+        << "nothing half-written is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlace, Signalled, ::testing::ValuesIn(everyPlaceWithEverySignal()),
+                         [](const ::testing::TestParamInfo<SignalCase>& param) {
+                             std::string name = std::string(param.param.place->name) + "_" +
+                                                (param.param.signal == SIGTERM  ? "SIGTERM"
+                                                 : param.param.signal == SIGHUP ? "SIGHUP"
+                                                                                : "SIGINT");
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+// A terminal that shows sixel images: the graph goes out as an image, and a
+// signal while it shows leaves the alternate screen, which takes the image
+// with it.
+TEST(SignalledWhileAnImageShows, TheImageGoesWithTheAlternateScreen) {
+    const test::TemporaryDirectory scratch;
+    PtyTerminal::Options o;
+    o.arguments = {OHMWISE_BINARY};
+    o.directory = scratch.path().string();
+    PtyTerminal t(o);
+    ASSERT_TRUE(t.waitUntil([&] { return t.output().find("\x1b[c") != std::string::npos; }))
+        << "the program asks what the terminal can show";
+    t.send("\x1b[?62;4c");  // a VT340-like terminal: sixel graphics
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    for (const auto& [keys, shows] : PLACES[std::size(PLACES) - 1].steps) {
+        if (shows == GRAPH_KEY_ROW) break;
+        t.send(keys);
+        ASSERT_TRUE(t.waitForText(shows, std::chrono::seconds(5))) << t.screen();
+    }
+    const std::size_t beforeGraph = t.output().size();
+    t.send(" " + F10);
+    ASSERT_TRUE(t.waitUntil([&] { return t.output().find("\x1bP", beforeGraph) != std::string::npos; }))
+        << "a sixel image";
+    t.pump(std::chrono::milliseconds(300));
+    t.kill(SIGTERM);
+    const int status = t.waitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const std::string& out = t.output();
+    EXPECT_LT(out.rfind("\x1bP"), out.rfind("\x1b[?1049l")) << "the image is drawn before the screen is left";
+    EXPECT_FALSE(t.altScreen());
+    EXPECT_TRUE(t.cursorVisible());
+}
+
+// A signal that comes while a save writes its file: the file is the old one
+// or the whole new one, and no temporary file is left.
+TEST(SignalledWhileSaving, TheFileIsOldOrWholeAndNothingIsLeftBehind) {
+    const std::string old = " 2 \r\n 4 \r\n";
+    std::set<std::string> outcomes;
+    for (int delayMs : {0, 1, 2, 3, 5, 8, 13, 21}) {
+        const test::TemporaryDirectory scratch;
+        const std::string dir = scratch.path().string();
+        test::writeBytes(dir + "/KEEP.RES", old);
+        PtyTerminal::Options o;
+        o.arguments = {OHMWISE_BINARY};
+        o.directory = dir;
+        PtyTerminal t(o);
+        ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+        t.send(F2 + "x");
+        ASSERT_TRUE(t.waitForText("Formula : X")) << t.screen();
+        t.send(F2 + "1\r5001\r1\r");
+        ASSERT_TRUE(t.waitForText("Results calculated. Press any key.", std::chrono::seconds(10))) << t.screen();
+        t.send(" \x1b[13~");  // F3
+        ASSERT_TRUE(t.waitForText("Enter filename to save to : ")) << t.screen();
+        t.send("KEEP\r");
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        t.kill(SIGTERM);
+        const int status = t.waitExit(std::chrono::seconds(5));
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+
+        const std::string now = test::readBytes(dir + "/KEEP.RES");
+        if (now != old) {
+            std::size_t lines = 0;
+            for (std::size_t at = now.find("\r\n"); at != std::string::npos; at = now.find("\r\n", at + 2)) ++lines;
+            EXPECT_EQ(lines, 5001u) << "a whole new file";
+            EXPECT_TRUE(now.starts_with(" 1 \r\n") && now.ends_with(" 5001 \r\n"));
+        }
+        outcomes.insert(now == old ? "old" : "new");
+        std::vector<std::string> names;
+        DIR* d = ::opendir(dir.c_str());
+        while (const dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        ::closedir(d);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"KEEP.RES", "OHMWISE.CLR"})) << "after " << delayMs << " ms";
+    }
+    std::printf("signalled while saving: the file came out");
+    for (const std::string& o : outcomes) std::printf(" %s", o.c_str());
+    std::printf("\n");
+}
+
+// ---- Resizes ------------------------------------------------------------------
+
+// Every row but the clock's.
+std::vector<std::string> rowsWithoutClock(const PtyTerminal& t) {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 25; ++r)
+        if (r != 2) rows.push_back(t.row(r));
+    return rows;
+}
+
+class Resized : public InAPlace, public ::testing::TestWithParam<const Place*> {
+protected:
+    Resized() : InAPlace(*GetParam()) {}
+};
+
+TEST_P(Resized, BelowTheSmallestSizeKeysAreDroppedAndTheScreenComesBackAsItWas) {
+    ASSERT_TRUE(reach());
+    t_->pump(std::chrono::milliseconds(200));
+    const std::vector<std::string> before = rowsWithoutClock(*t_);
+
+    for (const auto& [rows, columns] : std::vector<std::pair<int, int>>{{25, 79}, {24, 80}, {8, 30}}) {
+        t_->resize(rows, columns);
+        ASSERT_TRUE(t_->waitForText("80x25")) << rows << "x" << columns << "\n" << t_->screen();
+        // Keys that would change any of the screens: all dropped.
+        t_->send("7x" + F2 + "\r");
+        t_->pump(std::chrono::milliseconds(150));
+    }
+    t_->resize(25, 80);
+    EXPECT_TRUE(t_->waitUntil([&] { return rowsWithoutClock(*t_) == before; })) << t_->screen();
+
+    // Keys reach the program again.
+    ASSERT_FALSE(t_->shows(place_.left));
+    t_->send(place_.leave);
+    EXPECT_TRUE(t_->waitForText(place_.left, std::chrono::seconds(5))) << t_->screen();
+}
+
+std::vector<const Place*> placesThatStayStill() {
+    std::vector<const Place*> places;
+    for (const Place& p : PLACES)
+        if (std::string(p.name) != "solver tabulating") places.push_back(&p);
+    return places;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlace, Resized, ::testing::ValuesIn(placesThatStayStill()),
+                         [](const ::testing::TestParamInfo<const Place*>& param) {
+                             std::string name = param.param->name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace ohm::e2e
