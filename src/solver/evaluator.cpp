@@ -91,13 +91,13 @@ struct Entry {
     enum class Reading : std::uint8_t { NotYet, Value, Fault };
 
     const char* external;
+    double value;
     std::uint32_t length;
+    std::int16_t fault;
     bool owned;
     Kind kind;
     Reading reading;
-    int fault;
-    double value;
-    char own[MAX_DOUBLE_TEXT + 1];
+    char own[MAX_DOUBLE_TEXT];  // no terminator: the length says where it ends
 
     std::string_view text() const { return {owned ? own : external, length}; }
 
@@ -109,8 +109,9 @@ struct Entry {
         reading = Reading::NotYet;
     }
 
-    void store(const char* t, std::size_t size) {
-        std::memcpy(own, t, size);
+    // `t` is a whole text buffer of MAX_DOUBLE_TEXT + 1 characters, `size` of them used.
+    void store(const char (&t)[MAX_DOUBLE_TEXT + 1], std::size_t size) {
+        std::memcpy(own, t, sizeof own);
         length = static_cast<std::uint32_t>(size);
         owned = true;
         kind = Kind::Other;
@@ -128,7 +129,7 @@ struct Entry {
             return value;
         } catch (const Fault& f) {
             reading = Reading::Fault;
-            fault = f.number;
+            fault = static_cast<std::int16_t>(f.number);
             throw;
         }
     }
@@ -147,22 +148,27 @@ Entry emptyEntry() {
 class WorkList {
 public:
     void load(const Formula& formula) {
-        n_ = std::clamp<int>(formula.tokenCount, 0, MAX_TOKEN_ENTRIES - 1);
-        openings_ = 0;
-        replaceables_ = 0;
-        for (int k = 0; k <= n_; ++k) {
+        const int n = std::clamp<int>(formula.tokenCount, 0, MAX_TOKEN_ENTRIES - 1);
+        std::size_t openings = 0, replaceables = 0;
+        for (int k = 0; k <= n; ++k) {
             const std::string_view t = formula.tokens[static_cast<std::size_t>(k)];
             const Kind kind = classify(t);
             slots_[static_cast<std::size_t>(k)].refer(t, kind);
-            next_[node(k)] = static_cast<std::int16_t>(k + 2);
-            previous_[node(k)] = static_cast<std::int16_t>(k);
-            if (kind == Kind::Open) opening_[openings_++] = static_cast<std::int16_t>(k);
-            if (kind == Kind::X || kind == Kind::Y || kind == Kind::Pi || kind == Kind::Random)
-                replaceable_[replaceables_++] = static_cast<std::int16_t>(k);
+            opening_[openings] = static_cast<std::int16_t>(k);
+            openings += kind == Kind::Open;
+            replaceable_[replaceables] = static_cast<std::int16_t>(k);
+            replaceables += kind == Kind::X || kind == Kind::Y || kind == Kind::Pi || kind == Kind::Random;
+        }
+        for (int k = 0; k <= n; ++k) {
+            next_[node(k)] = k + 2;
+            previous_[node(k)] = k;
         }
         next_[0] = 1;
-        next_[node(n_)] = 0;
-        previous_[0] = static_cast<std::int16_t>(n_ + 1);
+        next_[node(n)] = 0;
+        previous_[0] = n + 1;
+        n_ = n;
+        openings_ = openings;
+        replaceables_ = replaceables;
         base_ = -1;
     }
 
@@ -219,7 +225,7 @@ public:
     }
 
     // remove(p) for the entry `e` found at p: a live entry is unlinked at once.
-    void remove(int p, const Entry& e) {
+    [[gnu::always_inline]] void remove(int p, const Entry& e) {
         const auto slot = static_cast<std::size_t>(&e - slots_.data());
         if (p > n_ || &e < slots_.data() || slot >= slots_.size()) {
             remove(p);
@@ -251,7 +257,7 @@ private:
         return k;
     }
 
-    void unlink(int k) {
+    [[gnu::always_inline]] void unlink(int k) {
         const auto at = static_cast<std::size_t>(k);
         next_[static_cast<std::size_t>(previous_[at])] = next_[at];
         previous_[static_cast<std::size_t>(next_[at])] = previous_[at];
@@ -276,7 +282,7 @@ private:
     std::array<std::int16_t, MAX_TOKEN_ENTRIES> opening_, replaceable_;
     std::size_t openings_ = 0, replaceables_ = 0;
     // Node 0 is the head of a ring; entry slot k is node k + 1.
-    std::array<std::int16_t, MAX_TOKEN_ENTRIES + 1> next_, previous_;
+    std::array<int, MAX_TOKEN_ENTRIES + 1> next_, previous_;
     int n_ = -1;
     int base_ = -1;
     // The entries past n, kept only once something has been left there.
@@ -392,7 +398,7 @@ private:
                 case Kind::Y: w = 1; break;
                 case Kind::Pi: w = 2; break;
                 case Kind::Random: {
-                    char text[MAX_SINGLE_TEXT + 1];
+                    char text[MAX_DOUBLE_TEXT + 1] = {};
                     std::size_t size = 0;
                     if (trap_.step([&] { size = singleToChars(app_.platform.random.next(), text); }))
                         e.store(text, size);
@@ -427,7 +433,7 @@ private:
         Entry* const f = pair[0];
         Entry* const operand = pair[1];
         if (!isFunction(f->kind)) return Step::Nothing;
-        char text[MAX_DOUBLE_TEXT + 1];
+        char text[MAX_DOUBLE_TEXT + 1] = {};
         std::size_t size = 0;
         const Kind kind = f->kind;
         if (trap_.step([&] {
@@ -460,7 +466,7 @@ private:
         Entry* const right = entries[2];
         const Kind op = sign->kind;
         if (!isOperator(op)) return sofar;
-        char text[MAX_DOUBLE_TEXT + 1];
+        char text[MAX_DOUBLE_TEXT + 1] = {};
         std::size_t size = 0;
         if (trap_.step([&] {
                 const double a = left->number();
