@@ -304,5 +304,42 @@ TEST(DiskFillsHalfWay, SavingALongTableIsReportedAndTheOldFilesStayWhole) {
         EXPECT_NE(entry.path().filename().string().rfind(".ohmwise-", 0), 0u) << "a temporary file was left";
 }
 
+// ---- A printer that fails part way ------------------------------------------------
+
+TEST(PrinterFailsPartWay, APrintoutReportsTheLostLineAndPrintsTheRest) {
+    Harness h;
+    std::vector<int> reports;
+    h.app.onTrapReport = [&](TrapKind, int number) { reports.push_back(number); };
+    h.press(F(2));
+    tabulateThreePoints(h);
+    h.printer.failWith = ERR_OUT_OF_PAPER;
+    h.printer.failOnlyCall = 4;  // "Formula :"
+    h.press(F(5)).type("Double").press(keys::ENTER, keys::ENTER);
+    h.then([&] { EXPECT_ROW(h, 25, "ERROR - Out of paper.  Press any key..."); });
+    h.whenWaiting([] {}).press("k");
+    h.then([&] { EXPECT_TRUE(solverShows(h)) << h.dump(); });
+    h.runProgram();
+    EXPECT_EQ(reports, std::vector<int>{ERR_OUT_OF_PAPER});
+    ASSERT_EQ(h.printer.jobs.size(), 1u);
+    EXPECT_EQ(h.printer.jobs[0], "\nDouble\n\nX*2\n\nResults :\nX= 1  ->  2 \nX= 2  ->  4 \nX= 3  ->  6 \n");
+}
+
+TEST(PrinterFailsPartWay, AnEchoThatFailsEndsTheEvaluationWithoutAResult) {
+    Harness h;
+    std::vector<int> reports;
+    h.app.onTrapReport = [&](TrapKind, int number) { reports.push_back(number); };
+    h.printer.failWith = ERR_DEVICE_TIMEOUT;
+    h.printer.failOnlyCall = 3;  // after the formula's first line
+    h.press(F(2), "X", "*", "N").type("3").press(keys::ENTER, keys::alt('P'), F(1)).type("2").press(keys::ENTER);
+    h.then([&] { EXPECT_ROW(h, 25, "ERROR - Device error.  Press any key..."); });
+    h.whenWaiting([] {}).press("k");
+    h.then([&] {
+        EXPECT_TRUE(solverShows(h)) << h.dump();
+        EXPECT_EQ(h.row(25).find("Result ="), std::string::npos) << "no result is shown as if it were new";
+    });
+    h.runProgram();
+    EXPECT_EQ(reports, std::vector<int>{ERR_DEVICE_TIMEOUT});
+}
+
 }  // namespace
 }  // namespace ohm::test
