@@ -109,9 +109,10 @@ struct Entry {
         reading = Reading::NotYet;
     }
 
-    // `t` is a whole text buffer of MAX_DOUBLE_TEXT + 1 characters, `size` of them used.
-    void store(const char (&t)[MAX_DOUBLE_TEXT + 1], std::size_t size) {
-        std::memcpy(own, t, sizeof own);
+    // The text now stands in `own`, `size` characters. The conversions into
+    // `own` fail (non-finite values) before they write anything, so a failed
+    // step leaves the old text.
+    void ownText(std::size_t size) {
         length = static_cast<std::uint32_t>(size);
         owned = true;
         kind = Kind::Other;
@@ -398,10 +399,9 @@ private:
                 case Kind::Y: w = 1; break;
                 case Kind::Pi: w = 2; break;
                 case Kind::Random: {
-                    char text[MAX_DOUBLE_TEXT + 1] = {};
                     std::size_t size = 0;
-                    if (trap_.step([&] { size = singleToChars(app_.platform.random.next(), text); }))
-                        e.store(text, size);
+                    if (trap_.step([&] { size = singleToChars(app_.platform.random.next(), e.own); }))
+                        e.ownText(size);
                     continue;
                 }
                 default: continue;
@@ -433,14 +433,13 @@ private:
         Entry* const f = pair[0];
         Entry* const operand = pair[1];
         if (!isFunction(f->kind)) return Step::Nothing;
-        char text[MAX_DOUBLE_TEXT + 1] = {};
         std::size_t size = 0;
         const Kind kind = f->kind;
         if (trap_.step([&] {
                 const double v = operand->number();
-                size = doubleToChars(functionValue(kind, v, radians_, degreesToRadians_), text);
+                size = doubleToChars(functionValue(kind, v, radians_, degreesToRadians_), f->own);
             }))
-            f->store(text, size);
+            f->ownText(size);
         else
             noteAnswer();
         work_.remove(q + 1, *operand);
@@ -466,14 +465,13 @@ private:
         Entry* const right = entries[2];
         const Kind op = sign->kind;
         if (!isOperator(op)) return sofar;
-        char text[MAX_DOUBLE_TEXT + 1] = {};
         std::size_t size = 0;
         if (trap_.step([&] {
                 const double a = left->number();
                 const double b = right->number();
-                size = doubleToChars(operatorValue(op, a, b), text);
+                size = doubleToChars(operatorValue(op, a, b), left->own);
             }))
-            left->store(text, size);
+            left->ownText(size);
         else
             noteAnswer();
         work_.remove(i + 2, *sign);
