@@ -139,12 +139,16 @@ public:
                     type(formulas[pick(std::size(formulas))]);
                 }
                 k.push_back(keys::F(2));
-                answer(std::to_string(pick(5)));
-                answer(pick(8) == 0 ? "6000" : std::to_string(pick(300)));
-                answer(pick(8) == 0 ? "0" : "1");
-                answer("1");
-                answer(std::to_string(pick(40)));
-                answer("1");
+                if (pick(4) == 0) {  // ranges at the edges of the numbers
+                    for (int i = 0; i < 6; ++i) answer(edgeNumber());
+                } else {
+                    answer(std::to_string(pick(5)));
+                    answer(pick(8) == 0 ? "6000" : std::to_string(pick(300)));
+                    answer(pick(8) == 0 ? "0" : "1");
+                    answer("1");
+                    answer(std::to_string(pick(40)));
+                    answer("1");
+                }
                 break;
             }
             case 3: k.push_back(keys::F(1)); answer(number()); answer(number()); break;
@@ -167,6 +171,12 @@ private:
     std::string number() {
         static const char* const numbers[] = {"0", "1", "2", "-3", "12.5", "1E3", "4.7", "-0.001", "99999", "1D308",
                                               "", "abc", "3,5", "1E-300", "65535"};
+        return numbers[pick(std::size(numbers))];
+    }
+
+    std::string edgeNumber() {
+        static const char* const numbers[] = {"1D308", "-1D308", "1E-300", "-1E-300", "0", "-1", "1", "1E38",
+                                              "3.4E38", "1D-320", "9999999", "1E10"};
         return numbers[pick(std::size(numbers))];
     }
 
@@ -330,6 +340,13 @@ TEST(Soak, RandomKeysThroughEveryToolLeaveTheProgramWhole) {
 
         if (h.display.mode() != 0) ++figures.graphKeys;
         figures.mostResults = std::max<long>(figures.mostResults, h.program.solver.resultsTable.resultCount);
+        const SolverRecords& solver = h.program.solver;
+        if (solver.formula.tokenCount < 0 || solver.formula.tokenCount > MAX_TOKEN_ENTRIES - 1 ||
+            solver.formula.cursor < 0 || solver.formula.cursor > solver.formula.tokenCount + 1 ||
+            solver.resultsTable.resultCount < 0 || solver.resultsTable.resultCount > RESULTS_CAPACITY)
+            fail("the solver's records out of their bounds: " + std::to_string(solver.formula.tokenCount) +
+                 " tokens, cursor " + std::to_string(solver.formula.cursor) + ", " +
+                 std::to_string(solver.resultsTable.resultCount) + " results");
         const bool menu = atMainMenu(h);
         if (menu) {
             tool = "menu";
