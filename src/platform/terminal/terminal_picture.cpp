@@ -199,7 +199,8 @@ Owned<ChafaCanvasConfig> pictureConfig(PictureProtocol protocol) {
 }
 
 std::string printed(ChafaCanvas* picture) {
-    Owned<ChafaTermInfo> info(chafa_term_info_copy(chafa_term_db_get_fallback_info(chafa_term_db_get_default())));
+    // Every sequence chafa knows, kitty's, sixel's and iTerm2's among them.
+    Owned<ChafaTermInfo> info(chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
     GString* text = chafa_canvas_print(picture, info.get());
     std::string bytes(text->str, text->len);
     g_string_free(text, TRUE);
