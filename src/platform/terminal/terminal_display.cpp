@@ -19,11 +19,11 @@ long nowMs() {
 }
 
 // Whether the terminal's environment names a terminal with this kind of image.
+// The environment is read once: this libchafa does not free a term info when
+// its last reference goes.
 bool environmentOffers(ChafaTermSeq seq) {
-    ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
-    const bool offers = info != nullptr && chafa_term_info_have_seq(info, seq);
-    if (info != nullptr) chafa_term_info_unref(info);
-    return offers;
+    static ChafaTermInfo* const info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
+    return info != nullptr && chafa_term_info_have_seq(info, seq);
 }
 
 }  // namespace

@@ -67,7 +67,6 @@ struct ChafaDeleter {
     void operator()(ChafaCanvas* c) const { chafa_canvas_unref(c); }
     void operator()(ChafaCanvasConfig* c) const { chafa_canvas_config_unref(c); }
     void operator()(ChafaSymbolMap* m) const { chafa_symbol_map_unref(m); }
-    void operator()(ChafaTermInfo* t) const { chafa_term_info_unref(t); }
 };
 template <class T>
 using Owned = std::unique_ptr<T, ChafaDeleter>;
@@ -198,10 +197,16 @@ Owned<ChafaCanvasConfig> pictureConfig(PictureProtocol protocol) {
     return config;
 }
 
+// Every sequence chafa knows, kitty's, sixel's and iTerm2's among them. Made
+// once for the whole run: this libchafa does not free a term info when its
+// last reference goes, so one made per picture would be lost each time.
+ChafaTermInfo* fallbackTermInfo() {
+    static ChafaTermInfo* const info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+    return info;
+}
+
 std::string printed(ChafaCanvas* picture) {
-    // Every sequence chafa knows, kitty's, sixel's and iTerm2's among them.
-    Owned<ChafaTermInfo> info(chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
-    GString* text = chafa_canvas_print(picture, info.get());
+    GString* text = chafa_canvas_print(picture, fallbackTermInfo());
     std::string bytes(text->str, text->len);
     g_string_free(text, TRUE);
     return bytes;
