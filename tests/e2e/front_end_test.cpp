@@ -60,9 +60,11 @@ std::vector<Key> commonKeys() {
         keys.push_back({std::string("Ctrl-") + c, std::string(1, static_cast<char>(code)),
                         std::to_string(code == 10 ? 13 : code)});  // Ctrl-J is a line feed: Enter
     }
-    const std::string letters = "qwertyuiopasfghjklzxcvbnm";  // Alt-D opens the command interpreter
+    // Alt-D opens the command interpreter; Alt with a digit and with the
+    // letters left out stand for function keys (keys_e2e_test.cpp).
+    const std::string letters = "qweropasflzxc";
     for (const char c : letters) keys.push_back({std::string("Alt-") + c, E + c, codes(keys::alt(c))});
-    for (char d = '0'; d <= '9'; ++d) keys.push_back({std::string("Alt-") + d, E + d, codes(keys::alt(d))});
+    for (const char c : std::string("-=[];'`,./")) keys.push_back({std::string("Alt-") + c, E + c, codes(keys::alt(c))});
     return keys;
 }
 

@@ -100,6 +100,23 @@ bool parameters(std::string_view body, std::vector<int>& out) {
 
 }  // namespace
 
+const std::vector<KeyAlternative>& keyAlternatives() {
+    static const std::vector<KeyAlternative> alternatives = [] {
+        std::vector<KeyAlternative> list;
+        const std::string_view digits = "1234567890";
+        for (int n = 1; n <= 10; ++n) list.push_back({digits[static_cast<std::size_t>(n - 1)], keys::F(n)});
+        const std::string_view shifted = "tyui", control = "ghjk", alternate = "vbnm";
+        for (int n = 1; n <= 4; ++n) {
+            const auto i = static_cast<std::size_t>(n - 1);
+            list.push_back({shifted[i], keys::shiftF(n)});
+            list.push_back({control[i], keys::ctrlF(n)});
+            list.push_back({alternate[i], keys::altF(n)});
+        }
+        return list;
+    }();
+    return alternatives;
+}
+
 KeyTable KeyTable::standard() {
     KeyTable t;
     for (int n = 1; n <= 12; ++n) {
@@ -129,6 +146,12 @@ KeyTable KeyTable::standard() {
     for (const char c : kAltCharacters) {
         t.bind(charKey(c, MOD_ALT), keys::alt(c));
         if (c >= 'a' && c <= 'z') t.bind(charKey(static_cast<char>(c - 'a' + 'A'), MOD_ALT), keys::alt(c));
+    }
+    // The keys that some terminals cannot send, on Alt keys of their own.
+    for (const KeyAlternative& a : keyAlternatives()) {
+        t.bind(charKey(a.character, MOD_ALT), a.key);
+        if (a.character >= 'a' && a.character <= 'z')
+            t.bind(charKey(static_cast<char>(a.character - 'a' + 'A'), MOD_ALT), a.key);
     }
 
     // Sequences that do not follow the xterm pattern.

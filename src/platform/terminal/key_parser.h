@@ -30,6 +30,25 @@
 //    text it needs. The symbols below them (U+00A0-U+00BF: ², µ, °, ±, ½ ...)
 //    are always the characters they are: their Meta reading would be Alt with
 //    a digit or a sign, and they are typed as text.
+//
+// Alternative keys. Not every terminal can send every key the program reads:
+// the Linux console switches consoles with Alt-F1..F12 and sends nothing of
+// its own for Ctrl-F1..F12 (its Shift-F keys depend on the keymap), rxvt sends
+// Shift-F1 and Shift-F2 as F11 and F12, desktops keep Alt-F1..F4 for
+// themselves, and GNOME Terminal keeps F1 and F10. So a few Alt keys that no
+// screen reads stand for them, on every terminal (keyAlternatives()):
+//  - Alt-1 .. Alt-9 and Alt-0 are F1 .. F10;
+//  - Alt-T, Alt-Y, Alt-U, Alt-I are Shift-F1 .. Shift-F4;
+//  - Alt-G, Alt-H, Alt-J, Alt-K are Ctrl-F1 .. Ctrl-F4;
+//  - Alt-V, Alt-B, Alt-N, Alt-M are Alt-F1 .. Alt-F4.
+// The letters are four neighbouring keys of one keyboard row for each kind
+// of function key, and they arrive in all three Alt forms above, so they
+// work wherever Alt works. The digits arrive only where Alt sends Esc first
+// (xterm's Meta turns Alt-1 into "±"), which holds for every terminal that
+// needs them. Letters in either case count alike. These Alt keys have no
+// other meaning: the program's screens read only Alt-C, Alt-D, Alt-E, Alt-P,
+// Alt-R and Alt-S of the Alt-letters and no Alt-digit, and a new alternative
+// must keep to keys that no screen reads.
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -176,6 +195,16 @@ private:
     std::size_t utf8Length_ = 0;
     std::deque<Text> keys_;
 };
+
+// An alternative key: Alt with `character` (a digit or a lower-case letter)
+// gives the PC key `key`.
+struct KeyAlternative {
+    char character;
+    Text key;
+};
+
+// The alternative keys, as KeyTable::standard() binds them.
+const std::vector<KeyAlternative>& keyAlternatives();
 
 // Adds the keys that a terminfo entry lists to `table`, as whole sequences:
 //  - The named keys (arrows, Home, End, Ins, Del, PgUp, PgDn, Shift-Tab, the

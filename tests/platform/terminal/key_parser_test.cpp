@@ -149,8 +149,7 @@ std::vector<Case> terminalSequences() {
         {"Alt-D", E + "d", {alt('d')}},
         {"Alt-Shift-D", E + "D", {alt('d')}},
         {"Alt-X", E + "x", {alt('x')}},
-        {"Alt-1", E + "1", {alt('1')}},
-        {"Alt-0", E + "0", {alt('0')}},
+        {"Alt-Shift-X", E + "X", {alt('x')}},
         {"Alt-minus", E + "-", {alt('-')}},
         {"Alt-equals", E + "=", {alt('=')}},
         {"Alt-Backspace", E + "\x7f", {ext(scan::ALT_BACKSPACE)}},
@@ -185,7 +184,7 @@ std::vector<Case> terminalSequences() {
         // The same in UTF-8 (xterm's Meta in UTF-8 mode): accented letters.
         {"UTF-8 Meta-d", "\xc3\xa4", {alt('d')}},
         {"UTF-8 Meta-D", "\xc3\x84", {alt('d')}},
-        {"UTF-8 Meta-i", "\xc3\xa9", {alt('i')}},
+        {"UTF-8 Meta-q", "\xc3\xb1", {alt('q')}},
         {"UTF-8 Meta-`", "\xc3\xa0", {alt('`')}},
         {"a Latin-1 letter with no PC Alt key stays a character", "\xc3\x9f", {Text(1, static_cast<char>(225))}},
         // Printable keys and code page 437 characters typed in UTF-8.
@@ -319,6 +318,69 @@ TEST(KeyTable, StrongestModifierDecidesWhenThereIsNoExactEntry) {
     EXPECT_EQ(t.find(charKey('!', MOD_ALT)), nullptr);  // the PC has no Alt-!
 }
 
+// The keys that stand in for function keys some terminals cannot send, in
+// every form a terminal sends Alt with them.
+TEST(KeyAlternatives, AltDigitsAndLettersGiveTheFunctionKeysInEveryAltForm) {
+    struct Alternative {
+        char character;
+        Text key;
+    };
+    const std::vector<Alternative> alternatives = {
+        {'1', F(1)},      {'2', F(2)},      {'3', F(3)},      {'4', F(4)},      {'5', F(5)},
+        {'6', F(6)},      {'7', F(7)},      {'8', F(8)},      {'9', F(9)},      {'0', F(10)},
+        {'t', shiftF(1)}, {'y', shiftF(2)}, {'u', shiftF(3)}, {'i', shiftF(4)},
+        {'g', ctrlF(1)},  {'h', ctrlF(2)},  {'j', ctrlF(3)},  {'k', ctrlF(4)},
+        {'v', altF(1)},   {'b', altF(2)},   {'n', altF(3)},   {'m', altF(4)},
+    };
+    // The terminal's own entry must not change them.
+    KeyTable xterm = KeyTable::standard();
+    addTerminfoKeys(xterm, readTerminalCaps(-1, "xterm-256color").keys);
+    for (const KeyTable& table : {KeyTable::standard(), xterm}) {
+        for (const Alternative& a : alternatives) {
+            const unsigned char c = static_cast<unsigned char>(a.character);
+            const std::string name = std::string("Alt-") + a.character;
+            std::vector<std::string> forms = {E + a.character, std::string(1, static_cast<char>(c | 0x80))};
+            if (c >= 'a') {
+                const char upper = static_cast<char>(c - 'a' + 'A');
+                forms.push_back(E + upper);
+                for (const unsigned char letter : {c, static_cast<unsigned char>(upper)}) {
+                    std::string utf8;  // xterm's Meta in UTF-8: the Latin-1 letter 128 above
+                    appendUtf8(utf8, static_cast<char32_t>(letter + 0x80));
+                    forms.push_back(utf8);
+                }
+            }
+            for (const std::string& bytes : forms) {
+                KeyParser parser(table);
+                EXPECT_EQ(codes(parse(bytes + "x", parser)), codes({a.key, "x"})) << name;
+            }
+            // Esc, then the key long after: two keys of their own.
+            KeyParser parser(table);
+            parser.feed(E, 1000);
+            parser.feed(std::string(1, a.character), 2000);
+            std::vector<Text> keys;
+            while (parser.hasKey()) keys.push_back(parser.takeKey());
+            EXPECT_EQ(codes(keys), codes({keys::ESC, Text(1, a.character)})) << name << " typed slowly";
+        }
+    }
+    // Alt with a digit in xterm's UTF-8 Meta is a symbol, and stays one: "±" for Alt-1.
+    EXPECT_EQ(codes(parse("\xc2\xb1")), codes({Text(1, static_cast<char>(241))}));
+    // The Alt keys that are no alternative are still themselves, those the screens read among them.
+    for (const char c : std::string_view("qwerop[]asdfl;'`\\zxc,./-=")) {
+        bool alternative = false;
+        for (const Alternative& a : alternatives) alternative = alternative || a.character == c;
+        ASSERT_FALSE(alternative) << c;
+        EXPECT_EQ(codes(parse(E + c)), codes({alt(c)})) << "Alt-" << c;
+    }
+    // And the parser's own list is the one above.
+    ASSERT_EQ(keyAlternatives().size(), alternatives.size());
+    for (std::size_t i = 0; i < alternatives.size(); ++i) {
+        bool listed = false;
+        for (const KeyAlternative& a : keyAlternatives())
+            listed = listed || (a.character == alternatives[i].character && a.key == alternatives[i].key);
+        EXPECT_TRUE(listed) << alternatives[i].character;
+    }
+}
+
 // The keys a table with terminfo keys added makes of each byte string.
 struct TerminfoCase {
     const char* name;
@@ -383,7 +445,7 @@ TEST(TerminfoKeys, NamedKeysMeanWhatTheirNamesSayAndNumberedOnesFillGaps) {
         {"named over numbered", E + "[Z", {ext(scan::SHIFT_TAB)}},
         {"rxvt kf23", E + "[11^", {ctrlF(1)}},
         {"VT52 Up", E + "A", {keys::UP}},
-        {"Alt-B still Alt", E + "b", {alt('b')}},
+        {"Alt-A still Alt", E + "a", {alt('a')}},
         {"kf9", E + "?x", {F(9)}},
         {"khome", E + "[214z", {keys::HOME}},
         {"kUP5", E + "Oa5", {ext(scan::CTRL_UP)}},
