@@ -9,12 +9,6 @@ namespace ohm {
 
 namespace {
 
-Text repeat(const Text& glyph, int count) {
-    Text out;
-    for (int i = 0; i < count; ++i) out += glyph;
-    return out;
-}
-
 // A memory box of 26 columns at `column`: digits 1-4 in place of its left edge.
 void drawMemoryBox(Calculator& c, int column, const Text& title, int titleColumn) {
     App& app = c.app;

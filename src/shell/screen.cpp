@@ -6,13 +6,11 @@
 
 namespace ohm {
 
-namespace {
 Text repeat(const Text& glyph, int count) {
     Text out;
     for (int i = 0; i < count; ++i) out += glyph;
     return out;
 }
-}  // namespace
 
 Text titleText() {
     // Centred in the 55 columns between the title box dividers.

@@ -28,6 +28,9 @@ void showOutputLine(App& app, const Text& text, std::int16_t panelLine, std::int
 // A one-line field at the cursor; the text typed, or the empty text after Esc.
 Text readField(App& app, std::int16_t maximumLength);
 
+// `count` copies of `glyph` side by side (a box edge, a rule).
+Text repeat(const Text& glyph, int count);
+
 // Writes `text` at (row, column).
 void writeAt(App& app, int row, int column, const Text& text);
 
