@@ -43,14 +43,6 @@ void appendNumber(std::string& out, int n) {
     out.append(buf, end);
 }
 
-void moveTo(std::string& out, int row, int column) {
-    out += "\x1b[";
-    appendNumber(out, row);
-    out += ';';
-    appendNumber(out, column);
-    out += 'H';
-}
-
 // The SGR sequence that shows text colour `fg` (0-31) on `bg` (0-15).
 std::string sgrFor(Palette palette, int fg, int bg) {
     std::string s = "\x1b[0";
@@ -90,6 +82,14 @@ std::string sgrFor(Palette palette, int fg, int bg) {
 std::size_t index(int row, int column) { return static_cast<std::size_t>((row - 1) * Console::COLUMNS + (column - 1)); }
 
 }  // namespace
+
+void appendCursorMove(std::string& out, int row, int column) {
+    out += "\x1b[";
+    appendNumber(out, row);
+    out += ';';
+    appendNumber(out, column);
+    out += 'H';
+}
 
 Palette paletteFor(int colours) {
     if (colours >= 16) return Palette::Sixteen;
@@ -180,7 +180,7 @@ void ScreenPainter::paintRow(const Console& console, int row, int top, int left,
         for (int k = c + 1; k <= columns && k - last <= JOIN_GAP; ++k)
             if (console.cell(row, k) != shown_[index(row, k)]) last = k;
         const int termRow = top + row, termColumn = left + c;
-        if (cursorRow_ != termRow || cursorColumn_ != termColumn) moveTo(out, termRow, termColumn);
+        if (cursorRow_ != termRow || cursorColumn_ != termColumn) appendCursorMove(out, termRow, termColumn);
         for (int k = c; k <= last; ++k) {
             const Cell& cell = console.cell(row, k);
             writeCell(cell, out);

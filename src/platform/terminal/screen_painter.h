@@ -16,6 +16,9 @@
 
 namespace ohm {
 
+// Appends the sequence that puts the terminal's cursor at `row`, `column` (from 1).
+void appendCursorMove(std::string& out, int row, int column);
+
 // The colours a terminal can show.
 //  - Sixteen: the PC's sixteen, the bright ones as SGR 90-97 and 100-107.
 //  - Eight: a bright text colour is its dark form in bold, a bright

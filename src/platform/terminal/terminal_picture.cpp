@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <memory>
 
@@ -28,21 +27,6 @@ constexpr std::array<std::uint32_t, 16> PALETTE = {
 std::uint32_t rgbOf(const Canvas& canvas, int colour) {
     if (colour == 0) return 0;
     return canvas.mode().colours == 2 ? 0xFFFFFF : PALETTE[static_cast<std::size_t>(colour & 15)];
-}
-
-void appendNumber(std::string& out, int n) {
-    char buf[12];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, n);
-    (void)ec;
-    out.append(buf, end);
-}
-
-void moveTo(std::string& out, int row, int column) {
-    out += "\x1b[";
-    appendNumber(out, row);
-    out += ';';
-    appendNumber(out, column);
-    out += 'H';
 }
 
 // Where a reply that starts at `at` ends (one past its last byte), or npos
@@ -243,7 +227,7 @@ void paintSymbolRows(const Canvas& canvas, int first, int last, int top, int lef
     std::size_t start = 0;
     for (int row = first; row <= last && start <= text.size(); ++row) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        moveTo(out, top + row, left + 1);
+        appendCursorMove(out, top + row, left + 1);
         // A braille cell without dots goes out as a blank.
         const std::string_view line = std::string_view(text).substr(start, end - start);
         for (std::size_t i = 0; i < line.size(); ++i) {
@@ -298,7 +282,7 @@ void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int row
                                  reinterpret_cast<const guint8*>(rgba.data()), canvas.width(),
                                  std::min(canvas.height(), imageRows * canvas.mode().cellHeight), canvas.width() * 4);
     if (terminal.protocol == PictureProtocol::Kitty) out += KITTY_DELETE_ALL;
-    moveTo(out, top + 1, left + 1);
+    appendCursorMove(out, top + 1, left + 1);
     out += printed(picture.get());
     paintSymbolRows(canvas, gridRows, gridRows, top, left, out);
 }
