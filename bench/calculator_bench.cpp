@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "shell/screen.h"
+#include "support/memory_platform.h"
 
 namespace {
 
@@ -38,49 +39,6 @@ private:
     long read_ = 0;
 };
 
-class SilentSound : public ohm::Sound {
-public:
-    void beep() override {}
-    void tone(double, double) override {}
-};
-
-class StillClock : public ohm::Clock {
-public:
-    ohm::TimeOfDay timeOfDay() override { return {10, 0, 0}; }
-    ohm::Date date() override { return {12, 24, 2026}; }
-    double secondsSinceMidnight() override { return 36000; }
-    void pause(double) override {}
-};
-
-class NoFiles : public ohm::Files {
-public:
-    std::string readRecord(const Text&, int, long) override { return {}; }
-    void writeRecord(const Text&, int, long, const std::string&) override {}
-    void writeText(const Text&, const std::string&) override {}
-    std::string readText(const Text&) override { return {}; }
-    std::int64_t fileLength(const Text&) override { return 0; }
-    void remove(const Text&) override {}
-    ohm::Listing list(const Text&) override { return {}; }
-};
-
-class NoPrinter : public ohm::Printer {
-public:
-    void write(const Text&) override {}
-    void writeLine(const Text&) override {}
-    void endJob() override {}
-};
-
-class TextDisplay : public ohm::Display {
-public:
-    bool canShow(int) override { return false; }
-};
-
-class NoSystem : public ohm::System {
-public:
-    std::int64_t freeMemory() override { return 0; }
-    void runCommandInterpreter() override {}
-};
-
 // A working session that never leaves the calculator: entry, operators in
 // both precedence levels, parentheses, functions, memories, scrolling and Esc
 // on a non-zero X.
@@ -101,18 +59,11 @@ constexpr long KEYS_PER_SESSION = 4000;
 
 void BM_CalculatorKeyAndRepaint(benchmark::State& state) {
     const std::vector<Text> keys = sessionKeys();
-    ohm::Console console;
-    SilentSound sound;
-    StillClock clock;
-    NoFiles files;
-    NoPrinter printer;
-    NoSystem system;
-    TextDisplay display;
+    ohm::test::MemoryDevices devices;
     long handled = 0;
     for (auto _ : state) {
         LoopingKeyboard keyboard(keys, KEYS_PER_SESSION);
-        ohm::Platform platform(ohm::Devices{.console = console, .keyboard = keyboard, .sound = sound, .clock = clock,
-                                            .files = files, .printer = printer, .system = system, .display = display});
+        ohm::Platform platform(devices.with(keyboard));
         ohm::App app(platform);
         app.settings.PI = 3.141592653589793;
         app.settings.DEGREES_TO_RADIANS = app.settings.PI / 180;
@@ -127,7 +78,7 @@ void BM_CalculatorKeyAndRepaint(benchmark::State& state) {
             return;
         }
         handled += keyboard.read();
-        benchmark::DoNotOptimize(console.charAt(17, 79));
+        benchmark::DoNotOptimize(devices.console.charAt(17, 79));
     }
     state.counters["per_key"] = benchmark::Counter(static_cast<double>(handled),
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "../tests/solver/evaluation_rig.h"
 #include "numbers/number_text.h"
 #include "platform/checked_math.h"
+#include "solver/evaluation_rig.h"
 #include "solver/formula.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "platform/devices.h"
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "solver/solver.h"
 #include "solver/solver_commands.h"
+#include "support/memory_platform.h"
 
 namespace {
 
@@ -37,49 +37,6 @@ private:
     std::vector<Text> keys_;
     std::size_t next_ = 0;
     bool waiting_ = false;
-};
-
-class SilentSound : public ohm::Sound {
-public:
-    void beep() override {}
-    void tone(double, double) override {}
-};
-
-class StillClock : public ohm::Clock {
-public:
-    ohm::TimeOfDay timeOfDay() override { return {10, 0, 0}; }
-    ohm::Date date() override { return {12, 24, 2026}; }
-    double secondsSinceMidnight() override { return 36000; }
-    void pause(double) override {}
-};
-
-class NoFiles : public ohm::Files {
-public:
-    std::string readRecord(const Text&, int, long) override { return {}; }
-    void writeRecord(const Text&, int, long, const std::string&) override {}
-    void writeText(const Text&, const std::string&) override {}
-    std::string readText(const Text&) override { return {}; }
-    std::int64_t fileLength(const Text&) override { return 0; }
-    void remove(const Text&) override {}
-    ohm::Listing list(const Text&) override { return {}; }
-};
-
-class NoPrinter : public ohm::Printer {
-public:
-    void write(const Text&) override {}
-    void writeLine(const Text&) override {}
-    void endJob() override {}
-};
-
-class TextDisplay : public ohm::Display {
-public:
-    bool canShow(int) override { return false; }
-};
-
-class NoSystem : public ohm::System {
-public:
-    std::int64_t freeMemory() override { return 0; }
-    void runCommandInterpreter() override {}
 };
 
 // 250 operands joined by 249 operators at the top level: X and digits with
@@ -110,26 +67,16 @@ ohm::Formula formulaFor(std::int64_t which) {
 }
 
 struct Rig {
-    Rig(std::vector<Text> keys, std::int64_t formula)
-        : keyboard(std::move(keys)),
-          platform(ohm::Devices{.console = console, .keyboard = keyboard, .sound = sound, .clock = clock,
-                                .files = files, .printer = printer, .system = system, .display = display}),
-          app(platform) {
+    Rig(std::vector<Text> keys, std::int64_t formula) : keyboard(std::move(keys)) {
         app.settings.PI = 3.141592653589793;
         app.settings.DEGREES_TO_RADIANS = app.settings.PI / 180;
         app.solverErrorTrap.setErrorFlag(&records.errorFlag);
         records.formula = formulaFor(formula);
     }
-    ohm::Console console;
+    ohm::test::MemoryDevices devices;
     PromptKeyboard keyboard;
-    SilentSound sound;
-    StillClock clock;
-    NoFiles files;
-    NoPrinter printer;
-    NoSystem system;
-    TextDisplay display;
-    ohm::Platform platform;
-    ohm::App app;
+    ohm::Platform platform{devices.with(keyboard)};
+    ohm::App app{platform};
     ohm::SolverRecords records;
 };
 

@@ -20,6 +20,7 @@
 #include "shell/app.h"
 #include "solver/solver.h"
 #include "solver/solver_commands.h"
+#include "support/memory_platform.h"
 
 namespace {
 
@@ -45,20 +46,6 @@ private:
     std::deque<Text> keys_{"F", "\r"};
 };
 
-class SilentSound : public ohm::Sound {
-public:
-    void beep() override {}
-    void tone(double, double) override {}
-};
-
-class StillClock : public ohm::Clock {
-public:
-    ohm::TimeOfDay timeOfDay() override { return {10, 0, 0}; }
-    ohm::Date date() override { return {12, 24, 2026}; }
-    double secondsSinceMidnight() override { return 36000; }
-    void pause(double) override {}
-};
-
 // Holds the one file F7 asks for.
 class OneFile : public ohm::Files {
 public:
@@ -78,24 +65,6 @@ private:
     std::string content_;
 };
 
-class NoPrinter : public ohm::Printer {
-public:
-    void write(const Text&) override {}
-    void writeLine(const Text&) override {}
-    void endJob() override {}
-};
-
-class TextDisplay : public ohm::Display {
-public:
-    bool canShow(int) override { return false; }
-};
-
-class NoSystem : public ohm::System {
-public:
-    std::int64_t freeMemory() override { return 0; }
-    void runCommandInterpreter() override {}
-};
-
 bool endEntriesEmpty(const ohm::Formula& f) {
     for (std::size_t i = static_cast<std::size_t>(f.tokenCount); i < f.tokens.size(); ++i)
         if (!f.tokens[i].empty()) return false;
@@ -112,16 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.tokens.size() > MOST) fail("more tokens than the table holds");
     if (read.tooLong && read.tokens.size() != MOST) fail("a file too long must fill the table");
 
-    ohm::Console console;
+    ohm::test::MemoryDevices devices;
     TypingKeyboard keyboard;
-    SilentSound sound;
-    StillClock clock;
     OneFile files(content);
-    NoPrinter printer;
-    NoSystem system;
-    TextDisplay display;
-    ohm::Platform platform(ohm::Devices{.console = console, .keyboard = keyboard, .sound = sound, .clock = clock,
-                                        .files = files, .printer = printer, .system = system, .display = display});
+    ohm::Platform platform(devices.with(keyboard, files));
+    ohm::Console& console = devices.console;
     ohm::App app(platform);
     app.settings.PI = 3.141592653589793;
     app.settings.DEGREES_TO_RADIANS = app.settings.PI / 180;

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "support/doubles.h"
+#include "support/memory_platform.h"
 
 namespace ohm::test {
 namespace {
@@ -15,15 +16,7 @@ struct Rig {
     RecordingSound sound;
     RecordingPrinter printer;
     FakeSystem system;
-    struct NoFiles : Files {
-        std::string readRecord(const Text&, int, long) override { return {}; }
-        void writeRecord(const Text&, int, long, const std::string&) override {}
-        void writeText(const Text&, const std::string&) override {}
-        std::string readText(const Text&) override { return {}; }
-        std::int64_t fileLength(const Text&) override { return 0; }
-        void remove(const Text&) override {}
-        Listing list(const Text&) override { return {}; }
-    } files;
+    NoFiles files;
     FakeDisplay display;
     Platform platform{Devices{.console = console,
                               .keyboard = keyboard,

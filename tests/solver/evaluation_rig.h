@@ -1,7 +1,8 @@
 #pragma once
-// A self-contained application for driving formula evaluations (tests and the
-// fuzzer, which links no test support): a keyboard that presses Esc every
-// `escPeriod` reads, a printer that keeps everything it was given, and a
+// An application for driving formula evaluations on the in-memory devices
+// (tests, the fuzzer and the benchmark; header-only, as the fuzzer links no
+// test support): a keyboard that presses Esc every `escPeriod` reads, files
+// that fail, a printer that keeps everything it was given, and a
 // plain work-list evaluator that shifts its array on every removal, as a
 // model to compare the real evaluator with (Esc that answers an error report
 // during a bracket's reduction breaks out of it, as in the real one).
@@ -14,13 +15,13 @@
 
 #include "numbers/number_text.h"
 #include "platform/checked_math.h"
-#include "platform/console.h"
 #include "platform/devices.h"
 #include "platform/fault.h"
 #include "platform/key_names.h"
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "solver/formula.h"
+#include "support/memory_platform.h"
 
 namespace ohm::rig {
 
@@ -43,22 +44,8 @@ private:
     int sinceEsc_ = 0;
 };
 
-class SilentSound : public Sound {
-public:
-    void beep() override { ++beeps; }
-    void tone(double, double) override {}
-    int beeps = 0;
-};
-
-class StoppedClock : public Clock {
-public:
-    TimeOfDay timeOfDay() override { return {10, 0, 0}; }
-    Date date() override { return {}; }
-    double secondsSinceMidnight() override { return 36000; }
-    void pause(double) override {}
-};
-
-class NoFiles : public Files {
+// Every read finds no file, every write finds the disk full.
+class FailingFiles : public Files {
 public:
     std::string readRecord(const Text&, int, long) override { throw Fault{ERR_FILE_NOT_FOUND}; }
     void writeRecord(const Text&, int, long, const std::string&) override { throw Fault{ERR_DISK_FULL}; }
@@ -97,17 +84,6 @@ private:
     }
 };
 
-class NoSystem : public System {
-public:
-    std::int64_t freeMemory() override { return 1 << 20; }
-    void runCommandInterpreter() override {}
-};
-
-class NoDisplay : public Display {
-public:
-    bool canShow(int) override { return false; }
-};
-
 struct Rig {
     Rig() {
         app.settings.PI = 3.141592653589793;
@@ -116,16 +92,11 @@ struct Rig {
         platform.random.seed(1);
     }
 
-    Console console;
+    test::MemoryDevices devices;
     EscKeyboard keyboard;
-    SilentSound sound;
-    StoppedClock clock;
-    NoFiles files;
+    FailingFiles files;
     KeepingPrinter printer;
-    NoSystem system;
-    NoDisplay display;
-    Platform platform{Devices{.console = console, .keyboard = keyboard, .sound = sound, .clock = clock,
-                              .files = files, .printer = printer, .system = system, .display = display}};
+    Platform platform{devices.with(keyboard, files, printer)};
     App app{platform};
     std::int16_t errorFlag = 0;
 };

@@ -375,7 +375,7 @@ Observed observe(const Formula& f, EvaluationSettings settings, int escPeriod, l
     std::string printed;
     for (const std::string& job : r.printer.jobs) printed += job + "|";
     return {outcome, r.errorFlag, settings.printerEcho, printed + r.printer.current, r.keyboard.reads,
-            r.sound.beeps};
+            r.devices.sound.beeps};
 }
 
 TEST(WorkListBookkeeping, MatchesThePlainModelOnEveryShapeOfFormula) {
