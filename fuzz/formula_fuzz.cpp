@@ -53,29 +53,7 @@ Formula formulaFrom(const std::uint8_t* data, std::size_t size) {
     return f;
 }
 
-struct Observed {
-    Evaluation outcome;
-    std::int16_t errorFlag, printerEcho;
-    std::string printed;
-    long reads;
-};
-
-template <class Evaluate>
-Observed observe(const Formula& f, EvaluationSettings settings, int escPeriod, long printerCalls, double x,
-                 double y, Evaluate evaluate) {
-    rig::Rig r;
-    r.keyboard.escPeriod = escPeriod;
-    if (printerCalls >= 0) {
-        r.printer.failWith = ERR_OUT_OF_PAPER;
-        r.printer.callsBeforeFailure = printerCalls;
-    }
-    const Evaluation outcome = evaluate(r.app, f, settings, x, y);
-    std::string printed;
-    for (const std::string& job : r.printer.jobs) printed += job + "|";
-    return {outcome, r.errorFlag, settings.printerEcho, printed + r.printer.current, r.keyboard.reads};
-}
-
-bool same(const Observed& a, const Observed& b) {
+bool same(const rig::Observed& a, const rig::Observed& b) {
     const bool results = a.outcome.printerFailed ||
                          std::bit_cast<std::uint64_t>(a.outcome.result) == std::bit_cast<std::uint64_t>(b.outcome.result);
     return results && a.outcome.cancelled == b.outcome.cancelled &&
@@ -101,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (check.errorPosition < 0 || check.errorPosition > formula.tokenCount) std::abort();
     }
     // Checked or not, every token list evaluates to the end the same way.
-    const Observed fast = observe(formula, settings, escPeriod, printerCalls, x, y, evaluateFormula);
-    const Observed plain = observe(formula, settings, escPeriod, printerCalls, x, y, rig::modelEvaluation);
+    const rig::Observed fast = rig::observe(formula, settings, escPeriod, printerCalls, x, y, evaluateFormula);
+    const rig::Observed plain = rig::observe(formula, settings, escPeriod, printerCalls, x, y, rig::modelEvaluation);
     if (!same(fast, plain)) std::abort();
     return 0;
 }

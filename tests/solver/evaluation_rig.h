@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "numbers/number_text.h"
@@ -100,6 +101,43 @@ struct Rig {
     App app{platform};
     std::int16_t errorFlag = 0;
 };
+
+// A formula of these tokens, the cursor after the last one.
+inline Formula formulaOf(const std::vector<std::string_view>& tokens) {
+    Formula f;
+    for (std::string_view t : tokens) f.tokens[static_cast<std::size_t>(f.tokenCount++)] = Text(t);
+    f.cursor = f.tokenCount;
+    return f;
+}
+
+// What an evaluation did, as seen from outside it.
+struct Observed {
+    Evaluation outcome;
+    std::int16_t errorFlag, printerEcho;
+    std::string printed;  // every job handed over, each ended by "|", then what is still in the printer
+    long reads;
+    int beeps;
+};
+
+// `evaluate` (the real evaluation or the model) of `f` at X = `x`, Y = `y` on a
+// fresh rig, its keyboard pressing Esc every `escPeriod` reads and, when
+// `printerCalls` is not negative, its printer running out of paper after that
+// many calls.
+template <class Evaluate>
+Observed observe(const Formula& f, EvaluationSettings settings, int escPeriod, long printerCalls, double x,
+                 double y, Evaluate evaluate) {
+    Rig r;
+    r.keyboard.escPeriod = escPeriod;
+    if (printerCalls >= 0) {
+        r.printer.failWith = ERR_OUT_OF_PAPER;
+        r.printer.callsBeforeFailure = printerCalls;
+    }
+    const Evaluation outcome = evaluate(r.app, f, settings, x, y);
+    std::string printed;
+    for (const std::string& job : r.printer.jobs) printed += job + "|";
+    return {outcome, r.errorFlag, settings.printerEcho, printed + r.printer.current, r.keyboard.reads,
+            r.devices.sound.beeps};
+}
 
 // The evaluation done the plain way: one array of texts, every removal shifts
 // the entries after it, every number read from its text when it is used.

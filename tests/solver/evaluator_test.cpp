@@ -21,12 +21,7 @@ namespace {
 
 using test::Harness;
 
-Formula formulaOf(const std::vector<std::string_view>& tokens) {
-    Formula f;
-    for (std::string_view t : tokens) f.tokens[static_cast<std::size_t>(f.tokenCount++)] = Text(t);
-    f.cursor = f.tokenCount;
-    return f;
-}
+using rig::formulaOf;
 
 constexpr char DEGREES = 'D';
 constexpr char RADIANS = 'R';
@@ -355,29 +350,6 @@ Formula randomFormula(std::mt19937& random, int length) {
     return f;
 }
 
-struct Observed {
-    Evaluation outcome;
-    std::int16_t errorFlag, printerEcho;
-    std::string printed;
-    long reads;
-    int beeps;
-};
-
-template <class Evaluate>
-Observed observe(const Formula& f, EvaluationSettings settings, int escPeriod, long printerCalls, Evaluate evaluate) {
-    rig::Rig r;
-    r.keyboard.escPeriod = escPeriod;
-    if (printerCalls >= 0) {
-        r.printer.failWith = ERR_OUT_OF_PAPER;
-        r.printer.callsBeforeFailure = printerCalls;
-    }
-    const Evaluation outcome = evaluate(r.app, f, settings, 2.5, -0.75);
-    std::string printed;
-    for (const std::string& job : r.printer.jobs) printed += job + "|";
-    return {outcome, r.errorFlag, settings.printerEcho, printed + r.printer.current, r.keyboard.reads,
-            r.devices.sound.beeps};
-}
-
 TEST(WorkListBookkeeping, MatchesThePlainModelOnEveryShapeOfFormula) {
     std::mt19937 random(20240);
     for (int round = 0; round < 600; ++round) {
@@ -387,8 +359,9 @@ TEST(WorkListBookkeeping, MatchesThePlainModelOnEveryShapeOfFormula) {
                                           static_cast<std::int16_t>(round % 4 == 1 ? 1 : 0)};
         const int escPeriod = 1 + static_cast<int>(random() % 5);
         const long printerCalls = round % 8 == 1 ? static_cast<long>(random() % 40) : -1;
-        const Observed fast = observe(f, settings, escPeriod, printerCalls, evaluateFormula);
-        const Observed plain = observe(f, settings, escPeriod, printerCalls, rig::modelEvaluation);
+        const rig::Observed fast = rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, evaluateFormula);
+        const rig::Observed plain =
+            rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, rig::modelEvaluation);
         std::string tokens;
         for (int k = 0; k < f.tokenCount; ++k) tokens += f.tokens[static_cast<std::size_t>(k)] + " ";
         SCOPED_TRACE("round " + std::to_string(round) + ": " + toUtf8(tokens));

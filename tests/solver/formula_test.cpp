@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "solver/evaluation_rig.h"
 #include "solver/formula.h"
 #include "support/case_name.h"
 #include "shell/screen.h"
@@ -17,12 +18,7 @@ namespace {
 
 using test::Harness;
 
-Formula formulaOf(const std::vector<std::string_view>& tokens) {
-    Formula f;
-    for (std::string_view t : tokens) f.tokens[static_cast<std::size_t>(f.tokenCount++)] = Text(t);
-    f.cursor = f.tokenCount;
-    return f;
-}
+using rig::formulaOf;
 
 constexpr std::string_view BLANKS = "Can't have blanks - Press any key...";
 constexpr std::string_view OPERAND = "Operand must be a number, variable, bracket or Rnd# - Press any key...";
