@@ -1,14 +1,11 @@
 // The scientific calculator in a real terminal: opened with F1, a value
 // typed with an SI prefix key and stored with a function key, the logic
 // switched with Alt-C, a chain calculated, and Esc back to the main menu.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "pty_terminal.h"
-#include "support/scratch.h"
+#include "ohmwise_session.h"
 
 namespace ohm::e2e {
 namespace {
@@ -17,11 +14,8 @@ namespace {
 const std::string F1 = "\x1bOP", F6 = "\x1b[17~", SHIFT_F1 = "\x1b[1;2P", ALT_C = "\x1b" "c", ESC = "\x1b";
 
 TEST(CalculatorInATerminal, TypesAChainWithFunctionAndAltKeys) {
-    const test::TemporaryDirectory scratch;
-    PtyTerminal::Options options;
-    options.arguments = {OHMWISE_BINARY};
-    options.directory = scratch.path().string();
-    PtyTerminal t(options);
+    const OhmwiseScratch scratch;
+    PtyTerminal t(scratch.options());
     ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
 
     t.send(F1);
@@ -54,12 +48,7 @@ TEST(CalculatorInATerminal, TypesAChainWithFunctionAndAltKeys) {
     ASSERT_TRUE(t.waitForText("Main Menu")) << t.screen();
     EXPECT_FALSE(t.shows("Scroll results"));
 
-    t.send(ESC);
-    ASSERT_TRUE(t.waitForText("Press ENTER to Quit")) << t.screen();
-    t.send("\r");
-    const int status = t.waitExit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 
 #include <string>
 
-#include "pty_terminal.h"
-#include "support/scratch.h"
+#include "ohmwise_session.h"
 
 namespace ohm::e2e {
 namespace {
@@ -13,12 +12,8 @@ namespace {
 const std::string F3 = "\x1bOR", ALT_F9 = "\x1b[20;3~", ESC = "\x1b";
 
 TEST(ComplexCalculatorInATerminal, APolarEntryShowsAllFourForms) {
-    const test::TemporaryDirectory scratch;
-    PtyTerminal::Options o;
-    o.arguments = {OHMWISE_BINARY};
-    o.directory = scratch.path().string();
-    o.environment["TERM"] = "xterm-256color";
-    PtyTerminal t(o);
+    const OhmwiseScratch scratch;
+    PtyTerminal t(scratch.options());
     ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
 
     t.send(F3);

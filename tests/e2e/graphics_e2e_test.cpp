@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pty_terminal.h"
-#include "support/scratch.h"
+#include "ohmwise_session.h"
 
 namespace ohm::e2e {
 namespace {
@@ -18,22 +17,10 @@ const std::string KEY_ROW = "↓↑←→  PgUp/PgDn  Home/End   ◄─┘Redraw
 
 bool brailleWithDots(char32_t c) { return c > 0x2800 && c <= 0x28FF; }
 
-// Every row but the one with the clock (row 2).
-std::vector<std::string> rowsWithoutClock(const PtyTerminal& t) {
-    std::vector<std::string> rows;
-    for (int r = 1; r <= 25; ++r)
-        if (r != 2) rows.push_back(t.row(r));
-    return rows;
-}
-
 class PicturesInATerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        PtyTerminal::Options o;
-        o.arguments = {OHMWISE_BINARY};
-        o.directory = scratch_.path().string();
-        o.environment["TERM"] = "xterm-256color";
-        t_ = std::make_unique<PtyTerminal>(o);
+        t_ = std::make_unique<PtyTerminal>(scratch_.options());
         ASSERT_TRUE(t_->waitForText("Alt-(D)OS Shell")) << t_->screen();
     }
     PtyTerminal& t() { return *t_; }
@@ -45,7 +32,7 @@ protected:
         return n;
     }
 
-    const test::TemporaryDirectory scratch_;
+    const OhmwiseScratch scratch_;
     std::unique_ptr<PtyTerminal> t_;
 };
 

@@ -10,9 +10,8 @@
 #include <regex>
 #include <string>
 
-#include "pty_terminal.h"
+#include "ohmwise_session.h"
 #include "support/case_name.h"
-#include "support/scratch.h"
 
 namespace ohm::e2e {
 namespace {
@@ -24,9 +23,7 @@ const std::string DOWN = "\x1b[B", UP = "\x1b[A", F10 = "\x1b[21~", ALT_F1 = "\x
 class MainMenuInATerminal : public ::testing::Test {
 protected:
     PtyTerminal::Options options(const std::string& term = "xterm-256color") const {
-        PtyTerminal::Options o;
-        o.arguments = {OHMWISE_BINARY};
-        o.directory = dir_;
+        PtyTerminal::Options o = scratch_.options();
         o.environment["TERM"] = term;
         o.environment["SHELL"] = "/bin/sh";
         o.environment["ENV"] = "";
@@ -37,8 +34,8 @@ protected:
     // The palette index of the background behind menu entry `row`, column 2.
     static int background(const PtyTerminal& t, int row) { return PtyTerminal::colourIndex(t.cell(row, 2).bg); }
 
-    const test::TemporaryDirectory scratch_;
-    const std::string dir_ = scratch_.path().string();
+    const OhmwiseScratch scratch_;
+    const std::string& dir_ = scratch_.dir();
 };
 
 TEST_F(MainMenuInATerminal, AUsersSession) {
@@ -87,14 +84,8 @@ TEST_F(MainMenuInATerminal, AUsersSession) {
     ASSERT_TRUE(t.waitForText("Press ENTER to Quit or ESC to continue...")) << t.screen();
     t.send("\x1b");
     ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
-    t.send("\x1b");
-    ASSERT_TRUE(t.waitForText("Press ENTER to Quit")) << t.screen();
-    t.send("\r");
-    const int status = t.waitExit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_FALSE(t.altScreen());
-    EXPECT_TRUE(t.cursorVisible());
+    ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
+    expectTerminalRestored(t);
 }
 
 TEST_F(MainMenuInATerminal, SavedColoursComeBackAtTheNextStart) {

@@ -8,8 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "pty_terminal.h"
-#include "support/scratch.h"
+#include "ohmwise_session.h"
 
 namespace ohm::e2e {
 namespace {
@@ -79,15 +78,11 @@ TEST(CommandLine, DumbTerminalIsRefused) {
 // A scratch directory for the program's files (it keeps its colours in the current one).
 class InScratchDirectory : public ::testing::Test {
 protected:
-    const test::TemporaryDirectory scratch_;
-    const std::string dir_ = scratch_.path().string();
+    const OhmwiseScratch scratch_;
 };
 
 TEST_F(InScratchDirectory, OhmwiseStartsDrawsAndEndsOnEsc) {
-    PtyTerminal::Options o;
-    o.arguments = {OHMWISE_BINARY};
-    o.directory = dir_;
-    PtyTerminal t(o);
+    PtyTerminal t(scratch_.options());
     ASSERT_TRUE(t.waitForText("OHMWISE")) << t.screen();
     EXPECT_TRUE(t.altScreen());
     t.pump(std::chrono::milliseconds(100));
@@ -97,8 +92,7 @@ TEST_F(InScratchDirectory, OhmwiseStartsDrawsAndEndsOnEsc) {
         if (t.shows("Press ENTER to Quit")) t.send("\r");
     }
     EXPECT_EQ(exitCode(t.waitExit()), 0) << t.screen();
-    EXPECT_FALSE(t.altScreen());
-    EXPECT_TRUE(t.cursorVisible());
+    expectTerminalRestored(t);
 }
 
 // How often the process's main thread has gone to sleep so far.
@@ -111,10 +105,7 @@ long sleepsOf(pid_t pid) {
 }
 
 TEST_F(InScratchDirectory, IdleItWakesForTheClockAndSendsOnlyWhatChanged) {
-    PtyTerminal::Options o;
-    o.arguments = {OHMWISE_BINARY};
-    o.directory = dir_;
-    PtyTerminal t(o);
+    PtyTerminal t(scratch_.options());
     ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
     t.pump(std::chrono::milliseconds(1200));  // the clock is up
 

@@ -1,13 +1,10 @@
 // The formula solver in a real terminal: a formula typed, tabulated, viewed,
 // saved to a formula file and loaded back, as a person would do it.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "pty_terminal.h"
-#include "support/scratch.h"
+#include "ohmwise_session.h"
 
 namespace ohm::e2e {
 namespace {
@@ -15,12 +12,9 @@ namespace {
 const std::string F2 = "\x1b[12~", F4 = "\x1bOS", F7 = "\x1b[18~", F8 = "\x1b[19~", F9 = "\x1b[20~", ESC = "\x1b";
 
 TEST(SolverInATerminal, TypeTabulateViewSaveAndLoad) {
-    const test::TemporaryDirectory scratch;
-    const std::string dir = scratch.path().string();
-    PtyTerminal::Options o;
-    o.arguments = {OHMWISE_BINARY};
-    o.directory = dir;
-    PtyTerminal t(o);
+    const OhmwiseScratch scratch;
+    const std::string& dir = scratch.dir();
+    PtyTerminal t(scratch.options());
     ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
 
     t.send(F2);
@@ -73,12 +67,7 @@ TEST(SolverInATerminal, TypeTabulateViewSaveAndLoad) {
 
     t.send(ESC);
     ASSERT_TRUE(t.waitForText("Main Menu")) << t.screen();
-    t.send(ESC);
-    ASSERT_TRUE(t.waitForText("Press ENTER to Quit")) << t.screen();
-    t.send("\r");
-    const int status = t.waitExit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // back as it was (line editing and echo on, cursor shown, the normal screen,
 // no picture left) and leaves the files whole; a terminal shrunk below 80x25
 // inside any tool, typed at and grown again shows that tool's screen as it was.
-#include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -17,8 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "pty_terminal.h"
-#include "support/scratch.h"
+#include "ohmwise_session.h"
 
 namespace ohm::e2e {
 namespace {
@@ -70,10 +68,7 @@ class InAPlace {
 protected:
     explicit InAPlace(const Place& place) : place_(place) {
         for (const auto& [name, bytes] : FILES) test::writeBytes(dir_ + "/" + name, bytes);
-        PtyTerminal::Options o;
-        o.arguments = {OHMWISE_BINARY};
-        o.directory = dir_;
-        t_ = std::make_unique<PtyTerminal>(o);
+        t_ = std::make_unique<PtyTerminal>(scratch_.options());
     }
     // Goes from start-up to the place; false (with the screen) when it did not get there.
     ::testing::AssertionResult reach() {
@@ -86,16 +81,6 @@ protected:
         t_->pump(std::chrono::milliseconds(100));
         return ::testing::AssertionSuccess();
     }
-    std::vector<std::string> directory() const {
-        std::vector<std::string> names;
-        DIR* d = ::opendir(dir_.c_str());
-        while (const dirent* e = ::readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-        ::closedir(d);
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     // Files that were there before the program started: they must come out whole.
     static inline const std::vector<std::pair<std::string, std::string>> FILES = {
         {"OHMWISE.CLR", std::string("\x07\x00\x00\x00", 4)},
@@ -104,8 +89,8 @@ protected:
     };
 
     const Place& place_;
-    const test::TemporaryDirectory scratch_;
-    const std::string dir_ = scratch_.path().string();
+    const OhmwiseScratch scratch_;
+    const std::string& dir_ = scratch_.dir();
     std::unique_ptr<PtyTerminal> t_;
 };
 
@@ -152,15 +137,14 @@ TEST_P(Signalled, GivesTheTerminalBackAndLeavesTheFilesWhole) {
     EXPECT_EQ(after.c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO)) << "line editing and echo";
     EXPECT_NE(after.c_iflag & ICRNL, 0u) << "Enter gives a line end again";
     EXPECT_NE(after.c_oflag & OPOST, 0u);
-    EXPECT_FALSE(t_->altScreen());
-    EXPECT_TRUE(t_->cursorVisible());
+    expectTerminalRestored(*t_);
     EXPECT_FALSE(showsPicture(*t_)) << t_->screen();
     const std::string& out = t_->output();
     EXPECT_LT(out.rfind("\x1b[?1049h"), out.rfind("\x1b[?1049l"));
     EXPECT_LT(out.size() - out.rfind("\x1b[?1049l"), 20u) << "leaving the alternate screen is the last thing written";
 
     for (const auto& [name, bytes] : FILES) EXPECT_EQ(test::readBytes(dir_ + "/" + name), bytes) << name;
-    EXPECT_EQ(directory(), (std::vector<std::string>{"KEEP.FRM", "KEEP.RES", "OHMWISE.CLR"}))
+    EXPECT_EQ(scratch_.names(), (std::vector<std::string>{"KEEP.FRM", "KEEP.RES", "OHMWISE.CLR"}))
         << "nothing half-written is left";
 }
 
@@ -178,11 +162,8 @@ INSTANTIATE_TEST_SUITE_P(EveryPlace, Signalled, ::testing::ValuesIn(everyPlaceWi
 // signal while it shows leaves the alternate screen, which takes the image
 // with it.
 TEST(SignalledWhileAnImageShows, TheImageGoesWithTheAlternateScreen) {
-    const test::TemporaryDirectory scratch;
-    PtyTerminal::Options o;
-    o.arguments = {OHMWISE_BINARY};
-    o.directory = scratch.path().string();
-    PtyTerminal t(o);
+    const OhmwiseScratch scratch;
+    PtyTerminal t(scratch.options());
     ASSERT_TRUE(t.waitUntil([&] { return t.output().find("\x1b[c") != std::string::npos; }))
         << "the program asks what the terminal can show";
     t.send("\x1b[?62;4c");  // a VT340-like terminal: sixel graphics
@@ -203,8 +184,7 @@ TEST(SignalledWhileAnImageShows, TheImageGoesWithTheAlternateScreen) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     const std::string& out = t.output();
     EXPECT_LT(out.rfind("\x1bP"), out.rfind("\x1b[?1049l")) << "the image is drawn before the screen is left";
-    EXPECT_FALSE(t.altScreen());
-    EXPECT_TRUE(t.cursorVisible());
+    expectTerminalRestored(t);
 }
 
 // A signal that comes while a save writes its file: the file is the old one
@@ -213,13 +193,10 @@ TEST(SignalledWhileSaving, TheFileIsOldOrWholeAndNothingIsLeftBehind) {
     const std::string old = " 2 \r\n 4 \r\n";
     std::set<std::string> outcomes;
     for (int delayMs : {0, 1, 2, 3, 5, 8, 13, 21}) {
-        const test::TemporaryDirectory scratch;
-        const std::string dir = scratch.path().string();
+        const OhmwiseScratch scratch;
+        const std::string& dir = scratch.dir();
         test::writeBytes(dir + "/KEEP.RES", old);
-        PtyTerminal::Options o;
-        o.arguments = {OHMWISE_BINARY};
-        o.directory = dir;
-        PtyTerminal t(o);
+        PtyTerminal t(scratch.options());
         ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
         t.send(F2 + "x");
         ASSERT_TRUE(t.waitForText("Formula : X")) << t.screen();
@@ -241,13 +218,7 @@ TEST(SignalledWhileSaving, TheFileIsOldOrWholeAndNothingIsLeftBehind) {
             EXPECT_TRUE(now.starts_with(" 1 \r\n") && now.ends_with(" 5001 \r\n"));
         }
         outcomes.insert(now == old ? "old" : "new");
-        std::vector<std::string> names;
-        DIR* d = ::opendir(dir.c_str());
-        while (const dirent* e = ::readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-        ::closedir(d);
-        std::sort(names.begin(), names.end());
-        EXPECT_EQ(names, (std::vector<std::string>{"KEEP.RES", "OHMWISE.CLR"})) << "after " << delayMs << " ms";
+        EXPECT_EQ(scratch.names(), (std::vector<std::string>{"KEEP.RES", "OHMWISE.CLR"})) << "after " << delayMs << " ms";
     }
     std::printf("signalled while saving: the file came out");
     for (const std::string& o : outcomes) std::printf(" %s", o.c_str());
@@ -255,14 +226,6 @@ TEST(SignalledWhileSaving, TheFileIsOldOrWholeAndNothingIsLeftBehind) {
 }
 
 // ---- Resizes ------------------------------------------------------------------
-
-// Every row but the clock's.
-std::vector<std::string> rowsWithoutClock(const PtyTerminal& t) {
-    std::vector<std::string> rows;
-    for (int r = 1; r <= 25; ++r)
-        if (r != 2) rows.push_back(t.row(r));
-    return rows;
-}
 
 class Resized : public InAPlace, public ::testing::TestWithParam<const Place*> {
 protected:

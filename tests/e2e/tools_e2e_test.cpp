@@ -1,13 +1,10 @@
 // The E12 resistor finder in a real terminal: the dialogue, three pages of
 // pairs with a key between them, the bell, and the menu back.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "pty_terminal.h"
-#include "support/scratch.h"
+#include "ohmwise_session.h"
 
 namespace ohm::e2e {
 namespace {
@@ -15,11 +12,8 @@ namespace {
 const std::string F5 = "\x1b[15~";
 
 TEST(ResistorFinderInATerminal, FourHundredSeventyKiloOhmsAtFivePercent) {
-    const test::TemporaryDirectory scratch;
-    PtyTerminal::Options options;
-    options.arguments = {OHMWISE_BINARY};
-    options.directory = scratch.path().string();
-    PtyTerminal t(options);
+    const OhmwiseScratch scratch;
+    PtyTerminal t(scratch.options());
     ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
 
     t.send(F5);
@@ -59,12 +53,7 @@ TEST(ResistorFinderInATerminal, FourHundredSeventyKiloOhmsAtFivePercent) {
     EXPECT_FALSE(t.shows("Resistor can be made from"));
     EXPECT_EQ(t.row(9), "║F5- E12 Calculator  ║║                                                        ║");
 
-    t.send("\x1b");
-    ASSERT_TRUE(t.waitForText("Press ENTER to Quit")) << t.screen();
-    t.send("\r");
-    const int status = t.waitExit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
 }
 
 }  // namespace
