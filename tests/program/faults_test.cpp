@@ -3,7 +3,6 @@
 // with its text, the program goes on in the same place, and a file that was
 // there before is byte for byte as it was. A name in the directory that is a
 // link is never written through.
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -259,23 +258,6 @@ INSTANTIATE_TEST_SUITE_P(EverySave, ThroughALink,
                          });
 
 // ---- A disk that fills up half way ------------------------------------------------
-
-// The process's file size limit makes a write stop half way, as a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        ok_ = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit old_{};
-    bool ok_;
-};
 
 TEST(DiskFillsHalfWay, SavingALongTableIsReportedAndTheOldFilesStayWhole) {
     Harness h;

@@ -1,7 +1,9 @@
 #pragma once
 // Small helpers shared by the test programs: a temporary directory that
-// cleans itself up, whole-file reads and writes, and the error number a step
-// raised.
+// cleans itself up, whole-file reads and writes, a lower file size limit for
+// a while, and the error number a step raised.
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +51,24 @@ inline std::string readBytes(const std::filesystem::path& file) {
 inline void writeBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
+
+// While it lives, the process's file size limit is `bytes`: a write stops
+// half way, as on a disk that fills up.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lower = old_;
+        lower.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+    bool ok() const { return ok_; }
+
+private:
+    rlimit old_{};
+    bool ok_;
+};
 
 // The error number `step` raised, or 0 when it completed.
 template <class Step>

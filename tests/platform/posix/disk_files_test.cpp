@@ -1,7 +1,6 @@
 #include "platform/posix/disk_files.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +46,7 @@ protected:
 };
 
 using test::faultOf;
+using test::FileSizeLimit;
 
 const bool runningAsRoot = ::geteuid() == 0;
 
@@ -229,23 +229,6 @@ TEST_F(DiskFilesTest, ReplacingATextFileKeepsItsPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(entries(dir), std::vector<std::string>{"A.FRM"});
 }
-
-// The file size limit makes the write fail half way, as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        ok_ = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit old_{};
-    bool ok_;
-};
 
 TEST_F(DiskFilesTest, AFailingWriteLeavesTheOldFileWhole) {
     put("OLD.FRM", "old content\r\n");
