@@ -3,52 +3,16 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "emulator.h"
+
 namespace ohm {
 namespace {
 
-// A terminal emulator that shows what the painter wrote.
-class Emulator {
-public:
-    Emulator(int rows, int columns) : rows_(rows), columns_(columns), vt_(vterm_new(rows, columns), vterm_free) {
-        vterm_set_utf8(vt_.get(), 1);
-        screen_ = vterm_obtain_screen(vt_.get());
-        vterm_screen_reset(screen_, 1);
-    }
-    void resize(int rows, int columns) {
-        rows_ = rows;
-        columns_ = columns;
-        vterm_set_size(vt_.get(), rows, columns);
-    }
-    void write(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
-
-    VTermScreenCell cell(int row, int column) const {  // from 1
-        VTermScreenCell c{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-        return c;
-    }
-    char32_t ch(int row, int column) const { return cell(row, column).chars[0]; }
-    // The palette index of a colour, -1 for the default colour, -2 for RGB.
-    static int index(const VTermColor& c) {
-        if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
-        return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -2;
-    }
-    std::string rowText(int row) const {
-        std::string s;
-        for (int c = 1; c <= columns_; ++c) appendUtf8(s, ch(row, c) == 0 ? U' ' : ch(row, c));
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    }
-
-private:
-    int rows_, columns_;
-    std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
-    VTermScreen* screen_;
-};
+using test::Emulator;
 
 // The ANSI palette index a PC colour must show as.
 int ansi(int pc) {

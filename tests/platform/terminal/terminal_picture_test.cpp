@@ -3,40 +3,14 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
-#include <memory>
 #include <string>
+
+#include "emulator.h"
 
 namespace ohm {
 namespace {
 
-// A terminal emulator that shows what was painted.
-class Emulator {
-public:
-    Emulator(int rows, int columns) : columns_(columns), vt_(vterm_new(rows, columns), vterm_free) {
-        vterm_set_utf8(vt_.get(), 1);
-        screen_ = vterm_obtain_screen(vt_.get());
-        vterm_screen_reset(screen_, 1);
-    }
-    void write(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
-    VTermScreenCell cell(int row, int column) const {  // from 1
-        VTermScreenCell c{};
-        vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
-        return c;
-    }
-    char32_t ch(int row, int column) const { return cell(row, column).chars[0]; }
-    // The palette index of a colour; -1 when it is not one.
-    static int index(const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; }
-    std::string text(int row, int first, int last) const {
-        std::string s;
-        for (int c = first; c <= last; ++c) appendUtf8(s, ch(row, c) == 0 ? U' ' : ch(row, c));
-        return s;
-    }
-
-private:
-    int columns_;
-    std::unique_ptr<VTerm, void (*)(VTerm*)> vt_;
-    VTermScreen* screen_;
-};
+using test::Emulator;
 
 bool braille(char32_t c) { return c >= 0x2800 && c <= 0x28FF; }
 bool brailleWithDots(char32_t c) { return c > 0x2800 && c <= 0x28FF; }
