@@ -227,7 +227,15 @@ PipeRun runWithPipes(const std::vector<std::string>& arguments, const std::strin
     ::close(out[1]);
     ::close(err[1]);
     if (slave >= 0) ::close(slave);
-    [[maybe_unused]] ssize_t w = ::write(in[1], input.data(), input.size());
+    // The program may end without reading its input: a write to the closed
+    // pipe must fail with EPIPE here rather than end this process.
+    if (!input.empty()) {
+        struct sigaction ignore {}, previous {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGPIPE, &ignore, &previous);
+        [[maybe_unused]] ssize_t w = ::write(in[1], input.data(), input.size());
+        ::sigaction(SIGPIPE, &previous, nullptr);
+    }
     ::close(in[1]);
     PipeRun run;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};

@@ -53,6 +53,11 @@ struct Hostile {
 };
 
 const auto write = [](std::string bytes) { return [bytes](const fs::path& p) { writeBytes(p, bytes); }; };
+// The large files are made only when their test runs: every test of this
+// program runs in a process of its own, which should not carry them all.
+const auto writeLarge = [](std::string prefix, std::string piece, std::size_t total) {
+    return [=](const fs::path& p) { writeBytes(p, prefix + repeated(piece, total)); };
+};
 void makeDirectory(const fs::path& p) { fs::create_directory(p); }
 void makePipe(const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }
 void makeDanglingLink(const fs::path& p) { fs::create_symlink(p.parent_path() / "nowhere" / "at all", p); }
@@ -71,8 +76,8 @@ const Hostile FORMULA_FILES[] = {
     {"empty", write(""), 0, 0},
     {"binary", write(randomBytes(65536, 7)), 0},
     {"binary with no line end", write(std::string("\0\x1a\xff\"", 4) + randomBytes(4096, 8)), 0},
-    {"100 MB of tokens", write(repeated("X\r\n*\r\n", HUNDRED_MB)), 0, 500},
-    {"100 MB on one line", write(repeated("0123456789", HUNDRED_MB)), 0, 0},
+    {"100 MB of tokens", writeLarge("", "X\r\n*\r\n", HUNDRED_MB), 0, 500},
+    {"100 MB on one line", writeLarge("", "0123456789", HUNDRED_MB), 0, 0},
     {"description of 1 MB", write(repeated("d", 1 << 20) + "\r\nX\r\n\r\n"), 0, 1},
     {"token of 1 MB", write("long\r\n" + repeated("9", 1 << 20) + "\r\n*\r\nX\r\n\r\n"), 0},
     {"a million commas", write("commas\r\n" + repeated(",", 1 << 20) + "\r\n\r\n"), 0, 500},
@@ -154,7 +159,7 @@ const HostileColours COLOUR_FILES[] = {
     {"empty", write(""), 0, 7, 0},
     {"three bytes", write("\x01\x00\x02"), ERR_INPUT_PAST_END, 7, 0},
     {"binary", write(std::string("\xff\x7f\x00\x80", 4) + randomBytes(1000, 9)), ERR_NOT_SOLVEABLE, 7, 0},
-    {"100 MB after a good pair", write(std::string("\x0e\x00\x01\x00", 4) + repeated("x", HUNDRED_MB)), 0, 14, 1},
+    {"100 MB after a good pair", writeLarge(std::string("\x0e\x00\x01\x00", 4), "x", HUNDRED_MB), 0, 14, 1},
     {"text with line ends", write("12\r\n3\n\r"), ERR_NOT_SOLVEABLE, 7, 0},
     {"a directory", makeDirectory, ERR_PATH_FILE_ACCESS, 7, 0},
     {"a pipe", makePipe, ERR_PATH_FILE_ACCESS, 7, 0},
@@ -191,7 +196,7 @@ struct HostileResults {
 };
 
 const HostileResults RESULTS_FILES[] = {
-    {"100 MB", write(repeated(" 1 \r\n", HUNDRED_MB)), 0},
+    {"100 MB", writeLarge("", " 1 \r\n", HUNDRED_MB), 0},
     {"binary", write(randomBytes(65536, 10)), 0},
     {"a pipe", makePipe, 0},
     {"a link to nowhere", makeDanglingLink, 0},
