@@ -8,7 +8,9 @@
 // Two formulas: 250 operands joined by 249 operators at the top level (499
 // tokens), and 100 nested brackets. Beside them: 5001 evaluations of the
 // first as F2 makes them (X from 0 in steps of .001), its floor, and the plain
-// evaluation that shifts the whole work list on every removal.
+// evaluation that shifts the whole work list on every removal. Each floor is
+// measured twice: with the texts written in place, as the evaluator writes
+// them, and with doubleToText making each text.
 #include <benchmark/benchmark.h>
 
 #include <climits>
@@ -91,6 +93,19 @@ double floorEvaluation(const Chain& c, double x) {
     return a;
 }
 
+// The same floor with the text made by doubleToText itself, which allocates
+// for the longer texts; the evaluator writes the same characters in place.
+double floorEvaluationWithTexts(const Chain& c, double x) {
+    const double xValue = textToNumber(doubleToText(x));
+    auto operand = [&](std::string_view t) { return t == token::X ? xValue : textToNumber(t); };
+    double a = operand(c.operands[0]);
+    for (std::size_t k = 0; k < c.operators.size(); ++k) {
+        const double b = operand(c.operands[k + 1]);
+        a = textToNumber(doubleToText(apply(c.operators[k], a, b)));
+    }
+    return a;
+}
+
 struct Subject {
     rig::Rig rig;
     Subject() { rig.keyboard.escPeriod = 1000; }
@@ -120,11 +135,12 @@ void evaluations(benchmark::State& state, const Formula& formula, const Chain& c
         benchmark::Counter(static_cast<double>(state.iterations()) * points, benchmark::Counter::kIsRate);
 }
 
+template <double (*Floor)(const Chain&, double) = floorEvaluation>
 void floors(benchmark::State& state, const Chain& chain, int points) {
     for (auto _ : state) {
         double x = 0;
         for (int p = 0; p < points; ++p) {
-            benchmark::DoNotOptimize(floorEvaluation(chain, x));
+            benchmark::DoNotOptimize(Floor(chain, x));
             x += 0.001;
         }
     }
@@ -148,6 +164,8 @@ void BM_Evaluate_TopLevel499(benchmark::State& state) { evaluations(state, TOP_F
 void BM_Floor_TopLevel499(benchmark::State& state) { floors(state, TOP, 1); }
 void BM_Evaluate_Nested100(benchmark::State& state) { evaluations(state, NESTED_FORMULA, NESTED, 1, evaluate); }
 void BM_Floor_Nested100(benchmark::State& state) { floors(state, NESTED, 1); }
+void BM_FloorWithTexts_TopLevel499(benchmark::State& state) { floors<floorEvaluationWithTexts>(state, TOP, 1); }
+void BM_FloorWithTexts_Nested100(benchmark::State& state) { floors<floorEvaluationWithTexts>(state, NESTED, 1); }
 void BM_Evaluate_TopLevel499_5001Points(benchmark::State& state) {
     evaluations(state, TOP_FORMULA, TOP, 5001, evaluate);
 }
@@ -160,6 +178,8 @@ BENCHMARK(BM_Evaluate_TopLevel499);
 BENCHMARK(BM_Floor_TopLevel499);
 BENCHMARK(BM_Evaluate_Nested100);
 BENCHMARK(BM_Floor_Nested100);
+BENCHMARK(BM_FloorWithTexts_TopLevel499);
+BENCHMARK(BM_FloorWithTexts_Nested100);
 BENCHMARK(BM_Evaluate_TopLevel499_5001Points)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_TopLevel499_5001Points)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShiftingWorkList_TopLevel499);
