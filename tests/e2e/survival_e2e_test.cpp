@@ -187,6 +187,39 @@ TEST(SignalledWhileAnImageShows, TheImageGoesWithTheAlternateScreen) {
     expectTerminalRestored(t);
 }
 
+// A kitty terminal: the graph goes out as a kitty image, and a signal while it
+// shows deletes the images before the screen is given back.
+TEST(SignalledWhileAnImageShows, KittyImagesAreDeletedBeforeTheScreenIsLeft) {
+    const OhmwiseScratch scratch;
+    PtyTerminal::Options options = scratch.options();
+    options.environment["TERM"] = "xterm-kitty";
+    PtyTerminal t(options);
+    ASSERT_TRUE(t.waitUntil([&] { return t.output().find("\x1b_Gi=31") != std::string::npos; }))
+        << "the program asks a kitty terminal whether it takes images";
+    t.send("\x1b_Gi=31;OK\x1b\\\x1b[?62c");
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    for (const auto& [keys, shows] : PLACES[std::size(PLACES) - 1].steps) {
+        if (shows == GRAPH_KEY_ROW) break;
+        t.send(keys);
+        ASSERT_TRUE(t.waitForText(shows, std::chrono::seconds(5))) << t.screen();
+    }
+    const std::size_t beforeGraph = t.output().size();
+    t.send(" " + F10);
+    ASSERT_TRUE(t.waitUntil([&] { return t.output().find("\x1b_Ga=T", beforeGraph) != std::string::npos; }))
+        << "a kitty image";
+    t.pump(std::chrono::milliseconds(300));
+    const std::size_t beforeSignal = t.output().size();
+    t.kill(SIGTERM);
+    const int status = t.waitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const std::string leaving = t.output().substr(beforeSignal);
+    const std::size_t deleted = leaving.find("\x1b_Ga=d\x1b\\");
+    ASSERT_NE(deleted, std::string::npos) << "the images are deleted on the way out";
+    EXPECT_LT(deleted, leaving.find("\x1b[?1049l")) << "before the screen is given back";
+    expectTerminalRestored(t);
+}
+
 // A signal that comes while a save writes its file: the file is the old one
 // or the whole new one, and no temporary file is left.
 TEST(SignalledWhileSaving, TheFileIsOldOrWholeAndNothingIsLeftBehind) {

@@ -48,6 +48,8 @@ TerminalDisplay::TerminalDisplay(TerminalFrontEnd& terminal, int answerMs) : ter
     }
     replies = parsePictureReplies(answer);
     picture_.protocol = chooseProtocol(replies);
+    if (const std::string removal = pictureRemovalOnLeaving(picture_.protocol); !removal.empty())
+        terminal_.leaveWithFirst(removal);
     if (!replies.other.empty()) early_.feed(replies.other, nowMs());
 }
 

@@ -346,6 +346,16 @@ void TerminalFrontEnd::enterFullScreen() {
     repaintDue_ = true;
 }
 
+void TerminalFrontEnd::leaveWithFirst(const std::string& bytes) {
+    const std::string leave = bytes + std::string(g.leave, g.leaveLength);
+    // The signal handlers write these bytes: none may run half way through.
+    sigset_t all, previous;
+    ::sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &previous);
+    keep(g.leave, sizeof g.leave, g.leaveLength, leave);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
 void TerminalFrontEnd::leaveFullScreen() {
     if (!active_) return;
     active_ = false;

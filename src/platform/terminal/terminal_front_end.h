@@ -71,6 +71,9 @@ public:
     void leaveFullScreen();
     void enterFullScreen();
     bool inFullScreen() const { return active_; }
+    // Bytes sent first whenever full screen is left, on a signal too (the
+    // removal of a terminal's images that the screen switch may not take).
+    void leaveWithFirst(const std::string& bytes);
 
     // The terminal as it was before; safe to call more than once.
     void restore();

@@ -287,6 +287,10 @@ void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int row
     paintSymbolRows(canvas, gridRows, gridRows, top, left, out);
 }
 
+std::string pictureRemovalOnLeaving(PictureProtocol protocol) {
+    return protocol == PictureProtocol::Kitty ? std::string(KITTY_DELETE_ALL) : std::string();
+}
+
 void removePicture(const PictureTerminal& terminal, std::string& out) {
     if (terminal.protocol == PictureProtocol::Kitty) out += KITTY_DELETE_ALL;
     out += "\x1b[0m\x1b[2J";

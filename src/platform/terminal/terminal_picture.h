@@ -47,6 +47,10 @@ void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int row
 
 // Appends what takes the picture off the terminal again.
 void removePicture(const PictureTerminal& terminal, std::string& out);
+// What goes out before the terminal's screen is given back so that no picture
+// stays: kitty's images are deleted by their own sequence, whichever screen
+// they were drawn on.
+std::string pictureRemovalOnLeaving(PictureProtocol protocol);
 
 // The canvas as 8-bit RGBA pixels, colour 0 black and the others in the PC
 // palette (white in the two-colour modes).
