@@ -1,5 +1,5 @@
 # make run   - install what is missing, build and start OHMWISE
-# make test  - install what is missing, build and run every test (plain and sanitizer builds)
+# make test  - install what is missing, build and run every test (plain and sanitizer builds, fuzzers)
 # make bench - build and run the benchmarks
 JOBS ?= $(shell nproc)
 BUILD ?= build
@@ -20,7 +20,10 @@ build: setup
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOHMWISE_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program itself: the tests and benchmarks are not needed to run it.
+run: setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOHMWISE_WERROR=$(WERROR)
+	cmake --build $(BUILD) -j $(JOBS) --target ohmwise
 	@cd "$(CURDIR)" && ./$(BUILD)/ohmwise
 
 test-plain: build
