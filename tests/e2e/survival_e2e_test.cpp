@@ -158,6 +158,21 @@ INSTANTIATE_TEST_SUITE_P(EveryPlace, Signalled, ::testing::ValuesIn(everyPlaceWi
                              return name;
                          });
 
+// Tabulates and shows the graph on a terminal that takes images, until the
+// image's first bytes (`imageStart`) have gone out.
+void showGraphAsImage(PtyTerminal& t, const std::string& imageStart) {
+    for (const auto& [keys, shows] : PLACES[std::size(PLACES) - 1].steps) {
+        if (shows == GRAPH_KEY_ROW) break;
+        t.send(keys);
+        ASSERT_TRUE(t.waitForText(shows, std::chrono::seconds(5))) << t.screen();
+    }
+    const std::size_t beforeGraph = t.output().size();
+    t.send(" " + F10);
+    ASSERT_TRUE(t.waitUntil([&] { return t.output().find(imageStart, beforeGraph) != std::string::npos; }))
+        << "an image";
+    t.pump(std::chrono::milliseconds(300));
+}
+
 // A terminal that shows sixel images: the graph goes out as an image, and a
 // signal while it shows leaves the alternate screen, which takes the image
 // with it.
@@ -168,16 +183,7 @@ TEST(SignalledWhileAnImageShows, TheImageGoesWithTheAlternateScreen) {
         << "the program asks what the terminal can show";
     t.send("\x1b[?62;4c");  // a VT340-like terminal: sixel graphics
     ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
-    for (const auto& [keys, shows] : PLACES[std::size(PLACES) - 1].steps) {
-        if (shows == GRAPH_KEY_ROW) break;
-        t.send(keys);
-        ASSERT_TRUE(t.waitForText(shows, std::chrono::seconds(5))) << t.screen();
-    }
-    const std::size_t beforeGraph = t.output().size();
-    t.send(" " + F10);
-    ASSERT_TRUE(t.waitUntil([&] { return t.output().find("\x1bP", beforeGraph) != std::string::npos; }))
-        << "a sixel image";
-    t.pump(std::chrono::milliseconds(300));
+    ASSERT_NO_FATAL_FAILURE(showGraphAsImage(t, "\x1bP"));
     t.kill(SIGTERM);
     const int status = t.waitExit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -198,16 +204,7 @@ TEST(SignalledWhileAnImageShows, KittyImagesAreDeletedBeforeTheScreenIsLeft) {
         << "the program asks a kitty terminal whether it takes images";
     t.send("\x1b_Gi=31;OK\x1b\\\x1b[?62c");
     ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
-    for (const auto& [keys, shows] : PLACES[std::size(PLACES) - 1].steps) {
-        if (shows == GRAPH_KEY_ROW) break;
-        t.send(keys);
-        ASSERT_TRUE(t.waitForText(shows, std::chrono::seconds(5))) << t.screen();
-    }
-    const std::size_t beforeGraph = t.output().size();
-    t.send(" " + F10);
-    ASSERT_TRUE(t.waitUntil([&] { return t.output().find("\x1b_Ga=T", beforeGraph) != std::string::npos; }))
-        << "a kitty image";
-    t.pump(std::chrono::milliseconds(300));
+    ASSERT_NO_FATAL_FAILURE(showGraphAsImage(t, "\x1b_Ga=T"));
     const std::size_t beforeSignal = t.output().size();
     t.kill(SIGTERM);
     const int status = t.waitExit();
