@@ -21,6 +21,14 @@ double checkedSin(double x);
 double checkedCos(double x);
 double checkedTan(double x);
 double checkedAtan(double x);
+// Sine, cosine and tangent of an angle in degrees. The angle is first reduced
+// modulo 360 in degrees, which is exact, so the whole multiples of 30, 45 and
+// 90 degrees whose values are exact give them (sin 30 = .5, cos 90 = 0,
+// tan 45 = 1); the tangent of an odd multiple of 90 degrees is undefined and
+// raises error 5. Other angles are converted with degreesToRadians.
+double checkedSinDegrees(double degrees, double degreesToRadians);
+double checkedCosDegrees(double degrees, double degreesToRadians);
+double checkedTanDegrees(double degrees, double degreesToRadians);
 double checkedAbs(double x);
 // -1, 0 or 1.
 double checkedSign(double x);

@@ -13,6 +13,7 @@ namespace ohm {
 namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
+const double DEG = 4 * std::atan(1.0) / 180;
 const double NOT_A_NUMBER = std::nan("");
 
 struct FaultCase {
@@ -62,6 +63,11 @@ TEST(CheckedMath, FailuresRaiseTheirErrorNumbers) {
         {"atan NaN", [] { return checkedAtan(NOT_A_NUMBER); }, ERR_OVERFLOW},
         {"abs -inf", [] { return checkedAbs(-INF); }, ERR_OVERFLOW},
         {"sign NaN", [] { return checkedSign(NOT_A_NUMBER); }, ERR_OVERFLOW},
+        {"tan 90 deg", [] { return checkedTanDegrees(90, DEG); }, ERR_NOT_SOLVEABLE},
+        {"tan -270 deg", [] { return checkedTanDegrees(-270, DEG); }, ERR_NOT_SOLVEABLE},
+        {"tan 450 deg", [] { return checkedTanDegrees(450, DEG); }, ERR_NOT_SOLVEABLE},
+        {"sin inf deg", [] { return checkedSinDegrees(INF, DEG); }, ERR_OVERFLOW},
+        {"cos NaN deg", [] { return checkedCosDegrees(NOT_A_NUMBER, DEG); }, ERR_OVERFLOW},
     };
     for (const auto& c : cases) {
         try {
@@ -111,6 +117,29 @@ TEST(CheckedMath, ResultsInsideTheRange) {
         {"sign 0", [] { return checkedSign(0); }, 0},
         {"sign -0", [] { return checkedSign(-0.0); }, 0},
         {"sign 5", [] { return checkedSign(5); }, 1},
+        // Whole multiples of 30, 45 and 90 degrees are exact, in any turn.
+        {"sin 30 deg", [] { return checkedSinDegrees(30, DEG); }, 0.5},
+        {"sin 150 deg", [] { return checkedSinDegrees(150, DEG); }, 0.5},
+        {"sin 180 deg", [] { return checkedSinDegrees(180, DEG); }, 0},
+        {"sin -30 deg", [] { return checkedSinDegrees(-30, DEG); }, -0.5},
+        {"sin 390 deg", [] { return checkedSinDegrees(390, DEG); }, 0.5},
+        {"sin 270 deg", [] { return checkedSinDegrees(270, DEG); }, -1},
+        {"sin 1e20 deg", [] { return checkedSinDegrees(1e20, DEG); },
+         std::sin(std::fmod(1e20, 360.0) * DEG)},
+        {"cos 60 deg", [] { return checkedCosDegrees(60, DEG); }, 0.5},
+        {"cos 90 deg", [] { return checkedCosDegrees(90, DEG); }, 0},
+        {"cos -90 deg", [] { return checkedCosDegrees(-90, DEG); }, 0},
+        {"cos 180 deg", [] { return checkedCosDegrees(180, DEG); }, -1},
+        {"cos 240 deg", [] { return checkedCosDegrees(240, DEG); }, -0.5},
+        {"cos 720 deg", [] { return checkedCosDegrees(720, DEG); }, 1},
+        {"tan 45 deg", [] { return checkedTanDegrees(45, DEG); }, 1},
+        {"tan -45 deg", [] { return checkedTanDegrees(-45, DEG); }, -1},
+        {"tan 135 deg", [] { return checkedTanDegrees(135, DEG); }, -1},
+        {"tan 180 deg", [] { return checkedTanDegrees(180, DEG); }, 0},
+        // Other angles are converted as before.
+        {"sin 10 deg", [] { return checkedSinDegrees(10, DEG); }, std::sin(10 * DEG)},
+        {"cos 1.5 deg", [] { return checkedCosDegrees(1.5, DEG); }, std::cos(1.5 * DEG)},
+        {"tan -20 deg", [] { return checkedTanDegrees(-20, DEG); }, -std::tan(20 * DEG)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.step(), c.expected) << c.what;
