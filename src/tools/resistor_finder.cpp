@@ -1,6 +1,6 @@
 // The E12 resistor finder: asks for a value, its unit and a tolerance, then
 // lists every series and parallel pair of E12 values inside the window,
-// eight to a page.
+// eight to a page; a key turns the page and Esc ends the listing.
 #include <cctype>
 #include <cstdint>
 
@@ -11,6 +11,7 @@
 #include "shell/screen.h"
 #include "tools/resistor_pairs.h"
 #include "tools/tools.h"
+#include "tools/type_ahead.h"
 
 namespace ohm {
 
@@ -69,11 +70,12 @@ void findResistorPairs(App& app) {
         }
     }
 
-    // The tolerance: an empty field reads as 0 and is taken.
+    // The tolerance: an empty field reads as 0 and is taken. The field is as
+    // wide as the value field, so that 0.125 or 12.75 can be typed.
     double tolerance = 0;
     for (;;) {
         showOutputLine(app, "Enter required tolerance in % (0-20) : ", 3, 0);
-        const Text typed = readField(app, 4);
+        const Text typed = readField(app, 7);
         trap.step([&] { tolerance = textToNumber(typed); });
         if (tolerance >= 0 && tolerance <= 20) break;
     }
@@ -101,7 +103,11 @@ void findResistorPairs(App& app) {
         if (line > 8) {
             // A new page: the lines of the one before go, so that no tail of
             // a longer line and no line of an earlier page is left beside it.
-            app.platform.waitKey();
+            if (app.platform.waitKey() == keys::ESC) {
+                clearPanel(app);
+                discardTypeAhead(app);
+                return;
+            }
             for (std::int16_t panelLine = 3; panelLine <= 10; ++panelLine) showOutputLine(app, "", panelLine, 0);
             line = 1;
         }
@@ -112,6 +118,7 @@ void findResistorPairs(App& app) {
     if (pairs.empty()) showOutputLine(app, "No match found. ", 1, 1);
     app.platform.waitKey();
     clearPanel(app);
+    discardTypeAhead(app);
 }
 
 }  // namespace ohm

@@ -10,21 +10,52 @@
 #include "platform/checked_math.h"
 #include "shell/app.h"
 #include "shell/screen.h"
+#include "tools/divider_chain.h"
 #include "tools/tools.h"
+#include "tools/type_ahead.h"
 
 namespace ohm {
 
 namespace {
 
-// Raised for a tap count below 0: there is no chain of that many resistors.
-constexpr int ERR_SUBSCRIPT_OUT_OF_RANGE = 9;
+// Wide enough for a total written out in full ("4700000") or with an
+// exponent and decimals ("4.7E6").
+constexpr std::int16_t TOTAL_FIELD = 12;
 
 void clearPanel(App& app) { showOutputLine(app, "", 1, 1); }
 
+// Says on panel line 10 why an answer was refused, for two seconds with the
+// clock stopped; the question is then asked again on a cleared panel.
+void refuse(App& app, const Text& why) {
+    showOutputLine(app, why, 10, 0);
+    app.platform.setClockEvent(false);
+    app.platform.pause(2);
+    app.platform.setClockEvent(true);
+}
+
+// Asks for the number of taps until it is 0 or more (a text that reads as no
+// number counts as 0); false when the field was left empty.
+bool askTapCount(App& app, double& taps) {
+    for (;;) {
+        clearPanel(app);
+        showOutputLine(app, "Enter required number of voltage taps : ", 1, 0);
+        const Text typed = readField(app, 2);
+        if (typed.empty()) return false;
+        double count = 0;
+        app.toolsErrorTrap.step([&] { count = textToNumber(typed); });
+        if (count < 0) {
+            refuse(app, "Must be 0 or more");
+            continue;
+        }
+        taps = count;
+        return true;
+    }
+}
+
 // Asks for the voltage at tap `tap` until it lies above the tap below it and
 // below 1; false when the field was left empty.
-bool askTapVoltage(App& app, std::int16_t tap, std::vector<double>& volts, double& typedVolts) {
-    const std::size_t t = static_cast<std::size_t>(tap);
+bool askTapVoltage(App& app, std::int16_t tap, std::vector<double>& volts) {
+    const double below = volts.empty() ? 0 : volts.back();
     for (;;) {
         clearPanel(app);
         showOutputLine(app, "Assuming input voltage is 1 :-", 1, 0);
@@ -32,15 +63,32 @@ bool askTapVoltage(App& app, std::int16_t tap, std::vector<double>& volts, doubl
         showOutputLine(app, "Enter required voltage at tap #" + integerToText(tap) + " : ", 4, 0);
         const Text typed = readField(app, 12);
         if (typed.empty()) return false;
+        double typedVolts = 0;
         app.toolsErrorTrap.step([&] { typedVolts = checkedAbs(textToNumber(typed)); });
-        if (volts[t - 1] >= typedVolts || typedVolts >= 1) {
-            showOutputLine(app, "Must be greater than " + doubleToText(volts[t - 1]) + " and less than 1", 10, 0);
-            app.platform.setClockEvent(false);
-            app.platform.pause(2);
-            app.platform.setClockEvent(true);
+        if (below >= typedVolts || typedVolts >= 1) {
+            refuse(app, "Must be greater than " + doubleToText(below) + " and less than 1");
             continue;
         }
-        volts[t] = typedVolts;
+        volts.push_back(typedVolts);
+        return true;
+    }
+}
+
+// Asks for the total resistance until it is above 0; false when the field was
+// left empty.
+bool askTotal(App& app, double& total) {
+    for (;;) {
+        clearPanel(app);
+        showOutputLine(app, cp437("Enter required total resistance in Ω : "), 1, 0);
+        const Text typed = readField(app, TOTAL_FIELD);
+        if (typed.empty()) return false;
+        double ohms = 0;
+        app.toolsErrorTrap.step([&] { ohms = textToNumber(typed); });
+        if (!(ohms > 0)) {
+            refuse(app, "Must be greater than 0");
+            continue;
+        }
+        total = ohms;
         return true;
     }
 }
@@ -52,59 +100,36 @@ void designVoltageDivider(App& app) {
     clearPanel(app);
     clearMenuColumn(app);
 
-    showOutputLine(app, "Enter required number of voltage taps : ", 1, 0);
-    const Text typedTaps = readField(app, 2);
-    if (typedTaps.empty()) {
-        clearPanel(app);
-        return;
-    }
     double taps = 0;
-    trap.step([&] { taps = textToNumber(typedTaps); });
-    if (taps < 0) {
-        trap.report(ERR_SUBSCRIPT_OUT_OF_RANGE);
+    if (!askTapCount(app, taps)) {
         clearPanel(app);
         return;
     }
     // Two typed characters hold at most 99 taps.
     const std::int16_t resistors = static_cast<std::int16_t>(std::floor(taps) + 1);
-    const std::size_t n = static_cast<std::size_t>(resistors);
 
-    // Voltages from the bottom of the chain (0) to the input (1).
-    std::vector<double> volts(n + 2, 0.0);
-    double typedVolts = 0;
+    // The tap voltages from the bottom up.
+    std::vector<double> volts;
     for (std::int16_t tap = 1; tap <= resistors - 1; ++tap) {
-        if (!askTapVoltage(app, tap, volts, typedVolts)) {
+        if (!askTapVoltage(app, tap, volts)) {
             clearPanel(app);
             return;
         }
     }
 
-    clearPanel(app);
-    showOutputLine(app, cp437("Enter required total resistance in Ω : "), 1, 0);
-    const Text typedTotal = readField(app, 5);
-    if (typedTotal.empty()) {
+    double total = 0;
+    if (!askTotal(app, total)) {
         clearPanel(app);
         return;
     }
-
-    double total = 0, current = 0;
-    trap.step([&] { total = textToNumber(typedTotal); });
-    trap.step([&] { current = checkedDivide(1, total); });
-    std::vector<double> ohms(n + 2, 0.0);
-    double sum = 0;
-    trap.step([&] { ohms[1] = checkedDivide(volts[1], current); });
-    sum = ohms[1];
-    volts[n] = 1;
-    for (std::size_t j = 2; j <= n; ++j) {
-        trap.step([&] { ohms[j] = checkedAbs(checkedSubtract(checkedDivide(volts[j], current), sum)); });
-        trap.step([&] { sum = checkedAdd(sum, ohms[j]); });
-    }
+    std::vector<double> chain(static_cast<std::size_t>(resistors), 0.0);
+    trap.step([&] { chain = dividerChain(volts, total); });
 
     std::int16_t line = 3;
     for (std::int16_t j = resistors; j >= 1; --j) {
         showOutputLine(app, "R1 is at the bottom of the divider chain", 1, 0);
         trap.step([&] {
-            const Text shown = singleToText(storeSingle(ohms[static_cast<std::size_t>(j)]));
+            const Text shown = singleToText(storeSingle(chain[static_cast<std::size_t>(j - 1)]));
             showOutputLine(app, "R" + integerToText(j) + " =" + shown + cp437("Ω"), line, 0);
         });
         ++line;
@@ -116,6 +141,7 @@ void designVoltageDivider(App& app) {
     }
     app.platform.waitKey();
     clearPanel(app);
+    discardTypeAhead(app);
 }
 
 }  // namespace ohm

@@ -188,7 +188,7 @@ const std::vector<Story> STORIES = {
     {"base converter: 2026 in decimal",
      [](Harness& h, Camera& c) {
          h.press(keys::F(4)).type("D").type("2026").press(ENTER);
-         c.shot("base-converter", {"Binary : 0000000000000000000011111101010", "Octal  : 3752", "Hex    : 7EA"});
+         c.shot("base-converter", {"Binary : 00000000000000000000011111101010", "Octal  : 3752", "Hex    : 7EA"});
      }},
 
     {"E12 resistor finder: 470 kΩ at 5 %",

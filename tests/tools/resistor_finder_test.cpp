@@ -211,6 +211,63 @@ TEST(ResistorFinder, EightyFivePairsFillElevenPages) {
     EXPECT_EQ(panelLine(few, 8), "");
 }
 
+TEST(ResistorFinder, EscAtAPageEndsTheListing) {
+    struct Case {
+        std::string value;
+        Text unit;
+        std::string tolerance;
+        int pagesTurned;  // before the Esc
+        int beeps;        // 1 once the last page showed
+    };
+    const Case table[] = {
+        {"1000", "o", "20", 0, 0}, {"1000", "o", "20", 1, 0}, {"1000", "o", "20", 9, 0}, {"470", "k", "5", 2, 1}};
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.value + " after " + std::to_string(c.pagesTurned) + " pages");
+        Harness h;
+        ask(h, c.value, c.unit, c.tolerance);
+        for (int page = 0; page < c.pagesTurned; ++page) h.press(" ");
+        h.press(keys::ESC);
+        EXPECT_TRUE(runFinder(h)) << "no further key is waited for";
+        EXPECT_TRUE(panelIsEmpty(h)) << h.dump();
+        EXPECT_EQ(h.sound.beeps(), c.beeps) << "the beep only after the last page";
+    }
+}
+
+TEST(ResistorFinder, KeysTypedAheadDuringThePagesDoNotReachTheMenu) {
+    // Three pages: two keys turn them, the third ends the listing, and the
+    // rest (F1 would open the calculator, F2 the solver) go with it.
+    Harness h;
+    h.press(keys::F(5));
+    ask(h, "470", "k", "5");
+    h.press(" ", " ", " ", keys::F(1), keys::F(2), " ");
+    h.wait(1).then([&] {
+        EXPECT_EQ(h.text(5, 2, 21), "F1- Scientific Calc ") << "the main menu\n" << h.dump();
+        EXPECT_TRUE(panelIsEmpty(h));
+    });
+    h.press(keys::F(5));
+    h.then([&] { EXPECT_EQ(panelLine(h, 1), "Enter required value from 1-1000 █") << "a key after that works"; });
+    h.runProgram();
+    EXPECT_EQ(h.keyboard.keysLeft(), 0u);
+}
+
+TEST(ResistorFinder, TheToleranceFieldTakesSevenCharacters) {
+    Harness h;
+    h.type("100").press(keys::ENTER, "o").type("0.12500");
+    h.then([&] {
+        EXPECT_EQ(panelLine(h, 3), "Enter required tolerance in % (0-20) : 0.12500█");
+        EXPECT_EQ(h.sound.tones(), 0);
+    });
+    h.type("1");
+    h.then([&] { EXPECT_EQ(h.sound.tones(), 1); });
+    h.press(keys::ENTER);
+    h.then([&] {
+        EXPECT_EQ(panelLine(h, 1), "A 100 Ω .125 % Resistor can be made from :-");
+        EXPECT_EQ(panelLine(h, 3), " 82 Ω & 18 Ω in Series with +0.00% Tol.");
+    });
+    h.press("x");
+    EXPECT_TRUE(runFinder(h));
+}
+
 TEST(ResistorFinder, OutOfRangeAnswersAreAskedAgainSilently) {
     Harness h;
     h.type("0").press(keys::ENTER);

@@ -1,15 +1,54 @@
-// The voltage divider designer: the chain for typed taps, the rejected tap
-// with the clock stopped, pages of eight, the exits and the failing steps.
+// The voltage divider designer: the chain's arithmetic by a table of cases;
+// the chain for typed taps, the refused answers with the clock stopped, pages
+// of eight, the exits and the failing steps through the harness.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/fault.h"
+#include "tools/divider_chain.h"
 #include "tools/panel.h"
 #include "tools/tools.h"
 
 namespace ohm::test {
 namespace {
+
+TEST(DividerChain, EachResistorCarriesItsStepAndTheChainAddsUpToTheTotal) {
+    struct Case {
+        std::vector<double> taps;
+        double total;
+        std::vector<double> chain;  // bottom first
+    };
+    const Case table[] = {
+        {{}, 1000, {1000}},
+        {{}, 3.3, {3.3}},
+        {{.5}, 100, {50, 50}},
+        {{.25, .5}, 1000, {250, 250, 500}},
+        {{.1, .2, .3}, 400, {40, 40, 40, 280}},
+        {{.5}, 1E300, {5E299, 5E299}},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.total);
+        const std::vector<double> chain = dividerChain(c.taps, c.total);
+        ASSERT_EQ(chain.size(), c.chain.size());
+        double sum = 0;
+        for (std::size_t j = 0; j < chain.size(); ++j) {
+            EXPECT_DOUBLE_EQ(chain[j], c.chain[j]) << "R" << j + 1;
+            sum += chain[j];
+        }
+        EXPECT_DOUBLE_EQ(sum, c.total);
+    }
+}
+
+TEST(DividerChain, ATotalTooSmallForADoubleCurrentIsAnOverflow) {
+    try {
+        dividerChain({.5}, 1E-310);
+        ADD_FAILURE() << "no overflow";
+    } catch (const Fault& f) {
+        EXPECT_EQ(f.number, ERR_OVERFLOW);
+    }
+}
 
 bool runDivider(Harness& h) {
     return h.run([](App& app) { designVoltageDivider(app); });
@@ -28,9 +67,13 @@ TEST(VoltageDivider, ListsTheChainFromTheTopDown) {
         {"2", {".25", ".5"}, "1000", {"R 3 = 500Ω", "R 2 = 250Ω", "R 1 = 250Ω"}},
         {"1", {".5"}, "100", {"R 2 = 50Ω", "R 1 = 50Ω"}},
         {"1", {"-.3"}, "10", {"R 2 = 7Ω", "R 1 = 3Ω"}},
-        {"0", {}, "100", {"R 1 = 0Ω"}},
-        {"ab", {}, "100", {"R 1 = 0Ω"}},
-        {".9", {}, "3.3", {"R 1 = 0Ω"}},  // the count is rounded down
+        // With no taps the one resistor is the whole chain.
+        {"0", {}, "1000", {"R 1 = 1000Ω"}},
+        {"ab", {}, "100", {"R 1 = 100Ω"}},
+        {".9", {}, "3.3", {"R 1 = 3.3Ω"}},  // the count is rounded down
+        {"1", {".5"}, "100000", {"R 2 = 50000Ω", "R 1 = 50000Ω"}},
+        {"1", {".5"}, "4.7E6", {"R 2 = 2350000Ω", "R 1 = 2350000Ω"}},
+        {"1", {".25"}, "123456789012", {"R 2 = 9.259259E+10Ω", "R 1 = 3.08642E+10Ω"}},
         {"1", {".1"}, "3.3", {"R 2 = 2.97Ω", "R 1 = .33Ω"}},
         {"3", {".001", ".5", ".999999"}, "47000", {"R 4 = .047Ω", "R 3 = 23499.95Ω", "R 2 = 23453Ω", "R 1 = 47Ω"}},
         {"1", {".5"}, "1E30", {"R 2 = 5E+29Ω", "R 1 = 5E+29Ω"}},
@@ -175,20 +218,44 @@ TEST(VoltageDivider, TenResistorsTakeTwoPages) {
     EXPECT_TRUE(panelIsEmpty(h));
 }
 
-TEST(VoltageDivider, ATotalOfZeroFailsEachDivisionAndListsZeros) {
+TEST(VoltageDivider, ATotalNotAboveZeroIsRefusedWithTheClockStopped) {
+    for (const std::string total : {"0", "-100", "-1E3", "abc", "1E400"}) {
+        SCOPED_TRACE(total);
+        Harness h;
+        std::string duringPause;
+        h.clock.duringPause = [&] {
+            duringPause = panelLine(h, 10) + (h.app.platform.clockEventOn() ? " with the clock on" : "");
+        };
+        enter(h, "1");
+        enter(h, ".5");
+        enter(h, total);
+        if (total == "1E400") h.press("k");  // the overflow message waits for its key
+        h.then([&] {
+            EXPECT_EQ(duringPause, "Must be greater than 0");
+            EXPECT_EQ(h.clock.pauses(), std::vector<double>{2});
+            EXPECT_TRUE(h.app.platform.clockEventOn());
+            EXPECT_EQ(panelLine(h, 1), "Enter required total resistance in Ω : █") << "asked again";
+            EXPECT_EQ(panelLine(h, 10), "");
+        });
+        enter(h, "100");
+        h.then([&] {
+            EXPECT_EQ(panelLine(h, 3), "R 2 = 50Ω");
+            EXPECT_EQ(panelLine(h, 4), "R 1 = 50Ω");
+        });
+        h.press("x");
+        EXPECT_TRUE(runDivider(h));
+        EXPECT_EQ(h.sound.beeps(), total == "1E400" ? 1 : 0) << "no error but the unreadable number's";
+    }
+}
+
+TEST(VoltageDivider, ATotalTooSmallToComputeWithIsOneOverflowAndListsZeros) {
     Harness h;
     enter(h, "2");
     enter(h, ".25");
     enter(h, ".5");
-    enter(h, "0");
-    // 1 / 0, then R1, R2 and R3: each a division by the current of 0.
-    for (int failure = 1; failure <= 4; ++failure) {
-        h.then([&h, failure] {
-            EXPECT_ROW(h, 25, "ERROR # - Division by zero.  Press any key...") << "failure " << failure;
-            EXPECT_EQ(h.sound.beeps(), failure);
-        });
-        h.press("k");
-    }
+    enter(h, "1E-310");
+    h.then([&] { EXPECT_ROW(h, 25, "ERROR # - Overflow.  Press any key..."); });
+    h.press("k");
     h.then([&] {
         EXPECT_ROW(h, 25, "");
         EXPECT_EQ(panelLine(h, 3), "R 3 = 0Ω");
@@ -197,7 +264,23 @@ TEST(VoltageDivider, ATotalOfZeroFailsEachDivisionAndListsZeros) {
     });
     h.press("k");
     EXPECT_TRUE(runDivider(h));
-    EXPECT_EQ(h.sound.beeps(), 4);
+    EXPECT_EQ(h.sound.beeps(), 1);
+}
+
+TEST(VoltageDivider, TheTotalFieldTakesTwelveCharacters) {
+    Harness h;
+    enter(h, "0");
+    h.type("123456789012");
+    h.then([&] {
+        EXPECT_EQ(panelLine(h, 1), "Enter required total resistance in Ω : 123456789012█");
+        EXPECT_EQ(h.sound.tones(), 0);
+    });
+    h.type("3");
+    h.then([&] { EXPECT_EQ(h.sound.tones(), 1); });
+    h.press(keys::ENTER);
+    h.then([&] { EXPECT_EQ(panelLine(h, 3), "R 1 = 1.234568E+11Ω"); });
+    h.press("x");
+    EXPECT_TRUE(runDivider(h));
 }
 
 TEST(VoltageDivider, AnEmptyFieldLeavesWithThePanelCleared) {
@@ -224,21 +307,47 @@ TEST(VoltageDivider, AnEmptyFieldLeavesWithThePanelCleared) {
     }
 }
 
-TEST(VoltageDivider, ANegativeTapCountIsReportedAndTheToolReturns) {
+TEST(VoltageDivider, ANegativeTapCountIsRefusedWithTheClockStopped) {
     for (const std::string count : {"-1", "-9"}) {
         SCOPED_TRACE(count);
         Harness h;
+        std::string duringPause;
+        h.clock.duringPause = [&] {
+            duringPause = panelLine(h, 1) + " / " + panelLine(h, 10) +
+                          (h.app.platform.clockEventOn() ? " with the clock on" : "");
+        };
         enter(h, count);
         h.then([&] {
-            EXPECT_ROW(h, 25, "ERROR # - # 9.  Press any key...");
-            EXPECT_EQ(panelLine(h, 1), "Enter required number of voltage taps : " + count);
+            EXPECT_EQ(duringPause, "Enter required number of voltage taps : " + count + " / Must be 0 or more");
+            EXPECT_EQ(h.clock.pauses(), std::vector<double>{2});
+            EXPECT_EQ(panelLine(h, 1), "Enter required number of voltage taps : █") << "asked again";
+            EXPECT_EQ(panelLine(h, 10), "");
+            EXPECT_ROW(h, 25, "") << "no error report";
         });
-        h.press("k");
+        enter(h, "1");
+        enter(h, ".5");
+        enter(h, "10");
+        h.then([&] { EXPECT_EQ(panelLine(h, 3), "R 2 = 5Ω"); });
+        h.press("x");
         EXPECT_TRUE(runDivider(h));
-        EXPECT_ROW(h, 25, "");
+        EXPECT_EQ(h.sound.beeps(), 0);
         EXPECT_TRUE(panelIsEmpty(h));
-        EXPECT_EQ(h.clock.pauses().size(), 0u);
     }
+}
+
+TEST(VoltageDivider, KeysTypedAheadDuringTheListingDoNotReachTheMenu) {
+    // Ten resistors on two pages; the user presses on after the last page
+    // (F1 would open the calculator from the main menu).
+    Harness h;
+    h.press(keys::F(6));
+    evenChain(h, 9);
+    h.press(keys::SPACE, keys::SPACE, keys::F(1), keys::F(2), "x");
+    h.wait(1).then([&] {
+        EXPECT_EQ(h.text(5, 2, 21), "F1- Scientific Calc ") << "the main menu\n" << h.dump();
+        EXPECT_TRUE(panelIsEmpty(h));
+    });
+    h.runProgram();
+    EXPECT_EQ(h.keyboard.keysLeft(), 0u);
 }
 
 TEST(VoltageDivider, ClearsTheMenuColumnAndThePanelFirst) {
