@@ -169,6 +169,14 @@ struct TokenMemo {
     std::int16_t fault = 0;
     double value = 0;
 
+    // Tokens are short: compared byte by byte, without a call.
+    bool holds(std::string_view t) const {
+        if (text.size() != t.size()) return false;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (text[i] != t[i]) return false;
+        return true;
+    }
+
     void learn(std::string_view t) {
         text = t;
         known = true;
@@ -201,7 +209,7 @@ public:
         for (int k = 0; k <= n; ++k) {
             const std::string_view t = formula.tokens[static_cast<std::size_t>(k)];
             TokenMemo& memo = memos[static_cast<std::size_t>(k)];
-            if (!memo.known || memo.text != t) memo.learn(t);
+            if (!memo.known || !memo.holds(t)) memo.learn(t);
             const Kind kind = memo.kind;
             Entry& e = slots_[static_cast<std::size_t>(k)];
             e.refer(t, kind);
