@@ -4,7 +4,8 @@
 // Variables and constants are replaced by their number texts, then brackets
 // are reduced innermost first (scanning from the right) and the top level is
 // reduced left to right. Every value produced is stored as its number text and
-// read back from that text, so the texts fix the rounding.
+// taken on as the value that text reads back as (found from the text's digits
+// as they are made), so the texts fix the rounding.
 //
 // Removing an entry shifts every later entry down by one. The list is kept as
 // a linked list over the formula's slots so that a removal costs the same at
