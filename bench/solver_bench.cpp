@@ -3,12 +3,19 @@
 // 5001 evaluations called one after another. The difference is what the
 // tabulation adds per point: the progress text, the key poll, the store.
 #include <benchmark/benchmark.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/devices.h"
 #include "platform/platform.h"
+#include "platform/terminal/terminal_front_end.h"
 #include "shell/app.h"
 #include "solver/solver.h"
 #include "solver/solver_commands.h"
@@ -117,5 +124,140 @@ void BM_Evaluate5001PointsAlone(benchmark::State& state) {
                                                                                  benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Evaluate5001PointsAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The same tabulation over a formula of 100 nested brackets, whose evaluation
+// polls for Esc once per bracket: on the in-memory console, and on a real
+// terminal (a pseudo-terminal whose other side only drains what is shown),
+// where each poll goes through the terminal front end. The counter "reads"
+// is the number of read() calls made on the terminal during one tabulation.
+namespace terminal_run {
+
+std::atomic<long> g_terminalReads{0};
+std::atomic<int> g_countedFd{-1};
+
+}  // namespace terminal_run
+
+// Every read() of the program goes through here (the front end's own among
+// them), so the benchmark can count those made on the terminal.
+extern "C" ssize_t read(int fd, void* buffer, size_t count) {
+    if (fd == terminal_run::g_countedFd.load(std::memory_order_relaxed))
+        terminal_run::g_terminalReads.fetch_add(1, std::memory_order_relaxed);
+    return ::syscall(SYS_read, fd, buffer, count);
+}
+
+namespace {
+
+// ( ( ... ( X + 2 ) * 2 ) - 1.5 ) / 2 ... : one operation per bracket.
+ohm::Formula nestedFormula() {
+    const char* pairs[][2] = {{"+", "X"}, {"*", "2"}, {"-", "1.5"}, {"/", "2"}};
+    ohm::Formula f;
+    auto add = [&](const char* t) { f.tokens[static_cast<std::size_t>(f.tokenCount++)] = t; };
+    for (int k = 0; k < 100; ++k) add("(");
+    add("X");
+    for (int k = 0; k < 100; ++k) {
+        add(pairs[k % 4][0]);
+        add(pairs[k % 4][1]);
+        add(")");
+    }
+    f.cursor = f.tokenCount;
+    return f;
+}
+
+// The prompts' keys come from the script when the program waits for a key;
+// the polls in between are the terminal's.
+class TerminalPromptKeyboard : public ohm::Keyboard {
+public:
+    TerminalPromptKeyboard(ohm::TerminalFrontEnd& terminal, std::vector<Text> keys)
+        : terminal_(terminal), script_(std::move(keys)) {}
+    Text readKey() override {
+        if (!waiting_) return terminal_.readKey();
+        waiting_ = false;
+        return script_.readKey();
+    }
+    void idle() override {
+        waiting_ = true;
+        script_.idle();
+    }
+    void restart(std::vector<Text> keys) {
+        script_ = PromptKeyboard(std::move(keys));
+        waiting_ = false;
+    }
+
+private:
+    ohm::TerminalFrontEnd& terminal_;
+    PromptKeyboard script_;
+    bool waiting_ = false;
+};
+
+void BM_TabulateNested100_InMemory(benchmark::State& state) {
+    Rig rig({}, 0);
+    rig.records.formula = nestedFormula();
+    for (auto _ : state) {
+        rig.keyboard = PromptKeyboard(keysOf("0\r10\r.001\rk"));
+        ohm::tabulate(rig.app, rig.records);
+        if (rig.records.resultsTable.resultCount != 5001) {
+            state.SkipWithError("the tabulation did not store 5001 results");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_TabulateNested100_InMemory)->Unit(benchmark::kMillisecond);
+
+void BM_TabulateNested100_Terminal(benchmark::State& state) {
+    int master = -1, slave = -1;
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    ::setenv("TERM", "xterm-256color", 0);
+    std::atomic<bool> done{false};
+    std::thread drain([&] {
+        char buffer[65536];
+        while (!done) {
+            pollfd pfd{master, POLLIN, 0};
+            if (::poll(&pfd, 1, 20) > 0 && ::syscall(SYS_read, master, buffer, sizeof buffer) <= 0) break;
+        }
+    });
+    {
+        ohm::test::MemoryDevices devices;
+        ohm::Console console;
+        ohm::TerminalFrontEnd terminal(console, slave, slave);
+        TerminalPromptKeyboard keyboard(terminal, {});
+        ohm::Devices wired = devices.with(keyboard);
+        ohm::Platform platform{ohm::Devices{.console = console, .keyboard = keyboard, .sound = wired.sound,
+                                            .clock = wired.clock, .files = wired.files, .printer = wired.printer,
+                                            .system = wired.system, .display = wired.display}};
+        ohm::App app{platform};
+        app.settings.PI = 3.141592653589793;
+        app.settings.DEGREES_TO_RADIANS = app.settings.PI / 180;
+        ohm::SolverRecords records;
+        app.solverErrorTrap.setErrorFlag(&records.errorFlag);
+        records.formula = nestedFormula();
+        terminal_run::g_countedFd = slave;
+        long reads = 0;
+        for (auto _ : state) {
+            keyboard.restart(keysOf("0\r10\r.001\rk"));
+            terminal_run::g_terminalReads = 0;
+            ohm::tabulate(app, records);
+            reads = terminal_run::g_terminalReads;
+            if (records.resultsTable.resultCount != 5001) {
+                state.SkipWithError("the tabulation did not store 5001 results");
+                break;
+            }
+        }
+        terminal_run::g_countedFd = -1;
+        state.counters["reads"] = static_cast<double>(reads);
+    }
+    done = true;
+    drain.join();
+    ::close(slave);
+    ::close(master);
+}
+BENCHMARK(BM_TabulateNested100_Terminal)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <fast_float/fast_float.h>
+
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -37,33 +40,36 @@ int digitValue(char c, int base) {
     return v < base ? v : -1;
 }
 
-// The significant digits read so far: up to 18 of them, as characters and
-// as their value.
+// The value of the significant digits read so far, up to 18 of them.
 struct Mantissa {
-    char digits[MAX_SIGNIFICANT_DIGITS];
     int count = 0;
     std::uint64_t value = 0;
 };
 
-// mantissa x 10^exponent, rounded to the nearest double; the mantissa is not 0.
-double scaled(const Mantissa& mantissa, std::int64_t exponent) {
+}  // namespace
+
+double decimalToDouble(std::uint64_t mantissa, std::int64_t exponent) {
+    if (mantissa == 0) return 0;
     // Both factors exact, so one rounding: the nearest double.
-    if (mantissa.value <= (1ull << 53) && exponent >= -22 && exponent <= 22) {
-        const double m = static_cast<double>(mantissa.value);
+    if (mantissa <= (1ull << 53) && exponent >= -22 && exponent <= 22) {
+        const double m = static_cast<double>(mantissa);
         return exponent >= 0 ? m * POWERS_OF_10[exponent] : m / POWERS_OF_10[-exponent];
     }
     if (exponent > 400) throw Fault{ERR_OVERFLOW};
     if (exponent < -400) return 0;
-    // digits, "e", the exponent: a text the library reads with one rounding.
-    char buf[MAX_SIGNIFICANT_DIGITS + 8];
-    std::memcpy(buf, mantissa.digits, static_cast<std::size_t>(mantissa.count));
-    char* p = buf + mantissa.count;
+    // The product with a 128-bit power of five settles all but the closest
+    // cases at once.
+    using Binary = fast_float::binary_format<double>;
+    const fast_float::adjusted_mantissa am = fast_float::compute_float<Binary>(exponent, mantissa);
+    if (am.power2 >= 0) {
+        if (am.power2 >= Binary::infinite_power()) throw Fault{ERR_OVERFLOW};
+        return std::bit_cast<double>(am.mantissa | (static_cast<std::uint64_t>(am.power2) << 52));
+    }
+    // Digits, "e", the exponent: a text the library reads with one rounding.
+    char buf[48];
+    char* p = std::to_chars(buf, buf + 24, mantissa).ptr;
     *p++ = 'e';
-    if (exponent < 0) *p++ = '-';
-    unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
-    if (magnitude >= 100) *p++ = static_cast<char>('0' + magnitude / 100);
-    if (magnitude >= 10) *p++ = static_cast<char>('0' + magnitude / 10 % 10);
-    *p++ = static_cast<char>('0' + magnitude % 10);
+    p = std::to_chars(p, buf + sizeof buf, exponent).ptr;
     double value = 0;
     const auto result = std::from_chars(buf, p, value);
     if (result.ec == std::errc::result_out_of_range) {
@@ -72,8 +78,6 @@ double scaled(const Mantissa& mantissa, std::int64_t exponent) {
     }
     return value;
 }
-
-}  // namespace
 
 double textToNumber(std::string_view text) {
     const char* p = text.data();
@@ -118,7 +122,7 @@ double textToNumber(std::string_view text) {
             if (digit < 10) {
                 if (mantissa.count < MAX_SIGNIFICANT_DIGITS) {
                     if (mantissa.count != 0 || digit != 0) {
-                        mantissa.digits[mantissa.count++] = c;
+                        ++mantissa.count;
                         mantissa.value = mantissa.value * 10 + digit;
                     }
                     if (point) --exponent;
@@ -151,7 +155,7 @@ double textToNumber(std::string_view text) {
             exponent += negativeExponent ? -written : written;
         }
         if (mantissa.count != 0) {
-            value = scaled(mantissa, exponent);
+            value = decimalToDouble(mantissa.value, exponent);
             if (negative) value = -value;
         }
     }

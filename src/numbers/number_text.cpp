@@ -133,6 +133,18 @@ std::size_t formatReal(bool negative, const char* d, int n, int point, int limit
     return static_cast<std::size_t>(p - out);
 }
 
+// The value of eight decimal digit characters, all at once.
+std::uint64_t eightDigits(const char* d) {
+    std::uint64_t v;
+    std::memcpy(&v, d, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    v -= 0x3030303030303030ull;
+    v = v * 10 + (v >> 8);  // pairs of digits in every other byte
+    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+}
+
 int withoutTrailingZeros(const char* d, int n) {
     while (n > 1 && d[n - 1] == '0') --n;
     return n;
@@ -178,6 +190,27 @@ std::size_t doubleToChars(double value, char* out) {
     }
     const Digits digits = sixteenDigits(std::fabs(value));
     return formatReal(value < 0, digits.d, withoutTrailingZeros(digits.d, 16), digits.point, 16, 'D', out);
+}
+
+WrittenDouble doubleToCharsWithValue(double value, char* out) {
+    if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
+    if (value == 0) {
+        out[0] = ' ';
+        out[1] = '0';
+        return {2, 0, true};
+    }
+    const Digits digits = sixteenDigits(std::fabs(value));
+    const std::size_t size =
+        formatReal(value < 0, digits.d, withoutTrailingZeros(digits.d, 16), digits.point, 16, 'D', out);
+    // The text holds these 16 digits (less trailing zeros) and this point, so
+    // it reads back as the double nearest to them.
+    const std::uint64_t mantissa = eightDigits(digits.d) * 100000000ull + eightDigits(digits.d + 8);
+    try {
+        const double magnitude = decimalToDouble(mantissa, digits.point - 16);
+        return {size, value < 0 ? -magnitude : magnitude, true};
+    } catch (const Fault&) {
+        return {size, 0, false};
+    }
 }
 
 std::size_t singleToChars(float value, char* out) {

@@ -40,6 +40,21 @@ Text doubleToText(double value);
 std::size_t singleToChars(float value, char* out);
 std::size_t doubleToChars(double value, char* out);
 
+// doubleToChars, and the value textToNumber reads back from the text it
+// wrote, found from the digits without reading the text. A text at the very
+// top of the range reads back as too large (error 6): then `readable` is false.
+struct WrittenDouble {
+    std::size_t size;
+    double value;
+    bool readable;
+};
+WrittenDouble doubleToCharsWithValue(double value, char* out);
+
+// The double nearest to mantissa x 10^exponent (mantissa below 10^19), as
+// textToNumber rounds a text's digits; error 6 beyond the double range, 0
+// below it.
+double decimalToDouble(std::uint64_t mantissa, std::int64_t exponent);
+
 // The 32-bit pattern as an unsigned number: upper-case hexadecimal or octal
 // digits, no sign and no prefix ("FF", "37777777777").
 Text longToHexText(std::int32_t value);

@@ -4,7 +4,8 @@
 // Variables and constants are replaced by their number texts, then brackets
 // are reduced innermost first (scanning from the right) and the top level is
 // reduced left to right. Every value produced is stored as its number text and
-// read back from that text, so the texts fix the rounding.
+// taken on as the value that text reads back as (found from the text's digits
+// as they are made), so the texts fix the rounding.
 //
 // Removing an entry shifts every later entry down by one. The list is kept as
 // a linked list over the formula's slots so that a removal costs the same at
@@ -119,6 +120,20 @@ struct Entry {
         reading = Reading::NotYet;
     }
 
+    // The same for a double's text, whose reading is known with it.
+    void ownNumber(const WrittenDouble& written) {
+        length = static_cast<std::uint32_t>(written.size);
+        owned = true;
+        kind = Kind::Other;
+        knowReading(written);
+    }
+
+    void knowReading(const WrittenDouble& written) {
+        reading = written.readable ? Reading::Value : Reading::Fault;
+        value = written.value;
+        fault = ERR_OVERFLOW;
+    }
+
     // textToNumber of the text, read once; a text that cannot be read fails
     // again at every reading.
     double number() {
@@ -144,6 +159,46 @@ Entry emptyEntry() {
     return e;
 }
 
+// What each token of the formula last evaluated is and reads as: a formula
+// is evaluated again and again (every point of a tabulation) without change,
+// and a token's reading never changes.
+struct TokenMemo {
+    Text text;
+    bool known = false;
+    Kind kind = Kind::Other;
+    Entry::Reading reading = Entry::Reading::NotYet;
+    std::int16_t fault = 0;
+    double value = 0;
+
+    // Tokens are short: compared byte by byte, without a call.
+    bool holds(std::string_view t) const {
+        if (text.size() != t.size()) return false;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (text[i] != t[i]) return false;
+        return true;
+    }
+
+    void learn(std::string_view t) {
+        text = t;
+        known = true;
+        kind = classify(t);
+        reading = Entry::Reading::NotYet;
+        if (kind != Kind::Other) return;
+        try {
+            value = textToNumber(t);
+            reading = Entry::Reading::Value;
+        } catch (const Fault& f) {
+            reading = Entry::Reading::Fault;
+            fault = static_cast<std::int16_t>(f.number);
+        }
+    }
+};
+
+std::array<TokenMemo, MAX_TOKEN_ENTRIES>& tokenMemos() {
+    static std::array<TokenMemo, MAX_TOKEN_ENTRIES> memos;
+    return memos;
+}
+
 // The work list, entries 0..n, addressed by index as if every removal
 // shifted the later entries down.
 class WorkList {
@@ -151,10 +206,17 @@ public:
     void load(const Formula& formula) {
         const int n = std::clamp<int>(formula.tokenCount, 0, MAX_TOKEN_ENTRIES - 1);
         std::size_t openings = 0, replaceables = 0;
+        std::array<TokenMemo, MAX_TOKEN_ENTRIES>& memos = tokenMemos();
         for (int k = 0; k <= n; ++k) {
             const std::string_view t = formula.tokens[static_cast<std::size_t>(k)];
-            const Kind kind = classify(t);
-            slots_[static_cast<std::size_t>(k)].refer(t, kind);
+            TokenMemo& memo = memos[static_cast<std::size_t>(k)];
+            if (!memo.known || !memo.holds(t)) memo.learn(t);
+            const Kind kind = memo.kind;
+            Entry& e = slots_[static_cast<std::size_t>(k)];
+            e.refer(t, kind);
+            e.reading = memo.reading;
+            e.value = memo.value;
+            e.fault = memo.fault;
             opening_[openings] = static_cast<std::int16_t>(k);
             openings += kind == Kind::Open;
             replaceable_[replaceables] = static_cast<std::int16_t>(k);
@@ -408,15 +470,12 @@ private:
             }
             if (made[w] == Made::NotYet) {
                 // One text for all entries of the same variable, read once.
-                std::size_t size = 0;
-                if (trap_.step([&] { size = doubleToChars(values[w], holders_[w].data()); })) {
-                    shared[w].refer(std::string_view(holders_[w].data(), size), Kind::Other);
+                WrittenDouble written{};
+                if (trap_.step([&] { written = doubleToCharsWithValue(values[w], holders_[w].data()); })) {
+                    shared[w].refer(std::string_view(holders_[w].data(), written.size), Kind::Other);
                     // A text that cannot be read back (a value at the edge of
                     // the range) fails where it is used, not here.
-                    try {
-                        (void)shared[w].number();
-                    } catch (const Fault&) {
-                    }
+                    shared[w].knowReading(written);
                     made[w] = Made::Done;
                 } else {
                     made[w] = Made::Failed;
@@ -433,13 +492,13 @@ private:
         Entry* const f = pair[0];
         Entry* const operand = pair[1];
         if (!isFunction(f->kind)) return Step::Nothing;
-        std::size_t size = 0;
+        WrittenDouble written{};
         const Kind kind = f->kind;
         if (trap_.step([&] {
                 const double v = operand->number();
-                size = doubleToChars(functionValue(kind, v, radians_, degreesToRadians_), f->own);
+                written = doubleToCharsWithValue(functionValue(kind, v, radians_, degreesToRadians_), f->own);
             }))
-            f->ownText(size);
+            f->ownNumber(written);
         else
             noteAnswer();
         work_.remove(q + 1, *operand);
@@ -465,13 +524,13 @@ private:
         Entry* const right = entries[2];
         const Kind op = sign->kind;
         if (!isOperator(op)) return sofar;
-        std::size_t size = 0;
+        WrittenDouble written{};
         if (trap_.step([&] {
                 const double a = left->number();
                 const double b = right->number();
-                size = doubleToChars(operatorValue(op, a, b), left->own);
+                written = doubleToCharsWithValue(operatorValue(op, a, b), left->own);
             }))
-            left->ownText(size);
+            left->ownNumber(written);
         else
             noteAnswer();
         work_.remove(i + 2, *sign);

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "numbers/number_text.h"
+#include "platform/fault.h"
 
 namespace ohm {
 namespace {
@@ -123,6 +125,52 @@ TEST(NumberRoundTrip, ExactTiesRoundUp) {
             const Decimal expected = roundHalfUp(exact, 16);
             ASSERT_EQ(shownDigits(doubleToText(v), 'D'), expected.digits) << doubleToText(v);
             ASSERT_EQ(textToNumber(doubleToText(-v)), -decimalValue(expected)) << doubleToText(-v);
+        }
+    }
+}
+
+// The value doubleToCharsWithValue gives is the one its text reads back as,
+// for doubles of every magnitude, the subnormals, the ties and the top of
+// the range (whose text reads back as too large).
+TEST(NumberRoundTrip, WrittenValueIsTheTextReadBack) {
+    std::mt19937_64 random(11);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) values.push_back(std::bit_cast<double>(random()));
+    for (int i = 0; i < 2000; ++i) values.push_back(std::bit_cast<double>(random() % (1ull << 52)));  // subnormals
+    for (int i = 0; i < 2000; ++i) values.push_back(std::ldexp(static_cast<double>((random() % (1ull << 40)) | 1), -12));
+    values.insert(values.end(), {0x1.fffffffffffffp+1023, -0x1.ffffffffffff0p+1023, 0x1p-1074, 1e16, 0.5, -3.0});
+    for (const double v : values) {
+        if (!std::isfinite(v)) continue;
+        char written[MAX_DOUBLE_TEXT];
+        const WrittenDouble w = doubleToCharsWithValue(v, written);
+        const Text text(written, w.size);
+        ASSERT_EQ(text, doubleToText(v));
+        try {
+            const double back = textToNumber(text);
+            ASSERT_TRUE(w.readable) << text;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(w.value), std::bit_cast<std::uint64_t>(back)) << text;
+        } catch (const Fault& f) {
+            ASSERT_EQ(f.number, ERR_OVERFLOW) << text;
+            ASSERT_FALSE(w.readable) << text;
+        }
+    }
+}
+
+// decimalToDouble against the C library's reading of the same digits, over
+// mantissas of up to 19 digits and every exponent the double range spans.
+TEST(NumberRoundTrip, DecimalToDoubleIsTheNearestDouble) {
+    std::mt19937_64 random(12);
+    for (int i = 0; i < 100000; ++i) {
+        std::uint64_t mantissa = random() % 10000000000000000000ull;
+        mantissa >>= random() % 60;
+        if (mantissa == 0) continue;
+        const int exponent = static_cast<int>(random() % 700) - 360;
+        const std::string text = std::to_string(mantissa) + "e" + std::to_string(exponent);
+        const double expected = std::strtod(text.c_str(), nullptr);
+        if (std::isinf(expected)) {
+            EXPECT_THROW(decimalToDouble(mantissa, exponent), Fault) << text;
+        } else {
+            ASSERT_EQ(decimalToDouble(mantissa, exponent), expected) << text;
         }
     }
 }

@@ -20,10 +20,12 @@
 namespace ohm {
 namespace {
 
-long nowMs() {
+std::int64_t monotonicNs() {
     using namespace std::chrono;
-    return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+long nowMs() { return static_cast<long>(monotonicNs() / 1000000); }
 
 // What the signal handlers need, kept where they can reach it without
 // allocating: the terminal's own modes and the bytes that leave full screen.
@@ -465,8 +467,27 @@ void TerminalFrontEnd::waitForInput(int timeoutMs, bool takeInput) {
 Text TerminalFrontEnd::readKey() {
     checkSignals();
     handleResize();
-    readInput();
-    const long now = nowMs();
+    // A key read without waiting is a poll, made between two steps of a
+    // computation up to millions of times a second: the terminal itself is
+    // read at most once a millisecond, which still answers a key within about
+    // one. Even the clock is looked at only every so many polls, as many as
+    // take some 50-100 microseconds, counted afresh at each look.
+    if (pollsBeforeClock_ > 0 && !parser_.hasKey()) {
+        --pollsBeforeClock_;
+        return {};
+    }
+    const std::int64_t nowNs = monotonicNs();
+    const std::int64_t sinceLook = nowNs - lastClockNs_;
+    lastClockNs_ = nowNs;
+    if (sinceLook > 1000000) pollStride_ = 1;
+    else if (sinceLook > 100000) pollStride_ = std::max(1, pollStride_ / 2);
+    else if (sinceLook < 50000) pollStride_ = std::min(1024, pollStride_ * 2);
+    pollsBeforeClock_ = pollStride_ - 1;
+    if (nowNs - lastInputReadNs_ >= INPUT_READ_INTERVAL_NS) {
+        lastInputReadNs_ = nowNs;
+        readInput();
+    }
+    const long now = static_cast<long>(nowNs / 1000000);
     parser_.flush(now);
     dropKeysWhileHidden();
     if (now - lastPresentMs_ >= 16) present();

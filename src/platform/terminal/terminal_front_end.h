@@ -17,6 +17,7 @@
 // terminal is back. Should the program not come back to a key read within two
 // seconds, the terminal is restored from the signal handler itself and the
 // process ends there.
+#include <cstdint>
 #include <string>
 
 #include "platform/console.h"
@@ -105,6 +106,11 @@ private:
     bool repaintDue_ = true;
     std::uint64_t presentedVersion_ = ~std::uint64_t{0};
     long lastPresentMs_ = -1000;
+    static constexpr std::int64_t INPUT_READ_INTERVAL_NS = 1000000;
+    std::int64_t lastInputReadNs_ = -INPUT_READ_INTERVAL_NS;
+    std::int64_t lastClockNs_ = 0;
+    int pollStride_ = 1;        // polls from one look at the clock to the next
+    int pollsBeforeClock_ = 0;  // polls left before the next look
     long lastToneMs_ = -1000;
 };
 
