@@ -83,6 +83,9 @@ void startPower(Calculator& c);
 void percentage(Calculator& c);
 void openParenthesis(Calculator& c);
 void closeParenthesis(Calculator& c);
+// Gives back the pair that was deferred outside parenthesis level `level`
+// when that level was opened.
+void restoreOuterDeferral(CalculatorState& s, std::int16_t level);
 // "I", "R", "E", "B", "M", "L", "N", "S", "C", "T", "A", "Q".
 void oneOperandFunction(Calculator& c, char key);
 // "P", "O", "W", "K", "Z", "V", ">", "<".

@@ -42,6 +42,13 @@ inline constexpr PrefixLabel PREFIX_LABELS[] = {
 };
 inline constexpr const char* NO_PREFIX_LABEL = "None ";
 
+// A "+" or "-" held back by algebraic precedence, with its left operand.
+struct DeferredPair {
+    Text operand = "0";
+    Text op;
+    std::int16_t active = 0;
+};
+
 struct CalculatorState {
     Text xText = "0";            // the number being entered, or the last result
     Text yText = "0";            // left operand of pendingOperator
@@ -52,6 +59,9 @@ struct CalculatorState {
     Text deferredOperand = "0";  // left operand of a "+" or "-" held back by precedence
     Text deferredOperator;       // its operator, "+ " or "- "
     std::int16_t deferralActive = 0;
+    // Entry n: the pair deferred at level n - 1 when level n was opened, given
+    // back when it closes; each level defers its own "+" or "-".
+    std::array<DeferredPair, 11> outerDeferrals;
     Text powerBase;              // base saved by the power key
     Text savedOperator;          // operator put aside by the power and percentage keys
     std::int16_t newEntry = 0;   // 1: the next digit or point starts a new X

@@ -75,7 +75,8 @@ void applyPendingOperator(Calculator& c) {
     CalculatorState& s = c.state;
     s.pendingOperator = trimmed(s.pendingOperator);
     const Text& op = s.pendingOperator;
-    c.step([&] {
+    // A failed operation records nothing: X still holds the operand, not a result.
+    const bool computed = c.step([&] {
         const double y = valueOf(s.yText), x = valueOf(s.xText);
         double result = 0;
         if (op == "+") result = checkedAdd(y, x);
@@ -87,7 +88,7 @@ void applyPendingOperator(Calculator& c) {
         Text t = doubleToText(result);
         s.xText = std::move(t);
     });
-    recordResult(c);
+    if (computed) recordResult(c);
     formatEngineering(c);
 }
 
@@ -183,7 +184,19 @@ void openParenthesis(Calculator& c) {
     const Text before = s.pendingOperator.empty() ? Text(" ") : s.pendingOperator.substr(0, 1);
     s.zOperators[static_cast<std::size_t>(s.level)] = before + "(" + integerToText(s.level).substr(1);
     s.pendingOperator.clear();
+    // The sum held back outside waits until this level closes.
+    s.outerDeferrals[static_cast<std::size_t>(s.level)] = {s.deferredOperand, s.deferredOperator, s.deferralActive};
+    s.deferredOperand = "0";
+    s.deferredOperator.clear();
+    s.deferralActive = 0;
     showRegisters(c);
+}
+
+void restoreOuterDeferral(CalculatorState& s, std::int16_t level) {
+    const DeferredPair& outer = s.outerDeferrals[static_cast<std::size_t>(level)];
+    s.deferredOperand = outer.operand;
+    s.deferredOperator = outer.op;
+    s.deferralActive = outer.active;
 }
 
 void closeParenthesis(Calculator& c) {
@@ -201,6 +214,7 @@ void closeParenthesis(Calculator& c) {
         }
         s.yText = shownZ(s);
         s.pendingOperator = s.zOperators[static_cast<std::size_t>(s.level)].substr(0, 1) + " ";
+        restoreOuterDeferral(s, s.level);
     }
     // A parenthesis opened after "Y" is the exponent of that power.
     if (!s.pendingOperator.empty() && s.pendingOperator[0] == 'y') s.pendingOperator = powerOperator();
@@ -212,7 +226,7 @@ void oneOperandFunction(Calculator& c, char key) {
     CalculatorState& s = c.state;
     const Settings& settings = c.settings;
     const bool radians = settings.angleMode == 'R';
-    auto angle = [&](double x) { return radians ? x : checkedMultiply(x, settings.DEGREES_TO_RADIANS); };
+    const double degreesToRadians = settings.DEGREES_TO_RADIANS;
     setX(c, [&]() -> double {
         const double x = valueOf(s.xText);
         switch (key) {
@@ -223,12 +237,14 @@ void oneOperandFunction(Calculator& c, char key) {
             case 'M': return checkedPower(10, x);
             case 'L': return checkedDivide(checkedLog(x), checkedLog(10));
             case 'N': return checkedLog(x);
-            case 'S': return checkedSin(angle(x));
-            case 'C': return checkedCos(angle(x));
-            case 'T': return checkedTan(angle(x));
+            // In degrees the angle is reduced before it is converted: sin 30 is
+            // .5, cos 90 is 0, and tan 90 is undefined.
+            case 'S': return radians ? checkedSin(x) : checkedSinDegrees(x, degreesToRadians);
+            case 'C': return radians ? checkedCos(x) : checkedCosDegrees(x, degreesToRadians);
+            case 'T': return radians ? checkedTan(x) : checkedTanDegrees(x, degreesToRadians);
             case 'A':
                 return radians ? checkedAtan(x)
-                               : checkedDivide(checkedMultiply(checkedAtan(x), 1), settings.DEGREES_TO_RADIANS);
+                               : checkedDivide(checkedMultiply(checkedAtan(x), 1), degreesToRadians);
             case 'Q': return checkedMultiply(x, x);
             default: throw Fault{ERR_NOT_SOLVEABLE};
         }

@@ -265,7 +265,9 @@ bool escapeKey(Calculator& c) {
         clearMenuColumn(c.app);
         return true;
     }
+    // Leaving the parentheses gives back the sum deferred at level 0.
     auto backToLevel0 = [&] {
+        if (s.level > 0) restoreOuterDeferral(s, 1);
         s.level = 0;
         s.zTexts[0] = "0";
         s.zOperators[0].clear();

@@ -99,15 +99,18 @@ constexpr EntryForm EXPONENTIAL_ENTRY{"Real = ", "Imaginary = ", enterExponentia
 constexpr PowerForm POWER{"Raise to what power : ", raiseToPower};
 constexpr PowerForm ROOT{"Raise to 1/ : ", takeRoot};
 
-// Once the location is chosen the dialogue runs to its end; an empty field,
-// or one left with Esc, counts as 0.
+// Esc at any question, or an answer left empty, ends the dialogue and leaves
+// both locations as they were; the menu loop then blanks the prompt line. A
+// typed text that holds no number still counts as 0.
 Then entryDialogue(Session& s, const EntryForm& form) {
     const std::int16_t k = askLocation(s.app);
     if (k == 0) return Then::MenuLoop;
     showOutputLine(s.app, form.firstPrompt, PROMPT_LINE, 0);
     const Text first = readField(s.app, ENTRY_FIELD_LENGTH);
+    if (first.empty()) return Then::MenuLoop;
     showOutputLine(s.app, form.secondPrompt, PROMPT_LINE, 0);
     const Text second = readField(s.app, ENTRY_FIELD_LENGTH);
+    if (second.empty()) return Then::MenuLoop;
     const double a = typedValue(s.app, first);
     const double b = typedValue(s.app, second);
     form.enter(s.app, s.records.location(k), a, b);
@@ -119,6 +122,7 @@ Then powerDialogue(Session& s, const PowerForm& form) {
     if (k == 0) return Then::MenuLoop;
     showOutputLine(s.app, form.prompt, PROMPT_LINE, 0);
     const Text typed = readField(s.app, POWER_FIELD_LENGTH);
+    if (typed.empty()) return Then::MenuLoop;
     form.apply(s.app, s.records.location(k), typedValue(s.app, typed));
     return Then::Redraw;
 }

@@ -1,5 +1,7 @@
 #include "complex/complex_location.h"
 
+#include <cmath>
+
 #include "numbers/number_store.h"
 #include "platform/checked_math.h"
 #include "shell/app.h"
@@ -28,10 +30,22 @@ void trigAndExpFromPolar(App& app, ComplexLocation& z) {
     store(app, z.expImaginary, [&] { return checkedMultiply(z.trigAngle, degreesToRadians); });
 }
 
+// The angle is reduced in degrees before it is converted, so 5 at 90 has the
+// real part 0 and 2 at 180 the imaginary part 0.
 void rectangularFromPolar(App& app, ComplexLocation& z) {
     const double degreesToRadians = app.settings.DEGREES_TO_RADIANS;
-    store(app, z.real, [&] { return checkedMultiply(z.magnitude, checkedCos(checkedMultiply(z.angle, degreesToRadians))); });
-    store(app, z.imaginary, [&] { return checkedMultiply(z.magnitude, checkedSin(checkedMultiply(z.angle, degreesToRadians))); });
+    store(app, z.real, [&] { return checkedMultiply(z.magnitude, checkedCosDegrees(z.angle, degreesToRadians)); });
+    store(app, z.imaginary, [&] { return checkedMultiply(z.magnitude, checkedSinDegrees(z.angle, degreesToRadians)); });
+}
+
+// The angle of real + j imaginary in degrees, from -180 to 180, in the
+// quadrant the number lies in: the axes included (-2 + j0 lies at 180, 0 + j4
+// at 90, 0 - j4 at -90) and 0 + j0 at 0. A zero of either sign counts as 0,
+// so a negative real number lies at 180, never at -180. The parts are singles
+// and so finite, and the two-argument arctangent of finite values cannot fail.
+double angleInDegrees(float real, float imaginary, double degreesToRadians) {
+    const double x = real == 0 ? 0.0 : real, y = imaginary == 0 ? 0.0 : imaginary;
+    return checkedDivide(std::atan2(y, x), degreesToRadians);
 }
 
 }  // namespace
@@ -46,20 +60,7 @@ void updateFromRectangular(App& app, ComplexLocation& z) {
     store(app, z.magnitude, [&] {
         return checkedSqrt(checkedAdd(checkedMultiply(z.real, z.real), checkedMultiply(z.imaginary, z.imaginary)));
     });
-    // A zero real part fails here ("Division by zero", or "Overflow" for
-    // 0 + j0) and the angle keeps its previous value.
-    store(app, z.angle, [&] { return checkedDivide(checkedAtan(checkedDivide(z.imaginary, z.real)), degreesToRadians); });
-    // The arctangent lies between -90 and 90 degrees; the sign tests move it
-    // into the left half-plane. A zero part matches neither test, so -2 + j0
-    // keeps the angle 0.
-    store(app, z.angle, [&] {
-        const bool shift = checkedSign(z.real) < 0 && checkedSign(z.imaginary) > 0;
-        return shift ? checkedAdd(z.angle, 180) : static_cast<double>(z.angle);
-    });
-    store(app, z.angle, [&] {
-        const bool shift = checkedSign(z.real) < 0 && checkedSign(z.imaginary) < 0;
-        return shift ? checkedAdd(z.angle, -180) : static_cast<double>(z.angle);
-    });
+    store(app, z.angle, [&] { return angleInDegrees(z.real, z.imaginary, degreesToRadians); });
     trigAndExpFromPolar(app, z);
 }
 

@@ -63,6 +63,12 @@ TEST(Operators, PowersParenthesesAndPercentages) {
         {{"2+[3+4*5]*2="}, {}, " 48", {48, 46, 23, 20}},
         {{"3+2Y[1+1]="}, {}, " 7", {7, 2}},    // a parenthesis after "Y" is the exponent
         {{"2Y[3+1]="}, {}, " 16", {4}},        // ... also when nothing stood before the power
+        // Each level defers its own sum: the one held outside waits for the parenthesis to close.
+        {{"10-2*[1+1]="}, {}, " 6", {6, 4, 2}},
+        {{"1+2*[3+4]="}, {}, " 15", {15, 14, 7}},
+        {{"1+2*[3+4*5]="}, {}, " 47", {47, 46, 23, 20}},
+        {{"2-[3-2*[1+1]]="}, {}, " 3", {3, -1, 4, 2}},
+        {{"10-2*[1+1]="}, RPN, " 16", {16, 2, 8}},
         {{"200+10%"}, {}, " 220", {220, 20}},
         {{"200-10%"}, {}, " 180", {180, 20}},
         {{"200*10%"}, {}, " 20", {20, 200}},
@@ -73,8 +79,20 @@ TEST(Operators, PowersParenthesesAndPercentages) {
 TEST(Operators, FunctionsAndConstants) {
     expectComputations({
         {{"90S"}, {}, " 1", {}},
-        {{"60C"}, {}, " .5000000000000001", {}},
-        {{"45T"}, {}, " .9999999999999999", {}},
+        // Degrees are reduced before they are converted: whole multiples of 30,
+        // 45 and 90 give their exact values.
+        {{"30S"}, {}, " .5", {}},
+        {{"60C"}, {}, " .5", {}},
+        {{"90C"}, {}, " 0", {}},
+        {{"45T"}, {}, " 1", {}},
+        {{"180S"}, {}, " 0", {}},
+        {{"390S"}, {}, " .5", {}},
+        {{"30 S"}, {}, "-.5", {}},
+        {{"135T"}, {}, "-1", {}},
+        {{"240C"}, {}, "-.5", {}},
+        {{"10S"}, {}, " .1736481776669303", {}},
+        {{"36D19C"}, {}, " 1", {}},               // a whole multiple of 360
+        {{"1D20C"}, {}, " .17364817766693", {}},  // 280 degrees beyond one
         {{"1A"}, {}, " 45", {}},
         {{"1A"}, RADIANS, " .7853981633974483", {}},
         {{"PC"}, RADIANS, "-1", {}},
@@ -136,6 +154,36 @@ TEST(Operators, ADeferredSumSurvivesClearingTheOperator) {
     story(h, {"2+3*4", ESC, ESC, "="});
     EXPECT_EQ(state(h).xText, " 5");
     EXPECT_EQ(newest(h, 2), (std::vector<double>{5, 3}));
+    // Clearing the operator inside a parenthesis goes back to level 0 and to
+    // the sum deferred there, not the one deferred inside.
+    Harness inside;
+    story(inside, {"10-2*[1+1*3", ESC, ESC, "="});
+    EXPECT_EQ(state(inside).level, 0);
+    EXPECT_EQ(state(inside).xText, " 9");
+    EXPECT_EQ(newest(inside, 2), (std::vector<double>{9, 1}));
+}
+
+TEST(Operators, TheZRegisterShowsTheSumDeferredAtLevel0UntilItIsCompleted) {
+    Harness h;
+    h.type("10-2*").then([&] {
+        EXPECT_EQ(shown(zField(h)), "10");
+        EXPECT_EQ(h.text(17, 25, 27), "-  ");
+    });
+    h.type("[1+1").then([&] {
+        EXPECT_EQ(shown(zField(h)), "2");
+        EXPECT_EQ(h.text(17, 25, 27), "*(1");
+    });
+    h.type("]").then([&] {
+        EXPECT_EQ(shown(zField(h)), "10");
+        EXPECT_EQ(h.text(17, 25, 27), "-  ");
+        EXPECT_EQ(shown(yField(h)), "2");
+        EXPECT_EQ(shown(xField(h)), "2");
+    });
+    h.type("=");
+    runCalculator(h, [](App& app) { app.settings.engineeringMode = 0; });
+    EXPECT_EQ(shown(xField(h)), "6");
+    EXPECT_EQ(shown(zField(h)), "0");
+    EXPECT_EQ(h.text(17, 25, 27), "   ");
 }
 
 TEST(Operators, TheHundredAndFirstResultPushesTheOldestOut) {
@@ -153,19 +201,24 @@ struct Failure {
     const char* message;
     const char* x;
     std::int16_t newEntry;
+    std::vector<double> results;  // everything recorded, result 1 first: a failed step records nothing
 };
 
 TEST(Operators, AFailedStepIsReportedAndTheKeysOtherStepsRun) {
     const Failure cases[] = {
-        {{"5/0="}, "ERROR - Division by zero.  Press any key...", "0", 1},
-        {{"0I"}, "ERROR - Division by zero.  Press any key...", "0", 1},
-        {{"1 \\1="}, "ERROR - Division by zero.  Press any key...", "1", 1},
-        {{"0L"}, "ERROR - Not Solveable.  Press any key...", "0", 1},
-        {{"1 R"}, "ERROR - Not Solveable.  Press any key...", "-1", 1},
-        {{"2 Y1.5="}, "ERROR - Not Solveable.  Press any key...", "1.5", 1},
-        {{"1000E"}, "ERROR - Overflow.  Press any key...", "1000", 1},
-        {{"400M"}, "ERROR - Overflow.  Press any key...", "400", 1},
-        {{"1D308*10="}, "ERROR - Overflow.  Press any key...", "10", 1},
+        {{"5/0="}, "ERROR - Division by zero.  Press any key...", "0", 1, {5}},
+        {{"0I"}, "ERROR - Division by zero.  Press any key...", "0", 1, {}},
+        {{"1 \\1="}, "ERROR - Division by zero.  Press any key...", "1", 1, {-1}},
+        {{"5\\5 ="}, "ERROR - Division by zero.  Press any key...", "-5", 1, {5}},
+        {{"0L"}, "ERROR - Not Solveable.  Press any key...", "0", 1, {}},
+        {{"1 R"}, "ERROR - Not Solveable.  Press any key...", "-1", 1, {}},
+        {{"2 Y1.5="}, "ERROR - Not Solveable.  Press any key...", "1.5", 1, {}},
+        {{"90T"}, "ERROR - Not Solveable.  Press any key...", "90", 1, {}},
+        {{"270 T"}, "ERROR - Not Solveable.  Press any key...", "-270", 1, {}},
+        {{"1000E"}, "ERROR - Overflow.  Press any key...", "1000", 1, {}},
+        {{"400M"}, "ERROR - Overflow.  Press any key...", "400", 1, {}},
+        {{"1D308*10="}, "ERROR - Overflow.  Press any key...", "10", 1, {1e308}},
+        {{"1D308+1D308="}, "ERROR - Overflow.  Press any key...", "1D308", 1, {}},
     };
     for (const Failure& c : cases) {
         std::string name;
@@ -177,6 +230,8 @@ TEST(Operators, AFailedStepIsReportedAndTheKeysOtherStepsRun) {
         EXPECT_EQ(h.sound.beeps(), 1) << name;
         EXPECT_EQ(state(h).xText, c.x) << name;
         EXPECT_EQ(state(h).newEntry, c.newEntry) << name;
+        EXPECT_EQ(newest(h, c.results.size()), c.results) << name;
+        EXPECT_EQ(results(h)[c.results.size()], 0) << name << ": nothing more was recorded";
         EXPECT_EQ(h.row(25).substr(13), HINT.substr(13)) << name << ": the message line is back";
     }
     // "5/" records the 5; the failed "=" records nothing and clears Y and the operator.

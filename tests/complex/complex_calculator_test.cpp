@@ -216,17 +216,48 @@ TEST(ComplexCalculator, TheOperatorKeysCombineTheLocations) {
     }
 }
 
-TEST(ComplexCalculator, EmptyAndAbandonedFieldsCountAs0) {
+TEST(ComplexCalculator, EscOrAnEmptyAnswerAtAnyQuestionEndsTheDialogueAndKeepsBothLocations) {
+    const char* const location1[] = {
+        "║(R)ectangular Form  ║║│ Polar 5 ▐_ 53.1301                                    ║",
+        "║(T)rigonometric Form║║1 Rect. 3 +j 4                                          ║",
+        "║(E)xponential Form  ║║│ Trig. 5 (Cos 53.1301 +j Sin 53.1301 )                 ║",
+        "║(X) xⁿ              ║║│ Exp.  e 1.609438 +j .9272953                          ║",
+    };
+    const char* const location2 = "║                    ║║2 Rect. 1 +j-1                                          ║";
+    const std::vector<std::string> dialogues[] = {
+        {"p1", "\x1b"},           {"p1", "5\r", "\x1b"},  {"p1", "\r"},     {"p1", "5\r", "\r"},
+        {"r2", "7\x1b"},          {"t1", "2\r", "9\x1b"}, {"e1", "\x1b"},   {"e2", "1\r", "\r"},
+        {"x1", "\x1b"},           {"x2", "\r"},           {"y1", "3\x1b"},  {"y2", "\r"},
+    };
+    for (const std::vector<std::string>& dialogue : dialogues) {
+        std::string name;
+        for (const std::string& part : dialogue) name += part;
+        Harness h;
+        h.type("r1").type("3\r4\r").type("r2").type("1\r-1\r");
+        for (const std::string& part : dialogue) h.type(part);
+        h.then([&] {
+            EXPECT_EQ(panelLine1(h), "") << name << ": back in the menu loop, the prompt erased";
+            for (int r = 6; r <= 9; ++r) EXPECT_ROW(h, r, location1[r - 6]) << name;
+            EXPECT_ROW(h, 12, location2) << name;
+        });
+        h.press(DOWN);  // the next key is read by the menu loop
+        runCalculator(h);
+        EXPECT_EQ(highlighted(h), 2) << name;
+        EXPECT_EQ(h.sound.beeps(), 0) << name;
+    }
+}
+
+TEST(ComplexCalculator, ATypedTextThatHoldsNoNumberCountsAs0) {
     Harness h;
     h.type("p1").type("5\r30\r");
     // Magnitude 0 has no logarithm: that step is reported and the rest goes on.
-    h.type("p1").type("\r").type("47").press(ESC).then([&] {
+    h.type("p1").type("ab\r").type("47\r").then([&] {
         EXPECT_ROW(h, 25, "ERROR - Not Solveable.  Press any key...");
     });
     h.type(" ");
     runCalculator(h);
     EXPECT_EQ(h.program.complex.location(1).magnitude, 0.0f);
-    EXPECT_EQ(h.program.complex.location(1).angle, 0.0f);
+    EXPECT_EQ(h.program.complex.location(1).angle, 47.0f);
     EXPECT_EQ(h.program.complex.location(1).real, 0.0f);
     EXPECT_EQ(h.program.complex.location(1).expReal, 1.609438f);  // kept from 5 at 30
     EXPECT_EQ(h.sound.beeps(), 1);
@@ -235,13 +266,13 @@ TEST(ComplexCalculator, EmptyAndAbandonedFieldsCountAs0) {
 TEST(ComplexCalculator, AFailingStepIsReportedAndTheCalculatorCarriesOn) {
     Harness h;
     h.type("p1").type("5\r30\r");
-    h.type("r1").type("0\r5\r").then([&] {
-        EXPECT_ROW(h, 25, "ERROR - Division by zero.  Press any key...");
+    h.type("r1").type("0\r0\r").then([&] {
+        EXPECT_ROW(h, 25, "ERROR - Not Solveable.  Press any key...");
     });
     h.type(" ").then([&] {
         EXPECT_ROW(h, 25, "ESC - Exit");
-        EXPECT_ROW(h, 6, "║(R)ectangular Form  ║║│ Polar 5 ▐_ 30                                         ║");
-        EXPECT_ROW(h, 7, "║(T)rigonometric Form║║1 Rect. 0 +j 5                                          ║");
+        EXPECT_ROW(h, 6, "║(R)ectangular Form  ║║│ Polar 0 ▐_ 0                                          ║");
+        EXPECT_ROW(h, 9, "║(X) xⁿ              ║║│ Exp.  e 1.609438 +j 0                                 ║");
     });
     // A typed text that cannot be read is reported and counts as 0.
     h.type("r2").type("2\r1E400\r").then([&] { EXPECT_ROW(h, 25, "ERROR - Overflow.  Press any key..."); });

@@ -77,8 +77,12 @@ TEST(ComplexLocation, EntriesAndOperationsShowTheirValuesInAllFourForms) {
         {"3 - j4", [](App& app, ComplexLocation& a, ComplexLocation&) { enterRectangular(app, a, 3, -4); },
          {"│ Polar 5 ▐_-53.1301 ", "1 Rect. 3 +j-4 ", "│ Trig. 5 (Cos-53.1301 +j Sin-53.1301 )", "│ Exp.  e 1.609438 +j-.9272953 "},
          ZEROS_2},
-        {"-2 + j0 lies at angle 0", [](App& app, ComplexLocation& a, ComplexLocation&) { enterRectangular(app, a, -2, 0); },
-         {"│ Polar 2 ▐_ 0 ", "1 Rect.-2 +j 0 ", "│ Trig. 2 (Cos 0 +j Sin 0 )", "│ Exp.  e .6931472 +j 0 "}, ZEROS_2},
+        {"-2 + j0 lies at angle 180", [](App& app, ComplexLocation& a, ComplexLocation&) { enterRectangular(app, a, -2, 0); },
+         {"│ Polar 2 ▐_ 180 ", "1 Rect.-2 +j 0 ", "│ Trig. 2 (Cos 180 +j Sin 180 )", "│ Exp.  e .6931472 +j 3.141593 "}, ZEROS_2},
+        {"0 + j4 lies at angle 90", [](App& app, ComplexLocation& a, ComplexLocation&) { enterRectangular(app, a, 0, 4); },
+         {"│ Polar 4 ▐_ 90 ", "1 Rect. 0 +j 4 ", "│ Trig. 4 (Cos 90 +j Sin 90 )", "│ Exp.  e 1.386294 +j 1.570796 "}, ZEROS_2},
+        {"polar 5 at 90 has the real part 0", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 5, 90); },
+         {"│ Polar 5 ▐_ 90 ", "1 Rect. 0 +j 5 ", "│ Trig. 5 (Cos 90 +j Sin 90 )", "│ Exp.  e 1.609438 +j 1.570796 "}, ZEROS_2},
         {"polar 5 at 30", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 5, 30); }, polar5at30, ZEROS_2},
         {"trigonometric 5 at 30", [](App& app, ComplexLocation& a, ComplexLocation&) { enterTrigonometric(app, a, 5, 30); },
          polar5at30, ZEROS_2},
@@ -127,6 +131,90 @@ TEST(ComplexLocation, EntriesAndOperationsShowTheirValuesInAllFourForms) {
     }
 }
 
+struct Polar {
+    float magnitude;
+    float angle;
+};
+
+// Location 1's polar pair and rectangular parts after `operation`, which reports nothing.
+void expectPolarAndRectangular(const char* what, const Operation& operation, Polar polar, float real, float imaginary) {
+    Harness h;
+    const std::vector<std::string> messages = runAndDraw(h, operation);
+    EXPECT_TRUE(messages.empty()) << what << ": " << (messages.empty() ? "" : messages.front());
+    const ComplexLocation& z = h.program.complex.location(1);
+    EXPECT_FLOAT_EQ(z.magnitude, polar.magnitude) << what;
+    EXPECT_FLOAT_EQ(z.angle, polar.angle) << what;
+    EXPECT_NEAR(z.real, real, 2e-6 * polar.magnitude) << what;
+    EXPECT_NEAR(z.imaginary, imaginary, 2e-6 * polar.magnitude) << what;
+}
+
+TEST(ComplexLocation, EveryNumberFromItsRectangularFormLiesInItsOwnQuadrantAxesIncluded) {
+    struct Entry {
+        float real, imaginary;
+        Polar polar;
+    };
+    const Entry entries[] = {
+        {3, 4, {5, 53.130102f}},    {-3, 4, {5, 126.869898f}},  {-3, -4, {5, -126.869898f}}, {3, -4, {5, -53.130102f}},
+        {2, 0, {2, 0}},             {-2, 0, {2, 180}},          {0, 4, {4, 90}},             {0, -4, {4, -90}},
+        {0, 0, {0, 0}},             {-2, -0.0f, {2, 180}},      {-0.0f, 0, {0, 0}},
+    };
+    for (const Entry& e : entries) {
+        const std::string what = std::to_string(e.real) + " + j" + std::to_string(e.imaginary);
+        Harness h;
+        runAndDraw(h, [&](App& app, ComplexLocation& a, ComplexLocation&) {
+            enterPolar(app, a, 7, 33);  // an old angle that must not survive
+            enterRectangular(app, a, e.real, e.imaginary);
+        });
+        const ComplexLocation& z = h.program.complex.location(1);
+        EXPECT_FLOAT_EQ(z.magnitude, e.polar.magnitude) << what;
+        EXPECT_FLOAT_EQ(z.angle, e.polar.angle) << what;
+        EXPECT_FLOAT_EQ(z.trigAngle, e.polar.angle) << what;
+        EXPECT_FLOAT_EQ(z.expImaginary, static_cast<float>(e.polar.angle * h.app.settings.DEGREES_TO_RADIANS)) << what;
+    }
+}
+
+TEST(ComplexLocation, OperationsOnNumbersOnTheAxesGiveTheTrueResult) {
+    const auto rect = [](float re, float im) {
+        return [=](App& app, ComplexLocation& z) { enterRectangular(app, z, re, im); };
+    };
+    struct AxisCase {
+        const char* what;
+        Operation operation;
+        Polar polar;
+        float real, imaginary;
+    };
+    const AxisCase cases[] = {
+        {"-2 times 1", [&](App& app, ComplexLocation& a, ComplexLocation& b) { rect(-2, 0)(app, a); rect(1, 0)(app, b); multiplyLocations(app, a, b); },
+         {2, 180}, -2, 0},
+        {"cube root of -8", [&](App& app, ComplexLocation& a, ComplexLocation&) { rect(-8, 0)(app, a); takeRoot(app, a, 3); },
+         {2, 60}, 1, 1.7320508f},
+        {"j4 squared", [&](App& app, ComplexLocation& a, ComplexLocation&) { rect(0, 4)(app, a); raiseToPower(app, a, 2); },
+         {16, 180}, -16, 0},
+        // A resistor in parallel with an inductor of the same reactance.
+        {"100 in parallel with j100", [&](App& app, ComplexLocation& a, ComplexLocation& b) { rect(100, 0)(app, a); rect(0, 100)(app, b); parallelLocations(app, a, b); },
+         {70.710678f, 45}, 50, 50},
+        {"100 in parallel with -j100", [&](App& app, ComplexLocation& a, ComplexLocation& b) { rect(100, 0)(app, a); rect(0, -100)(app, b); parallelLocations(app, a, b); },
+         {70.710678f, -45}, 50, -50},
+        {"(1 + j2) - (1 - j2)", [&](App& app, ComplexLocation& a, ComplexLocation& b) { rect(1, 2)(app, a); rect(1, -2)(app, b); subtractLocations(app, a, b); },
+         {4, 90}, 0, 4},
+        {"(-1 + j3) + (-1 - j3)", [&](App& app, ComplexLocation& a, ComplexLocation& b) { rect(-1, 3)(app, a); rect(-1, -3)(app, b); addLocations(app, a, b); },
+         {2, 180}, -2, 0},
+        // Polar entries at whole multiples of 90 degrees have exact zero parts.
+        {"2 at 180", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 2, 180); }, {2, 180}, -2, 0},
+        {"3 at -90", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 3, -90); }, {3, -90}, 0, -3},
+        {"1 at 450, not reduced", [](App& app, ComplexLocation& a, ComplexLocation&) { enterTrigonometric(app, a, 1, 450); }, {1, 450}, 0, 1},
+    };
+    for (const AxisCase& c : cases) expectPolarAndRectangular(c.what, c.operation, c.polar, c.real, c.imaginary);
+    // The exact zeros, not merely near ones.
+    Harness h;
+    runAndDraw(h, [](App& app, ComplexLocation& a, ComplexLocation& b) {
+        enterPolar(app, a, 5, 90);
+        enterPolar(app, b, 2, 180);
+    });
+    EXPECT_EQ(h.program.complex.location(1).real, 0.0f);
+    EXPECT_EQ(h.program.complex.location(2).imaginary, 0.0f);
+}
+
 TEST(ComplexLocation, EveryBinaryOperationClearsAllNineFieldsOfLocation2) {
     using Binary = void (*)(App&, ComplexLocation&, ComplexLocation&);
     for (const Binary operation : {addLocations, subtractLocations, multiplyLocations, divideLocations, parallelLocations}) {
@@ -151,13 +239,10 @@ struct FaultCase {
 
 TEST(ComplexLocation, AFailingStepKeepsItsFieldAndTheFollowingStepsStillRun) {
     const FaultCase cases[] = {
-        // The angle keeps its old value; the rest is worked out from it.
-        {"pure imaginary", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 5, 30); enterRectangular(app, a, 0, 5); },
-         {error("Division by zero")},
-         {"│ Polar 5 ▐_ 30 ", "1 Rect. 0 +j 5 ", "│ Trig. 5 (Cos 30 +j Sin 30 )", "│ Exp.  e 1.609438 +j .5235988 "}},
+        // 0 + j0 lies at angle 0; only its logarithm fails, and expReal keeps its old value.
         {"0 + j0", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 5, 30); enterRectangular(app, a, 0, 0); },
-         {error("Overflow"), error("Not Solveable")},
-         {"│ Polar 0 ▐_ 30 ", "1 Rect. 0 +j 0 ", "│ Trig. 0 (Cos 30 +j Sin 30 )", "│ Exp.  e 1.609438 +j .5235988 "}},
+         {error("Not Solveable")},
+         {"│ Polar 0 ▐_ 0 ", "1 Rect. 0 +j 0 ", "│ Trig. 0 (Cos 0 +j Sin 0 )", "│ Exp.  e 1.609438 +j 0 "}},
         {"typed magnitude beyond the single range",
          [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 5, 30); enterPolar(app, a, 1e39, 30); },
          {error("Overflow")},
@@ -185,11 +270,11 @@ TEST(ComplexLocation, AFailingStepKeepsItsFieldAndTheFollowingStepsStillRun) {
          [](App& app, ComplexLocation& a, ComplexLocation&) { a.magnitude = -4; raiseToPower(app, a, 0.5); },
          {error("Not Solveable"), error("Not Solveable")},
          {"│ Polar-4 ▐_ 0 ", "1 Rect.-4 +j 0 ", "│ Trig.-4 (Cos 0 +j Sin 0 )", "│ Exp.  e 0 +j 0 "}},
-        // The sum is 0 + j0: its angle, its logarithm, the quotient and the
-        // final logarithm each fail in turn.
+        // The sum is 0 + j0: its logarithm, the quotient and the final
+        // logarithm each fail in turn.
         {"parallel with its negative",
          [](App& app, ComplexLocation& a, ComplexLocation& b) { enterRectangular(app, a, 1, 1); enterRectangular(app, b, -1, -1); parallelLocations(app, a, b); },
-         {error("Overflow"), error("Not Solveable"), error("Division by zero"), error("Not Solveable")}, {}},
+         {error("Not Solveable"), error("Division by zero"), error("Not Solveable")}, {}},
     };
     for (const FaultCase& c : cases) {
         Harness h;
