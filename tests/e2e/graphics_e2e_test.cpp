@@ -11,7 +11,7 @@
 
 #include "ohmwise_session.h"
 #include "platform/key_names.h"
-#include "platform/terminal/emulator.h"
+#include "support/canvas_cells.h"
 #include "support/harness.h"
 
 namespace ohm::e2e {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "emulator.h"
+#include "support/canvas_cells.h"
 
 namespace ohm {
 namespace {
