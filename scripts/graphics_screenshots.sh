@@ -54,7 +54,7 @@ case "$terminal" in
     mlterm)
         mkdir -p "$work/home/.mlterm"
         echo "hl_white=$green" >"$work/home/.mlterm/color"
-        (cd "$work" && HOME=$work/home exec mlterm -g 80x25+0+0 --fg "$green" --bg black -T ohmwise-shot \
+        (cd "$work" && HOME=$work/home exec mlterm --sb=false -g 80x25+0+0 --fg "$green" --bg black -T ohmwise-shot \
             -e "$binary") & ;;
     tmux)
         printf 'set -sg escape-time 10\nset -g status off\n' >"$work/tmux.conf"
