@@ -3,8 +3,8 @@
 // where the terminal takes one (kitty graphics, sixel or iTerm2 images) and
 // as Unicode braille symbols elsewhere, one dot for each part of a cell with
 // a lit pixel, the text written on the canvas then shown as the characters
-// themselves. What a terminal can take is found by
-// asking it, never guessed from its name.
+// themselves. What a terminal can take is found by asking it, never guessed
+// from its name.
 //
 // These functions write into strings and never touch a terminal.
 #include <string>
