@@ -1,13 +1,18 @@
 // The two pictures in a real terminal that takes no images (libvterm): the
 // results graph of a small table and the Argand diagram shown as braille
-// symbols with their text readable, and the screens they came from back
-// exactly as they were redrawn.
+// symbols with their text readable, every cell holding the dots of the
+// pixels the program drew, and the screens they came from back exactly as
+// they were redrawn.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ohmwise_session.h"
+#include "platform/key_names.h"
+#include "support/canvas_cells.h"
+#include "support/harness.h"
 
 namespace ohm::e2e {
 namespace {
@@ -16,6 +21,38 @@ const std::string F2 = "\x1bOQ", F3 = "\x1bOR", F10 = "\x1b[21~", ESC = "\x1b", 
 const std::string KEY_ROW = "↓↑←→  PgUp/PgDn  Home/End   ◄─┘Redraw    F- Full    V- show Values";
 
 bool brailleWithDots(char32_t c) { return c > 0x2800 && c <= 0x28FF; }
+
+// The graphics screen the program draws after `keys` on the in-memory display
+// of a terminal of 25 rows.
+Canvas drawnInMemory(const std::function<void(test::Harness&)>& keys) {
+    test::Harness h;
+    h.display.modes = {9, 3, 2};
+    keys(h);
+    Canvas drawn;
+    h.whenWaiting([&] { drawn = h.display.canvas(); });
+    h.runProgram();
+    return drawn;
+}
+
+// The cells of the terminal that differ from what the canvas holds, as
+// "row,column shown/canvas" in hexadecimal; empty when every cell matches.
+std::string cellsUnlike(const PtyTerminal& t, const Canvas& c) {
+    std::string unlike;
+    if (!c.active()) return "no graphics screen in memory";
+    for (int row = 1; row <= c.textRows(); ++row) {
+        for (int col = 1; col <= Canvas::COLUMNS; ++col) {
+            const char32_t shown = t.cell(row, col).chars[0] == 0 ? U' ' : t.cell(row, col).chars[0];
+            const char32_t drawn = test::canvasCell(c, row, col);
+            if (shown != drawn) {
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, " %d,%d %X/%X", row, col, static_cast<unsigned>(shown),
+                              static_cast<unsigned>(drawn));
+                unlike += buffer;
+            }
+        }
+    }
+    return unlike;
+}
 
 class PicturesInATerminal : public ::testing::Test {
 protected:
@@ -66,8 +103,14 @@ TEST_F(PicturesInATerminal, TheResultsGraphOfASmallTable) {
     for (int r = 1; r <= 23; ++r) EXPECT_EQ(t().cell(r, 1).chars[0], U'▓') << r;
     EXPECT_EQ(t().row(24), " " + [] { std::string s; for (int i = 0; i < 79; ++i) s += "▓"; return s; }())
         << t().screen();
-    // The curve climbs from the lower left corner to the upper right one.
+    // The curve climbs from the lower left corner to the upper right one,
+    // with the dots of every pixel the program drew.
     EXPECT_GT(dottedCells(1, 23), 60) << t().screen();
+    const Canvas drawn = drawnInMemory([](test::Harness& h) {
+        h.press(keys::F(2)).type("x*x").press(keys::F(2)).type("0").press(keys::ENTER).type("4").press(keys::ENTER);
+        h.type("1").press(keys::ENTER).whenWaiting([] {}).press(keys::ENTER, keys::F(10));
+    });
+    EXPECT_EQ(cellsUnlike(t(), drawn), "") << t().screen();
     EXPECT_GT(dottedCells(23, 23, 2, 12), 0) << t().screen();
     EXPECT_EQ(dottedCells(1, 3, 2, 60), 0) << t().screen();
     EXPECT_TRUE(brailleWithDots(t().cell(1, 80).chars[0])) << t().screen();
@@ -101,11 +144,61 @@ TEST_F(PicturesInATerminal, TheArgandDiagramOfLocation1) {
     EXPECT_TRUE(t().row(13).ends_with("0°")) << t().screen();
     // The vector runs up and to the right from the middle of the screen.
     EXPECT_GT(dottedCells(2, 12), 20) << t().screen();
+    const Canvas drawn = drawnInMemory([](test::Harness& h) {
+        h.press(keys::F(3)).type("r13").press(keys::ENTER).type("4").press(keys::ENTER).type("a");
+    });
+    EXPECT_EQ(cellsUnlike(t(), drawn), "") << t().screen();
     t().send(" ");
     ASSERT_TRUE(t().waitForText("│ Polar 5 ▐_ 53.1301")) << t().screen();
     EXPECT_EQ(t().row(4), "╔═════╡Complex  ╞════╗╔════════════════════════════════════════════════════════╗");
     EXPECT_EQ(t().row(7), "║(T)rigonometric Form║║1 Rect. 3 +j 4                                          ║");
     EXPECT_EQ(t().row(25), "");
+}
+
+// The README's graph (a capacitor charging towards 5 V) and a sine in degrees
+// of a hundred periods, whose middle rows are all but full: each cell as drawn.
+TEST_F(PicturesInATerminal, EveryCellOfAGraphHoldsTheDotsDrawn) {
+    struct Example {
+        const char* what;                      // the formula as the solver shows it
+        std::vector<std::string> formulaKeys;  // each followed by a pause for the program
+        std::string start, stop, step;
+    };
+    const Example examples[] = {
+        {"5*(1-e^(0-X))", {"N", "5\r", "*[N", "1\r", "-E[N", "0\r", "-X]]"}, "0", "5", ".25"},
+        {"SinX", {"SX"}, "0", "36000", "9"},
+    };
+    for (const Example& k : examples) {
+        SCOPED_TRACE(k.what);
+        t_ = std::make_unique<PtyTerminal>(scratch_.options());
+        ASSERT_TRUE(t().waitForText("Alt-(D)OS Shell")) << t().screen();
+        t().send(F2);
+        ASSERT_TRUE(t().waitForText("F10- Graph results")) << t().screen();
+        for (const std::string& keys : k.formulaKeys) {
+            t().send(keys);
+            t().pump(150ms);
+        }
+        ASSERT_TRUE(t().waitForText(std::string("Formula : ") + k.what)) << t().screen();
+        t().send(F2);
+        ASSERT_TRUE(t().waitForText("Enter the start value for X : ")) << t().screen();
+        t().send(k.start + "\r");
+        ASSERT_TRUE(t().waitForText("Enter the stop value for X : ")) << t().screen();
+        t().send(k.stop + "\r");
+        ASSERT_TRUE(t().waitForText("Enter the step value for X : ")) << t().screen();
+        t().send(k.step + "\r");
+        ASSERT_TRUE(t().waitForText("Results calculated. Press any key.", 10s)) << t().screen();
+        t().send(" ");
+        t().pump(200ms);
+        t().send(F10);
+        ASSERT_TRUE(t().waitUntil([&] { return t().row(25) == KEY_ROW; })) << t().screen();
+
+        const Canvas drawn = drawnInMemory([&](test::Harness& h) {
+            h.press(keys::F(2));
+            for (const std::string& keys : k.formulaKeys) h.type(keys);
+            h.press(keys::F(2)).type(k.start).press(keys::ENTER).type(k.stop).press(keys::ENTER);
+            h.type(k.step).press(keys::ENTER).whenWaiting([] {}).press(keys::ENTER, keys::F(10));
+        });
+        EXPECT_EQ(cellsUnlike(t(), drawn), "") << t().screen();
+    }
 }
 
 }  // namespace

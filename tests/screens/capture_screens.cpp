@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/key_names.h"
+#include "support/canvas_cells.h"
 #include "support/harness.h"
 
 namespace ohm::test {
@@ -30,23 +31,9 @@ namespace fs = std::filesystem;
 // braille character with a dot for each of the cell's 2 × 4 parts that holds
 // a lit pixel (a blank when none does).
 std::string cellOf(const Canvas& canvas, int row, int column) {
-    if (const std::uint8_t code = canvas.charAt(row, column)) return toUtf8(Text(1, static_cast<char>(code)));
-    const GraphicsMode& mode = canvas.mode();
-    constexpr unsigned DOT[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
-    unsigned dots = 0;
-    for (int dx = 0; dx < 2; ++dx)
-        for (int dy = 0; dy < 4; ++dy) {
-            const int left = (column - 1) * mode.cellWidth, top = (row - 1) * mode.cellHeight;
-            bool lit = false;
-            for (int y = top + dy * mode.cellHeight / 4; y < top + (dy + 1) * mode.cellHeight / 4 && !lit; ++y)
-                for (int x = left + dx * mode.cellWidth / 2; x < left + (dx + 1) * mode.cellWidth / 2 && !lit; ++x)
-                    lit = canvas.pixel(x, y) != 0;
-            if (lit) dots |= DOT[dx][dy];
-        }
-    if (dots == 0) return " ";
-    const unsigned cp = 0x2800 + dots;
-    return {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-            static_cast<char>(0x80 | (cp & 0x3F))};
+    std::string cell;
+    appendUtf8(cell, canvasCell(canvas, row, column));
+    return cell;
 }
 
 std::string withoutTrailingBlanks(std::string line) {

@@ -50,43 +50,9 @@ std::size_t replyEnd(std::string_view s, std::size_t at, bool stringReply) {
 struct ChafaDeleter {
     void operator()(ChafaCanvas* c) const { chafa_canvas_unref(c); }
     void operator()(ChafaCanvasConfig* c) const { chafa_canvas_config_unref(c); }
-    void operator()(ChafaSymbolMap* m) const { chafa_symbol_map_unref(m); }
 };
 template <class T>
 using Owned = std::unique_ptr<T, ChafaDeleter>;
-
-// Each text cell as 8 × 8 pixels in blocks of 4 × 2, one block for each
-// dot of a braille symbol, a block lit when any canvas pixel under its dot
-// is: a line one pixel wide keeps its dots when the cell becomes a symbol.
-std::string cellSizedRgba(const Canvas& canvas) {
-    const GraphicsMode& m = canvas.mode();
-    const int width = Canvas::COLUMNS * 8, height = m.textRows * 8;
-    std::string rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, '\0');
-    for (int dotRow = 0; dotRow < m.textRows * 4; ++dotRow) {
-        const int cellRow = dotRow / 4, v = dotRow % 4;
-        const int y1 = cellRow * m.cellHeight + v * m.cellHeight / 4;
-        const int y2 = cellRow * m.cellHeight + (v + 1) * m.cellHeight / 4;
-        for (int dotColumn = 0; dotColumn < Canvas::COLUMNS * 2; ++dotColumn) {
-            const int cellColumn = dotColumn / 2, u = dotColumn % 2;
-            const int x1 = cellColumn * m.cellWidth + u * m.cellWidth / 2;
-            const int x2 = cellColumn * m.cellWidth + (u + 1) * m.cellWidth / 2;
-            int colour = 0;
-            for (int sy = y1; sy < y2; ++sy)
-                for (int sx = x1; sx < x2; ++sx) colour = std::max(colour, canvas.pixel(sx, sy));
-            const std::uint32_t rgb = rgbOf(canvas, colour);
-            for (int y = dotRow * 2; y < dotRow * 2 + 2; ++y) {
-                for (int x = dotColumn * 4; x < dotColumn * 4 + 4; ++x) {
-                    char* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
-                    p[0] = static_cast<char>(rgb >> 16);
-                    p[1] = static_cast<char>(rgb >> 8);
-                    p[2] = static_cast<char>(rgb);
-                    p[3] = static_cast<char>(0xFF);
-                }
-            }
-        }
-    }
-    return rgba;
-}
 
 ChafaPixelMode pixelModeOf(PictureProtocol p) {
     switch (p) {
@@ -151,6 +117,24 @@ PictureProtocol chooseProtocol(const PictureReplies& replies) {
     return PictureProtocol::Symbols;
 }
 
+unsigned brailleDots(const Canvas& canvas, int row, int column) {
+    // The bit of each dot, by its column and row within the cell.
+    constexpr unsigned DOT[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
+    const GraphicsMode& m = canvas.mode();
+    const int left = (column - 1) * m.cellWidth, top = (row - 1) * m.cellHeight;
+    unsigned dots = 0;
+    for (int u = 0; u < 2; ++u) {
+        for (int v = 0; v < 4; ++v) {
+            bool lit = false;
+            for (int y = top + v * m.cellHeight / 4; y < top + (v + 1) * m.cellHeight / 4 && !lit; ++y)
+                for (int x = left + u * m.cellWidth / 2; x < left + (u + 1) * m.cellWidth / 2 && !lit; ++x)
+                    lit = canvas.pixel(x, y) != 0;
+            if (lit) dots |= DOT[u][v];
+        }
+    }
+    return dots;
+}
+
 std::string canvasRgba(const Canvas& canvas) {
     const int width = canvas.width(), height = canvas.height();
     std::string rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, '\0');
@@ -172,8 +156,7 @@ namespace {
 Owned<ChafaCanvasConfig> pictureConfig(PictureProtocol protocol) {
     Owned<ChafaCanvasConfig> config(chafa_canvas_config_new());
     chafa_canvas_config_set_pixel_mode(config.get(), pixelModeOf(protocol));
-    chafa_canvas_config_set_canvas_mode(config.get(), protocol == PictureProtocol::Symbols ? CHAFA_CANVAS_MODE_INDEXED_16
-                                                                                           : CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
     chafa_canvas_config_set_bg_color(config.get(), 0x000000);
     chafa_canvas_config_set_fg_color(config.get(), 0xFFFFFF);
     chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
@@ -198,48 +181,24 @@ std::string printed(ChafaCanvas* picture) {
 
 // Text rows first..last of the canvas as braille symbols, with the text
 // written on the canvas as its characters, from terminal row `top` + first.
+// Every cell goes out in white on black, as the picture is drawn, and lit
+// dots are raised dots: a cell that is all lit is the eight-dot symbol.
 void paintSymbolRows(const Canvas& canvas, int first, int last, int top, int left, std::string& out) {
-    const int count = last - first + 1;
-    Owned<ChafaCanvasConfig> config = pictureConfig(PictureProtocol::Symbols);
-    chafa_canvas_config_set_geometry(config.get(), Canvas::COLUMNS, count);
-    Owned<ChafaSymbolMap> map(chafa_symbol_map_new());
-    chafa_symbol_map_add_by_tags(map.get(), static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE));
-    chafa_canvas_config_set_symbol_map(config.get(), map.get());
-    Owned<ChafaCanvas> picture(chafa_canvas_new(config.get()));
-
-    const std::string rgba = cellSizedRgba(canvas);
-    const std::size_t rowBytes = Canvas::COLUMNS * 8 * 4;
-    chafa_canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                                 reinterpret_cast<const guint8*>(rgba.data()) + static_cast<std::size_t>(first - 1) * 8 * rowBytes,
-                                 Canvas::COLUMNS * 8, count * 8, static_cast<gint>(rowBytes));
-    // Every cell in the foreground colour on black, as the picture is drawn
-    // (chafa would mix the colours of a cell's pixels).
-    const auto foreground = static_cast<gint>(rgbOf(canvas, canvas.foreground()));
-    for (int r = first; r <= last; ++r) {
-        for (int c = 1; c <= Canvas::COLUMNS; ++c) {
-            const std::uint8_t code = canvas.charAt(r, c);
-            if (code != 0) chafa_canvas_set_char_at(picture.get(), c - 1, r - first, cp437ToUnicode(code));
-            chafa_canvas_set_colors_at(picture.get(), c - 1, r - first, foreground, 0);
-        }
-    }
-    const std::string text = printed(picture.get());
-    // One terminal row after another: a line feed would not return the carriage here.
-    std::size_t start = 0;
-    for (int row = first; row <= last && start <= text.size(); ++row) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
+    for (int row = first; row <= last; ++row) {
         appendCursorMove(out, top + row, left + 1);
-        // A braille cell without dots goes out as a blank.
-        const std::string_view line = std::string_view(text).substr(start, end - start);
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            if (line.substr(i, 3) == "\u2800") {
-                out += ' ';
-                i += 2;
+        out += "\x1b[0;97;40m";
+        for (int column = 1; column <= Canvas::COLUMNS; ++column) {
+            const std::uint8_t code = canvas.charAt(row, column);
+            const unsigned dots = code != 0 ? 0 : brailleDots(canvas, row, column);
+            if (code != 0) {
+                appendUtf8(out, cp437ToUnicode(code));
+            } else if (dots != 0) {
+                appendUtf8(out, static_cast<char32_t>(0x2800 + dots));
             } else {
-                out += line[i];
+                out += ' ';
             }
         }
         out += "\x1b[0m";
-        start = end + 1;
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// Shows the graphics canvas on a text terminal, through libchafa: as an image
+// Shows the graphics canvas on a text terminal: as an image made by libchafa
 // where the terminal takes one (kitty graphics, sixel or iTerm2 images) and
-// as Unicode braille symbols elsewhere, the text written on the canvas then
-// shown as the characters themselves. What a terminal can take is found by
-// asking it, never guessed from its name.
+// as Unicode braille symbols elsewhere, one dot for each part of a cell with
+// a lit pixel, the text written on the canvas then shown as the characters
+// themselves. What a terminal can take is found by asking it, never guessed
+// from its name.
 //
 // These functions write into strings and never touch a terminal.
 #include <string>
@@ -51,6 +52,12 @@ void removePicture(const PictureTerminal& terminal, std::string& out);
 // stays: kitty's images are deleted by their own sequence, whichever screen
 // they were drawn on.
 std::string pictureRemovalOnLeaving(PictureProtocol protocol);
+
+// The braille dots of a text cell (row and column from 1): one dot for each
+// of the cell's 2 × 4 parts, lit when any canvas pixel in that part is, as the
+// bits of U+2800 number them (dots 1-3 and 7 down the left, 4-6 and 8 down
+// the right).
+unsigned brailleDots(const Canvas& canvas, int row, int column);
 
 // The canvas as 8-bit RGBA pixels, colour 0 black and the others in the PC
 // palette (white in the two-colour modes).

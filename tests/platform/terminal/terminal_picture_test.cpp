@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "emulator.h"
+#include "support/canvas_cells.h"
 
 namespace ohm {
 namespace {
@@ -77,6 +80,51 @@ TEST(PictureOnSymbols, LinesBecomeBrailleAndTextStaysText) {
             EXPECT_EQ(Emulator::index(e.cell(row, 1).bg), 0);
         }
         EXPECT_EQ(e.ch(2, 1), U' ');  // a cell without dots is a blank
+    }
+}
+
+// Every cell of the terminal's grid against the canvas: the text, or a
+// braille symbol with exactly the dots of the cell's lit parts, white on
+// black and never in swapped colours. Returns the cells all of whose dots
+// are raised.
+int expectCanvasShown(const Canvas& c, const Emulator& e, int top = 0, int left = 0) {
+    int full = 0;
+    for (int row = 1; row <= c.textRows(); ++row) {
+        for (int col = 1; col <= Canvas::COLUMNS; ++col) {
+            const VTermScreenCell cell = e.cell(top + row, left + col);
+            const char32_t shown = cell.chars[0] == 0 ? U' ' : cell.chars[0];
+            EXPECT_EQ(static_cast<std::uint32_t>(shown), static_cast<std::uint32_t>(test::canvasCell(c, row, col)))
+                << "row " << row << " column " << col;
+            EXPECT_EQ(Emulator::index(cell.fg), 15) << row << "," << col;
+            EXPECT_EQ(Emulator::index(cell.bg), 0) << row << "," << col;
+            EXPECT_FALSE(cell.attrs.reverse) << row << "," << col;
+            full += shown == U'\u28FF';
+        }
+    }
+    return full;
+}
+
+TEST(PictureOnSymbols, EveryCellShowsTheDotsOfItsPixels) {
+    for (int mode : {12, 9, 3, 2}) {
+        SCOPED_TRACE(mode);
+        Canvas c = sample(mode);
+        const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+        // A sine of many periods: its middle rows are all but full.
+        c.setPoint(0, h / 2);
+        for (int i = 1; i <= 5000; ++i) {
+            const float x = w * static_cast<float>(i) / 5000;
+            c.lineTo(x, h / 2 + h / 4 * std::sin(static_cast<float>(i) * 0.3f));
+        }
+        // A solid block, a single pixel and a dotted line.
+        for (int y = 10; y < 40; ++y) c.line(20, static_cast<float>(y), 60, static_cast<float>(y));
+        c.setPoint(w - 5, h - 30);
+        c.line(0, h - 20, w - 1, h - 20, 0xCCCC);
+        const int rows = c.textRows();
+        Emulator e(rows, 80);
+        std::string out;
+        paintPicture(c, PictureTerminal{}, rows, 80, out);
+        e.write(out);
+        EXPECT_GT(expectCanvasShown(c, e), 20);
     }
 }
 
