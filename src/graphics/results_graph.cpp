@@ -131,8 +131,8 @@ void ResultsGraph::redrawLimits() {
 // a step failed.
 bool ResultsGraph::drawCurve() {
     const double start = data_.xStart, stop = data_.xStop, step = data_.xStep;
-    if (rangePoint(start, stop, step, 0)) {
-        trap_.step([&] { display_.canvas().setPoint(storeSingle(start), storeSingle(result(0))); });
+    if (const std::optional<double> first = rangePoint(start, stop, step, 0)) {
+        trap_.step([&] { display_.canvas().setPoint(storeSingle(*first), storeSingle(result(0))); });
         if (failed()) return false;
     }
     for (int i = 0;;) {

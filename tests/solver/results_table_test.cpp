@@ -133,6 +133,7 @@ TEST(TablePoints, EndAtTheLastSlotOrWhenTheVisitSaysSo) {
         {"endless X over an empty Y range", table(1, 1, 0, 1, 0, 2, 1, 1), -1, 0},
         {"stopped inside the Y range", table(1, 1, 1, 3, 1, 1, 3, 1), 5, 5},
         {"stopped in one variable", table(1, 0, 1, 9, 1), 2, 2},
+        {"tenths that reach their stop in X and in Y", table(1, 1, 0, .3, .1, .3, 0, -.1), -1, 16},
     };
     for (const Case& c : cases) {
         const std::vector<TablePoint> seen = points(c.t, c.stopAfter);
