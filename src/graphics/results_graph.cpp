@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
 #include "graphics/graphics.h"
 #include "graphics/graphics_text.h"
 #include "numbers/number_store.h"
+#include "numbers/range_points.h"
 #include "platform/checked_math.h"
 #include "platform/key_names.h"
 #include "shell/app.h"
@@ -54,10 +56,6 @@ const GraphLayout& layoutOf(int mode) {
 constexpr int COLUMN_CELLS = 79;  // the X indicator's columns
 const char BAR_ON = static_cast<char>(178);
 const char BAR_OFF = static_cast<char>(176);
-
-// The range loop of the tabulation: before each pass, up to the stop value
-// for a step of 0 or more, down to it for a negative step.
-bool inRange(double x, double stop, double step) { return step >= 0 ? x <= stop : x >= stop; }
 
 class ResultsGraph {
 public:
@@ -122,23 +120,27 @@ void ResultsGraph::redrawLimits() {
     });
     yLow = resultMinimum + (R - bandBottom) * bandHeight;
     yHigh = resultMinimum + (R - bandTop + 1) * bandHeight;
+    // The columns span the range from its smaller end, whichever way it runs.
+    const double xLow = std::fmin(data_.xStart, data_.xStop);
     columnWidth = std::fabs(data_.xStop - data_.xStart) / COLUMN_CELLS;
-    xLeft = data_.xStart + (columnLeft - 1) * columnWidth;
-    xRight = data_.xStart + columnRight * columnWidth;
+    xLeft = xLow + (columnLeft - 1) * columnWidth;
+    xRight = xLow + columnRight * columnWidth;
 }
 
-// The curve through the results, X from the range loop; false when a step failed.
+// The curve through the results, X from the tabulation's range; false when
+// a step failed.
 bool ResultsGraph::drawCurve() {
     const double start = data_.xStart, stop = data_.xStop, step = data_.xStep;
-    if (inRange(start, stop, step)) {
-        trap_.step([&] { display_.canvas().setPoint(storeSingle(start), storeSingle(result(0))); });
+    if (const std::optional<double> first = rangePoint(start, stop, step, 0)) {
+        trap_.step([&] { display_.canvas().setPoint(storeSingle(*first), storeSingle(result(0))); });
         if (failed()) return false;
     }
-    int i = 0;
-    for (double x = start; inRange(x, stop, step); x += step) {
-        trap_.step([&] { display_.canvas().lineTo(storeSingle(x), storeSingle(result(i))); });
+    for (int i = 0;;) {
+        const std::optional<double> x = rangePoint(start, stop, step, i);
+        if (!x) break;
+        trap_.step([&] { display_.canvas().lineTo(storeSingle(*x), storeSingle(result(i))); });
         if (failed()) return false;
-        if (x > xRight) break;
+        if (*x > xRight) break;
         if (++i == GRAPH_POINT_LIMIT) break;
     }
     return true;

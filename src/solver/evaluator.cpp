@@ -356,9 +356,9 @@ private:
 
 double functionValue(Kind f, double v, bool radians, double degreesToRadians) {
     switch (f) {
-        case Kind::Sin: return checkedSin(radians ? v : checkedMultiply(v, degreesToRadians));
-        case Kind::Cos: return checkedCos(radians ? v : checkedMultiply(v, degreesToRadians));
-        case Kind::Tan: return checkedTan(radians ? v : checkedMultiply(v, degreesToRadians));
+        case Kind::Sin: return radians ? checkedSin(v) : checkedSinDegrees(v, degreesToRadians);
+        case Kind::Cos: return radians ? checkedCos(v) : checkedCosDegrees(v, degreesToRadians);
+        case Kind::Tan: return radians ? checkedTan(v) : checkedTanDegrees(v, degreesToRadians);
         case Kind::ArcTan: return radians ? checkedAtan(v) : checkedDivide(checkedAtan(v), degreesToRadians);
         case Kind::SquareRoot: return checkedSqrt(v);
         case Kind::EPower: return checkedExp(v);

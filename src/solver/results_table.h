@@ -4,6 +4,9 @@
 // the X and Y values of its entries.
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "numbers/range_points.h"
 
 namespace ohm {
 
@@ -28,18 +31,16 @@ inline TableShape tableShape(const ResultsTable& table) {
     return table.yRangeEntered == 1 ? TableShape::TwoVariables : TableShape::OneVariable;
 }
 
-// The range loop's test before each pass: up to the stop value for a step of
-// 0 or more, down to it for a negative step. A step of 0 never ends by itself.
-inline bool inRange(double value, double stop, double step) { return step >= 0 ? value <= stop : value >= stop; }
-
-// Runs `pass` for each value of the range, with `variable` as the loop
-// variable; `pass` returns false to leave the loop.
+// Runs `pass` for each value of the range (numbers/range_points.h), with
+// `variable` set to the value; `pass` returns false to leave the loop. A step
+// of 0 never ends by itself.
 template <class Pass>
 void rangeLoop(double& variable, double start, double stop, double step, Pass&& pass) {
-    variable = start;
-    while (inRange(variable, stop, step)) {
+    for (long index = 0;; ++index) {
+        const std::optional<double> value = rangePoint(start, stop, step, index);
+        if (!value) return;
+        variable = *value;
         if (!pass()) return;
-        variable += step;
     }
 }
 

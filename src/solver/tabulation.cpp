@@ -223,8 +223,12 @@ AfterCommand viewResults(App& app, SolverRecords& r) {
     console.setViewport(16, 25);
     console.clear();
     showMessage(app, "Press ESC to exit or SPACE for next screen...");
+    // Every row is blanked before it is written, so that no tail of a longer
+    // line of the page before is left beside it.
+    const auto blankRow = [&](int blanked) { writeAt(app, blanked, 1, Text(Console::COLUMNS, ' ')); };
     int row = 16;
     forEachTablePoint(t, [&](const TablePoint& p) {
+        blankRow(row);
         writeAt(app, row, 2, "Result for X=");
         writeSingle(app, p.x);
         if (twoVariables) {
@@ -241,6 +245,9 @@ AfterCommand viewResults(App& app, SolverRecords& r) {
         row = 16;
         return app.platform.waitKey() != keys::ESC;
     });
+    // A short last page: the rows it does not use show nothing of the page before.
+    if (row > 16)
+        for (int unused = row; unused < 25; ++unused) blankRow(unused);
     app.platform.waitKey();
     console.clear();
     console.liftViewport();

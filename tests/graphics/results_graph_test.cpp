@@ -159,6 +159,37 @@ TEST(ResultsGraph, TheCurveStopsAtTheFirstPointBeyondTheRightLimit) {
     EXPECT_TRUE(g.run());
 }
 
+TEST(ResultsGraph, TheWindowSpansTheRangeWhicheverWayItRuns) {
+    struct Case {
+        const char* what;
+        std::vector<double> results;
+        double xStart, xStop, xStep;
+        const char* values;  // the first values line
+        float lastX;         // where the curve ends
+    };
+    const std::vector<Case> cases = {
+        {"upwards", {1, 4, 9, 16, 25}, 1, 5, 1, "Ymin= 1  Ymax= 25    Xmin= 1  Xmax= 5", 5},
+        {"downwards", {25, 16, 9, 4, 1}, 5, 1, -1, "Ymin= 1  Ymax= 25    Xmin= 1  Xmax= 5", 1},
+        // Three tenths reach .3: the fourth point is drawn at the right edge.
+        {"tenths", {0, 1, 2, 3}, 0, .3, .1, "Ymin= 0  Ymax= 3    Xmin= 0  Xmax= .3", .3f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        GraphStory g;
+        g.h.display.modes = {2};
+        g.table(k.results, k.xStart, k.xStop, k.xStep);
+        g.h.then([&] {
+            // The lowest value at the lower left corner, the highest at the upper right.
+            EXPECT_EQ(g.canvas().pixel(10, 180), 1);
+            EXPECT_EQ(g.canvas().pixel(639, 0), 1);
+            EXPECT_EQ(g.canvas().lastX(), k.lastX);
+        });
+        g.h.press("v").then([&] { EXPECT_EQ(g.row(25), k.values); });
+        g.h.press(" ", " ", keys::ESC);
+        EXPECT_TRUE(g.run());
+    }
+}
+
 TEST(ResultsGraph, JoinsAtMostTheFirst5000Results) {
     GraphStory g;
     g.h.display.modes = {12};

@@ -184,11 +184,10 @@ inline Evaluation modelEvaluation(App& app, const Formula& formula, EvaluationSe
         Text value;
         if (trap.step([&] {
                 const double v = textToNumber(entry(q + 1));
-                const double angle = radians ? v : checkedMultiply(v, d2r);
                 double r = 0;
-                if (f == token::SIN) r = checkedSin(angle);
-                else if (f == token::COS) r = checkedCos(angle);
-                else if (f == token::TAN) r = checkedTan(angle);
+                if (f == token::SIN) r = radians ? checkedSin(v) : checkedSinDegrees(v, d2r);
+                else if (f == token::COS) r = radians ? checkedCos(v) : checkedCosDegrees(v, d2r);
+                else if (f == token::TAN) r = radians ? checkedTan(v) : checkedTanDegrees(v, d2r);
                 else if (f == token::ARCTAN) r = radians ? checkedAtan(v) : checkedDivide(checkedAtan(v), d2r);
                 else if (f == token::SQUARE_ROOT) r = checkedSqrt(v);
                 else if (f == token::E_POWER) r = checkedExp(v);

@@ -118,6 +118,52 @@ const std::vector<ResultCase> RESULT_CASES = {
 INSTANTIATE_TEST_SUITE_P(Cases, EvaluateFormula, ::testing::ValuesIn(RESULT_CASES),
                          [](const auto& p) { return test::caseName(p.param.story); });
 
+// Degrees are reduced modulo 360 before they become radians: the whole
+// multiples of 30, 45 and 90 give their exact values, the tangent of an odd
+// multiple of 90 is a fault, and the other angles are as before.
+TEST(EvaluateFormulaDegrees, ExactAtWholeMultiplesAndAFaultForTheTangentAtNinety) {
+    struct Case {
+        std::string_view function;
+        const char* angle;
+        double expected;
+        int faults;
+    };
+    const double TEN_DEGREES = textToNumber(doubleToText(std::sin(10 * (PI / 180))));
+    const Case cases[] = {
+        {token::SIN, "30", .5, 0},     {token::SIN, "150", .5, 0},    {token::SIN, "180", 0, 0},
+        {token::SIN, "270", -1, 0},    {token::SIN, "-30", -.5, 0},   {token::SIN, "390", .5, 0},
+        {token::SIN, "3600030", .5, 0}, {token::SIN, "10", TEN_DEGREES, 0},
+        {token::COS, "60", .5, 0},     {token::COS, "90", 0, 0},      {token::COS, "120", -.5, 0},
+        {token::COS, "180", -1, 0},    {token::COS, "-90", 0, 0},     {token::COS, "450", 0, 0},
+        {token::TAN, "45", 1, 0},      {token::TAN, "135", -1, 0},    {token::TAN, "-45", -1, 0},
+        {token::TAN, "180", 0, 0},     {token::TAN, "225", 1, 0},
+        // The failed "Tan" stays in the list and reads as 0.
+        {token::TAN, "90", 0, 1},      {token::TAN, "270", 0, 1},     {token::TAN, "-90", 0, 1},
+        {token::TAN, "450", 0, 1},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        for (int k = 0; k < c.faults; ++k) h.press("k");
+        EvaluationSettings settings{DEGREES, 0};
+        Evaluation outcome;
+        const Formula formula = formulaOf({c.function, c.angle});
+        ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+        EXPECT_EQ(outcome.result, c.expected) << c.function << " " << c.angle;
+        EXPECT_EQ(h.sound.beeps(), c.faults) << c.function << " " << c.angle;
+    }
+}
+
+TEST(EvaluateFormulaDegrees, TheTangentOfNinetyIsReportedAsNotSolveable) {
+    const Formula formula = formulaOf({token::TAN, "90", token::PLUS, "1"});
+    Harness h;
+    h.then([&] { EXPECT_ROW(h, 25, "ERROR - Not Solveable.  Press any key..."); }).press("k");
+    EvaluationSettings settings{DEGREES, 0};
+    Evaluation outcome;
+    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(h.program.solver.errorFlag, 1);
+}
+
 TEST(EvaluateFormulaFaults, TheTrapShowsTheFaultAndTheLineComesBack) {
     const Formula formula = formulaOf({"1", token::DIVIDE, "0"});
     Harness h;

@@ -1,7 +1,8 @@
-// The range loop and the walk over the table's points that every reader of
+// The range rule, the range loop and the walk over the table's points that every reader of
 // the results table makes.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,12 +36,48 @@ TEST(RangeLoop, RunsUpOrDownToTheStopValueAndAStepOfZeroNeverEnds) {
         EXPECT_EQ(rangeValues(c.start, c.stop, c.step, 5), c.values) << c.start << ".." << c.stop << " step " << c.step;
 }
 
-TEST(RangeLoop, AddsTheStepSoTheLastValueIsTheSumAsTheTabulationMadeIt) {
-    const std::vector<double> v = rangeValues(0, 1, .1);
-    ASSERT_EQ(v.size(), 11u) << "ten additions of .1 stay just below 1";
-    double sum = 0;
-    for (int i = 0; i < 10; ++i) sum += .1;
-    EXPECT_EQ(v.back(), sum);
+TEST(RangePoint, IsTheStartPlusTheIndexTimesTheStepAndReachesAStopWithinATolerance) {
+    struct Case {
+        double start, stop, step;
+        long index;
+        std::optional<double> value;  // nothing: the range has ended
+    };
+    const Case cases[] = {
+        {0, .3, .1, 3, .3},            // 3 × .1 is just above .3, within the tolerance: the stop itself
+        {0, .3, .1, 4, {}},
+        {0, 1, .1, 7, 7 * .1},         // between the ends: no sum of seven tenths
+        {0, 1, .1, 10, 1},
+        {0, 10, .001, 10000, 10},
+        {0, 10, .001, 10001, {}},
+        {.3, 0, -.1, 3, 0},            // downwards: 3 × -.1 lands a little below -.3
+        {.3, 0, -.1, 4, {}},
+        {5, 1, -1, 4, 1},
+        {0, 1, .4, 2, .8},             // a stop between two points is not reached
+        {0, 1, .4, 3, {}},
+        {0, 1 + 1e-10, .2, 5, 1 + 1e-10},  // half the tolerance short of the stop: the stop value
+        {0, 1 + 2e-9, .2, 5, 1},           // ten times the tolerance short: the point itself
+        {0, 1 - 1e-10, .2, 5, 1 - 1e-10},  // half the tolerance beyond the stop: the stop value
+        {0, 1 - 2e-9, .2, 5, {}},          // ten times the tolerance beyond: the range has ended
+        {0, 10, -1, 0, {}},            // a step of the wrong sign: not even the start
+        {3, 1, 1, 0, {}},
+        {1, 1, 1, 0, 1},
+        {1, 1, -1, 0, 1},
+        {1, 2, 0, 0, 1},               // a step of 0: the start, for ever
+        {1, 2, 0, 100000, 1},
+        {1, 1, 0, 7, 1},
+        {2, 1, 0, 0, {}},
+        {1e308, 1.7e308, 1e308, 1, {}},  // beyond the largest double
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rangePoint(c.start, c.stop, c.step, c.index), c.value)
+            << c.start << ".." << c.stop << " step " << c.step << " index " << c.index;
+}
+
+TEST(RangeLoop, ReachesTheStopOfADecimalStepWithoutDrift) {
+    EXPECT_EQ(rangeValues(0, .3, .1), (std::vector<double>{0, .1, .2, .3}));
+    EXPECT_EQ(rangeValues(0, 1, .1).size(), 11u);
+    EXPECT_EQ(rangeValues(0, 10, .001, 20000).size(), 10001u);
+    EXPECT_EQ(rangeValues(1, 0, -.1).back(), 0);
 }
 
 std::vector<TablePoint> points(const ResultsTable& t, int stopAfter = -1) {
@@ -96,6 +133,7 @@ TEST(TablePoints, EndAtTheLastSlotOrWhenTheVisitSaysSo) {
         {"endless X over an empty Y range", table(1, 1, 0, 1, 0, 2, 1, 1), -1, 0},
         {"stopped inside the Y range", table(1, 1, 1, 3, 1, 1, 3, 1), 5, 5},
         {"stopped in one variable", table(1, 0, 1, 9, 1), 2, 2},
+        {"tenths that reach their stop in X and in Y", table(1, 1, 0, .3, .1, .3, 0, -.1), -1, 16},
     };
     for (const Case& c : cases) {
         const std::vector<TablePoint> seen = points(c.t, c.stopAfter);

@@ -48,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"XAndY", {"X", "-", "Y"}, {"2", "7.5"}, {"Enter a value for X : ", "Enter a value for Y : "},
                   "Result = -5.5   Press any key.."},
         SolveCase{"OnlyY", {"Y", "/", "4"}, {"1"}, {"Enter a value for Y : "}, "Result =  .25   Press any key.."},
+        SolveCase{"SineOfThirtyDegrees", {"Sin", "X"}, {"30"}, {"Enter a value for X : "},
+                  "Result =  .5   Press any key.."},
         SolveCase{"NoVariables", {"π"}, {}, {}, "Result =  3.141592653589793   Press any key.."},
         SolveCase{"EmptyFormula", {}, {}, {}, "Result =  0   Press any key.."}),
     [](const ::testing::TestParamInfo<SolveCase>& p) { return std::string(p.param.story); });
@@ -137,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"StartBeyondStop", "3", "1", "1", {}},
                       RangeCase{"StepOfTheWrongSign", "0", "10", "-1", {}},
                       RangeCase{"Downwards", "3", "1", "-1", {6, 4, 2}},
-                      RangeCase{"Fractions", ".5", "1.5", ".5", {1, 2, 3}}),
+                      RangeCase{"Fractions", ".5", "1.5", ".5", {1, 2, 3}},
+                      RangeCase{"TenthsReachTheStop", "0", ".3", ".1", {0, .2, .4, .6}},
+                      RangeCase{"TenthsDownwards", ".3", "0", "-.1", {.6, .4, .2, 0}}),
     [](const ::testing::TestParamInfo<RangeCase>& p) { return std::string(p.param.story); });
 
 TEST(Tabulate, ShowsTheProgressAndStopsAfter5001Results) {
@@ -292,7 +296,7 @@ TEST(ViewResults, ListsOneLinePerXInPagesOfNine) {
     s.h.press(SPACE).then([&] {
         EXPECT_ROW(s.h, 16, oneVariableLine(" 10", " 20"));
         EXPECT_ROW(s.h, 18, oneVariableLine(" 12", " 24"));
-        EXPECT_ROW(s.h, 19, oneVariableLine(" 4", " 8")) << "the new page does not clear the old one";
+        for (int row = 19; row <= 24; ++row) EXPECT_ROW(s.h, row, "") << "a short last page shows nothing more";
     });
     s.h.press("k").then([&] {
         EXPECT_ROW(s.h, 17, "");
@@ -301,6 +305,56 @@ TEST(ViewResults, ListsOneLinePerXInPagesOfNine) {
     });
     s.run();
     EXPECT_EQ(s.h.console.viewportTop(), 1);
+}
+
+TEST(ViewResults, EachRowShowsOnlyItsOwnLine) {
+    // The capacitor example: on page 2, X = 3 takes the row of X = .75, and
+    // the last page has three rows.
+    SolverStory s;
+    s.setFormula({"5", "*", "(", "1", "-", "e^", "(", "0", "-", "X", ")", ")"});
+    s.h.press(F(2));
+    s.answer("0").answer("5").answer(".25").h.whenWaiting([&] {
+        EXPECT_ROW(s.h, 25, "Results calculated. Press any key.");
+    });
+    s.h.press("k", F(4)).then([&] {
+        EXPECT_ROW(s.h, 19, oneVariableLine(" .75", " 2.638167236294926"));
+    });
+    s.h.press(SPACE).then([&] {
+        EXPECT_ROW(s.h, 16, oneVariableLine(" 2.25", " 4.473003877190679"));
+        EXPECT_ROW(s.h, 19, oneVariableLine(" 3", " 4.75106465816068"));
+    });
+    s.h.press(SPACE).then([&] {
+        EXPECT_ROW(s.h, 18, oneVariableLine(" 5", " 4.966310265004573"));
+        for (int row = 19; row <= 24; ++row) EXPECT_ROW(s.h, row, "") << row;
+    });
+    s.h.press("k");
+    s.run();
+
+    // Two variables write no blanks after the result: a shorter result on
+    // the next page stands alone all the same.
+    SolverStory two;
+    two.setFormula({"X", "/", "Y"});
+    two.tabulateX("1", "2", "1", 0).answer("3").answer("11").answer("1").quietPolls(18).press("k", F(4)).then([&] {
+        EXPECT_ROW(two.h, 16, twoVariableLine(" 1", " 3", " .3333333333333333"));
+    });
+    two.h.press(SPACE).then([&] {
+        EXPECT_ROW(two.h, 16, twoVariableLine(" 2", " 3", " .6666666666666666"));
+        EXPECT_ROW(two.h, 18, twoVariableLine(" 2", " 5", " .4"));
+    });
+    two.h.press("k", "k");
+    two.run();
+}
+
+TEST(ViewResults, XOfADecimalStepReachesTheStop) {
+    SolverStory s;
+    s.setFormula({"X"});
+    s.tabulateX("0", ".3", ".1", 4).press("k", F(4)).then([&] {
+        EXPECT_ROW(s.h, 18, oneVariableLine(" .2", " .2"));
+        EXPECT_ROW(s.h, 19, oneVariableLine(" .3", " .3"));
+        EXPECT_ROW(s.h, 20, "");
+    });
+    s.h.press("k");
+    s.run();
 }
 
 TEST(ViewResults, EscAtAPageBreakEndsTheListing) {
@@ -332,7 +386,8 @@ TEST(ViewResults, FollowsTheRangesNotTheCountAndNeverReadsPastTheTable) {
     // 5002 lines: the last page holds slots 4995-5001 on rows 16-22.
     s.h.then([&] {
         EXPECT_ROW(s.h, 22, oneVariableLine(" 0", " 7"));
-        EXPECT_ROW(s.h, 23, oneVariableLine(" 0", " 0"));
+        EXPECT_ROW(s.h, 23, "");
+        EXPECT_ROW(s.h, 24, "");
         EXPECT_ROW(s.h, 25, "Press ESC to exit or SPACE for next screen...");
     });
     s.h.press("k").then([&] { EXPECT_ROW(s.h, 25, "") << "the listing has ended"; });
