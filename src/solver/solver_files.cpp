@@ -209,29 +209,27 @@ AfterCommand printResults(App& app, SolverRecords& r) {
     r.errorFlag = 0;
     if (!trap.step([&] { printer.writeLine(""); })) return AfterCommand::NextKey;
 
-    // Each line is one print action: a failing one is reported and printing goes on.
-    auto printLine = [&](auto&& makeLine) { trap.step([&] { printer.writeLine(makeLine()); }); };
-    printLine([&] { return r.formulaDescription; });
-    printLine([] { return Text(); });
-    printLine([] { return Text("Formula :"); });
-    printLine([&] {
-        Text all;
-        for (int i = 0; i < r.formula.tokenCount; ++i) all += r.formula.tokens[static_cast<std::size_t>(i)];
-        return all;
-    });
-    printLine([] { return Text(); });
-    printLine([] { return Text("Results :"); });
+    // Each line is one print action: a failing one is reported and printing
+    // goes on, unless Esc answered the report, which ends the printout as
+    // Esc read after a line does.
+    auto printLine = [&](auto&& makeLine) { return trap.loopStep([&] { printer.writeLine(makeLine()); }); };
+    Text formulaLine;
+    for (int i = 0; i < r.formula.tokenCount; ++i) formulaLine += r.formula.tokens[static_cast<std::size_t>(i)];
+    bool going = true;
+    for (const Text& line : {r.formulaDescription, Text(), Text("Formula :"), formulaLine, Text(), Text("Results :")})
+        going = going && printLine([&] { return line; });
 
     const ResultsTable& t = r.resultsTable;
     const bool twoVariables = tableShape(t) == TableShape::TwoVariables;
-    forEachTablePoint(t, [&](const TablePoint& p) {
-        printLine([&] {
-            Text line = "X=" + singleToText(storeSingle(p.x)) + " ";
-            if (twoVariables) line += "and Y=" + singleToText(storeSingle(p.y)) + " ";
-            return line + " -> " + doubleToText(t.results[static_cast<std::size_t>(p.index)]) + " ";
+    if (going) {
+        forEachTablePoint(t, [&](const TablePoint& p) {
+            return printLine([&] {
+                Text line = "X=" + singleToText(storeSingle(p.x)) + " ";
+                if (twoVariables) line += "and Y=" + singleToText(storeSingle(p.y)) + " ";
+                return line + " -> " + doubleToText(t.results[static_cast<std::size_t>(p.index)]) + " ";
+            }) && app.platform.inkey() != keys::ESC;
         });
-        return app.platform.inkey() != keys::ESC;
-    });
+    }
     trap.step([&] { printer.endJob(); });
     showMessage(app, "");
     return AfterCommand::NextKey;
