@@ -58,6 +58,10 @@ void showListing(App& app, const Listing& listing) {
         writeAt(app, row, column, name);
         column += cells * WIDTH;
     }
+    if (listing.unlisted > 0) {
+        showMessage(app, doubleToText(static_cast<double>(listing.unlisted)) + " more files not shown - Press any key...");
+        app.platform.waitKey();
+    }
     showMessage(app, doubleToText(static_cast<double>(listing.freeBytes)) + " Bytes free");
 }
 
@@ -76,13 +80,14 @@ std::string formulaFileText(const Text& description, const Formula& formula) {
 }
 
 FormulaFileContent readFormulaFileText(const std::string& content) {
-    TextReader reader(content);
+    TextReader reader(content.substr(0, FORMULA_FILE_BYTES));
     FormulaFileContent read;
-    if (!reader.atEnd()) read.description = reader.lineInput();
+    if (!reader.atEnd()) read.description = reader.lineInput().substr(0, DESCRIPTION_KEPT);
     // Tokens and the end entry, and one item more to see whether the file holds too many.
     std::vector<Text> items;
     while (!reader.atEnd() && items.size() <= static_cast<std::size_t>(MAX_TOKEN_ENTRIES)) items.push_back(reader.input());
-    if (!items.empty()) items.pop_back();  // the end entry
+    // A file written without its empty end line still has its last token.
+    if (reader.atEnd() && !items.empty() && items.back().empty()) items.pop_back();
     constexpr auto MOST = static_cast<std::size_t>(MAX_TOKEN_ENTRIES - 1);
     read.tooLong = items.size() > MOST;
     if (read.tooLong) items.resize(MOST);
@@ -138,7 +143,7 @@ AfterCommand loadFormulaFile(App& app, SolverRecords& r) {
     r.errorFlag = 0;
     std::string content;
     const bool read = app.solverErrorTrap.step([&] {
-        content = app.platform.files.readText(fileName(r.fileNameText, ".FRM"));
+        content = app.platform.files.readText(fileName(r.fileNameText, ".FRM"), FORMULA_FILE_BYTES);
     });
     if (!read) {
         r.errorFlag = 0;
