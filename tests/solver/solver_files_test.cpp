@@ -317,6 +317,39 @@ TEST(PrintResults, EscAfterTheSecondLineOfATwoVariableTableEndsThePrintout) {
               "\ntwo\n\nFormula :\nX+Y\n\nResults :\nX= 1 and Y= 1  ->  2 \nX= 1 and Y= 2  ->  3 \n");
 }
 
+TEST(PrintResults, EscAnsweringAnErrorReportEndsThePrintout) {
+    for (const int answeredFirst : {0, 3}) {  // Esc at the first report, or after three other keys
+        SolverStory s;
+        s.tabulateBeyondSinglePrecision();
+        int reports = 0;
+        s.h.press(F(5)).then([&] { s.h.app.onTrapReport = [&](TrapKind, int number) { reports += number == 6; }; });
+        s.answer("big").press(ENTER).then([&] { EXPECT_ROW(s.h, 25, "ERROR - Overflow.  Press any key..."); });
+        for (int i = 0; i < answeredFirst; ++i) s.press(SPACE).quietPolls(1);
+        s.h.press(ESC).then([&] {
+            EXPECT_EQ(reports, answeredFirst + 1);
+            EXPECT_ROW(s.h, 25, "") << "the printout is over";
+        });
+        s.h.press(ESC);
+        s.run();
+        ASSERT_EQ(s.h.printer.jobs.size(), 1u);
+        EXPECT_EQ(s.h.printer.jobs[0], "\nbig\n\nFormula :\nX\n\nResults :\n");
+        EXPECT_EQ(reports, answeredFirst + 1) << "no report after the Esc";
+    }
+}
+
+TEST(PrintResults, EscAnsweringAFailedHeadingLineEndsThePrintout) {
+    SolverStory s;
+    s.h.printer.failWith = 27;
+    s.h.printer.failOnlyCall = 3;  // the empty line after the description
+    s.setFormula({"X"});
+    s.tabulateX("1", "3", "1", 3).press("k", F(5));
+    s.answer("d").press(ENTER).then([&] { EXPECT_ROW(s.h, 25, "ERROR - Out of paper.  Press any key..."); });
+    s.h.press(ESC).then([&] { EXPECT_ROW(s.h, 25, ""); });
+    s.run();
+    ASSERT_EQ(s.h.printer.jobs.size(), 1u);
+    EXPECT_EQ(s.h.printer.jobs[0], "\nd\n") << "nothing after the failed line";
+}
+
 TEST(PrintResults, AnyKeyButEnterOrADeadPrinterPrintsNothing) {
     SolverStory s;
     s.setFormula({"X"});
