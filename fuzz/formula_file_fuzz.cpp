@@ -53,9 +53,9 @@ public:
     std::string readRecord(const Text&, int, long) override { throw ohm::Fault{ohm::ERR_FILE_NOT_FOUND}; }
     void writeRecord(const Text&, int, long, const std::string&) override {}
     void writeText(const Text&, const std::string&) override {}
-    std::string readText(const Text& name) override {
+    std::string readText(const Text& name, std::size_t mostBytes) override {
         if (name != "F.FRM") fail("read a file other than the one named");
-        return content_;
+        return content_.substr(0, mostBytes);
     }
     std::int64_t fileLength(const Text&) override { return static_cast<std::int64_t>(content_.size()); }
     void remove(const Text&) override {}

@@ -2,6 +2,7 @@
 // The platform's device interfaces. Each has a real implementation (the
 // terminal front end, the system clock, the disk, the print spooler) and a
 // test double in tests/support.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,8 +54,11 @@ public:
 // path separator or that leaves the directory raises error 64. Failures raise
 // the file errors (53 not found, 61 disk full, 70 write protected, ...).
 struct Listing {
-    std::vector<Text> names;   // sorted
+    // Sorted; at most MOST_NAMES of them, the first in that order.
+    std::vector<Text> names;
+    std::int64_t unlisted = 0;  // matching names beyond MOST_NAMES
     std::int64_t freeBytes = 0;
+    static constexpr std::size_t MOST_NAMES = 10000;
 };
 
 class Files {
@@ -69,8 +73,9 @@ public:
     // Creates or replaces a text file with `content` as a whole: the old file
     // stays intact unless the new one was written completely.
     virtual void writeText(const Text& name, const std::string& content) = 0;
-    // The whole content of a text file; error 53 when it does not exist.
-    virtual std::string readText(const Text& name) = 0;
+    // The first `mostBytes` bytes of a text file (all of it when shorter);
+    // nothing after them is read. Error 53 when it does not exist.
+    virtual std::string readText(const Text& name, std::size_t mostBytes) = 0;
     // The length of a file in bytes, without reading it; error 53 when it
     // does not exist.
     virtual std::int64_t fileLength(const Text& name) = 0;

@@ -12,8 +12,8 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 TextReader::TextReader(std::string content) : content_(std::move(content)) {
-    const std::size_t mark = content_.find(END_OF_FILE_MARK);
-    end_ = mark == std::string::npos ? content_.size() : mark;
+    end_ = content_.size();
+    if (end_ > 0 && content_[end_ - 1] == END_OF_FILE_MARK) --end_;
 }
 
 bool TextReader::atEnd() const { return at_ >= end_; }

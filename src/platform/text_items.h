@@ -1,7 +1,8 @@
 #pragma once
 // Reading a text file line by line or item by item, the way the program reads
 // its formula files: lines end in CR LF (or LF, or a lone CR), and a Ctrl-Z
-// byte marks the end of a file written by a DOS program.
+// byte as the very last byte is the end mark of a file written by a DOS
+// program (anywhere else it is a character like any other).
 #include <cstddef>
 #include <string>
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/fault.h"
+#include "platform/key_names.h"
 #include "platform/text.h"
 
 namespace ohm {
@@ -38,6 +39,14 @@ public:
             report(ERR_OUT_OF_MEMORY);
         }
         return false;
+    }
+
+    // A step of a loop over many items (lines printed, rows listed, points
+    // tabulated): false when it failed and Esc answered the report, and the
+    // loop is to end there, as Esc ends it between two items.
+    template <class Step>
+    bool loopStep(Step&& body) {
+        return step(std::forward<Step>(body)) || lastAnswer_ != keys::ESC;
     }
 
     // Shows error `number` as this trap does, waits for a key and puts the

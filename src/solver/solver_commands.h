@@ -1,6 +1,7 @@
 #pragma once
 // The solver's screen, its commands and the pure parts of its files, for the
 // key loop (and for tests and benchmarks, which call them one by one).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,16 @@ void requirePlainFileName(const Text& name);
 // (the last one the empty end entry), every line ended by CR LF.
 std::string formulaFileText(const Text& description, const Formula& formula);
 
-// What a formula file holds: line 1 whole, then the items of the comma-list
-// rule; the last item is the end entry and is not a token. Only the first
+// What a formula file holds: line 1, then the items of the comma-list rule;
+// a last item that is empty is the end entry and not a token. Only the first
 // MAX_TOKEN_ENTRIES - 1 tokens are kept; tooLong says there were more.
+//
+// Whatever the file's size, only its first FORMULA_FILE_BYTES bytes are read
+// (a file the program writes is at most about 10 KB) and only the first
+// DESCRIPTION_KEPT characters of line 1 are kept: all that the message line
+// can show of it.
+inline constexpr std::size_t FORMULA_FILE_BYTES = std::size_t{4} << 20;
+inline constexpr std::size_t DESCRIPTION_KEPT = 80;
 struct FormulaFileContent {
     Text description;
     std::vector<Text> tokens;

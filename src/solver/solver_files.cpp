@@ -58,6 +58,10 @@ void showListing(App& app, const Listing& listing) {
         writeAt(app, row, column, name);
         column += cells * WIDTH;
     }
+    if (listing.unlisted > 0) {
+        showMessage(app, doubleToText(static_cast<double>(listing.unlisted)) + " more files not shown - Press any key...");
+        app.platform.waitKey();
+    }
     showMessage(app, doubleToText(static_cast<double>(listing.freeBytes)) + " Bytes free");
 }
 
@@ -76,13 +80,14 @@ std::string formulaFileText(const Text& description, const Formula& formula) {
 }
 
 FormulaFileContent readFormulaFileText(const std::string& content) {
-    TextReader reader(content);
+    TextReader reader(content.substr(0, FORMULA_FILE_BYTES));
     FormulaFileContent read;
-    if (!reader.atEnd()) read.description = reader.lineInput();
+    if (!reader.atEnd()) read.description = reader.lineInput().substr(0, DESCRIPTION_KEPT);
     // Tokens and the end entry, and one item more to see whether the file holds too many.
     std::vector<Text> items;
     while (!reader.atEnd() && items.size() <= static_cast<std::size_t>(MAX_TOKEN_ENTRIES)) items.push_back(reader.input());
-    if (!items.empty()) items.pop_back();  // the end entry
+    // A file written without its empty end line still has its last token.
+    if (reader.atEnd() && !items.empty() && items.back().empty()) items.pop_back();
     constexpr auto MOST = static_cast<std::size_t>(MAX_TOKEN_ENTRIES - 1);
     read.tooLong = items.size() > MOST;
     if (read.tooLong) items.resize(MOST);
@@ -138,7 +143,7 @@ AfterCommand loadFormulaFile(App& app, SolverRecords& r) {
     r.errorFlag = 0;
     std::string content;
     const bool read = app.solverErrorTrap.step([&] {
-        content = app.platform.files.readText(fileName(r.fileNameText, ".FRM"));
+        content = app.platform.files.readText(fileName(r.fileNameText, ".FRM"), FORMULA_FILE_BYTES);
     });
     if (!read) {
         r.errorFlag = 0;
@@ -209,29 +214,27 @@ AfterCommand printResults(App& app, SolverRecords& r) {
     r.errorFlag = 0;
     if (!trap.step([&] { printer.writeLine(""); })) return AfterCommand::NextKey;
 
-    // Each line is one print action: a failing one is reported and printing goes on.
-    auto printLine = [&](auto&& makeLine) { trap.step([&] { printer.writeLine(makeLine()); }); };
-    printLine([&] { return r.formulaDescription; });
-    printLine([] { return Text(); });
-    printLine([] { return Text("Formula :"); });
-    printLine([&] {
-        Text all;
-        for (int i = 0; i < r.formula.tokenCount; ++i) all += r.formula.tokens[static_cast<std::size_t>(i)];
-        return all;
-    });
-    printLine([] { return Text(); });
-    printLine([] { return Text("Results :"); });
+    // Each line is one print action: a failing one is reported and printing
+    // goes on, unless Esc answered the report, which ends the printout as
+    // Esc read after a line does.
+    auto printLine = [&](auto&& makeLine) { return trap.loopStep([&] { printer.writeLine(makeLine()); }); };
+    Text formulaLine;
+    for (int i = 0; i < r.formula.tokenCount; ++i) formulaLine += r.formula.tokens[static_cast<std::size_t>(i)];
+    bool going = true;
+    for (const Text& line : {r.formulaDescription, Text(), Text("Formula :"), formulaLine, Text(), Text("Results :")})
+        going = going && printLine([&] { return line; });
 
     const ResultsTable& t = r.resultsTable;
     const bool twoVariables = tableShape(t) == TableShape::TwoVariables;
-    forEachTablePoint(t, [&](const TablePoint& p) {
-        printLine([&] {
-            Text line = "X=" + singleToText(storeSingle(p.x)) + " ";
-            if (twoVariables) line += "and Y=" + singleToText(storeSingle(p.y)) + " ";
-            return line + " -> " + doubleToText(t.results[static_cast<std::size_t>(p.index)]) + " ";
+    if (going) {
+        forEachTablePoint(t, [&](const TablePoint& p) {
+            return printLine([&] {
+                Text line = "X=" + singleToText(storeSingle(p.x)) + " ";
+                if (twoVariables) line += "and Y=" + singleToText(storeSingle(p.y)) + " ";
+                return line + " -> " + doubleToText(t.results[static_cast<std::size_t>(p.index)]) + " ";
+            }) && app.platform.inkey() != keys::ESC;
         });
-        return app.platform.inkey() != keys::ESC;
-    });
+    }
     trap.step([&] { printer.endJob(); });
     showMessage(app, "");
     return AfterCommand::NextKey;

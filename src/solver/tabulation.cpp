@@ -57,25 +57,28 @@ bool askRange(App& app, char variable, Text& typed, double& start, double& stop,
     return true;
 }
 
-void writeSingle(App& app, double value) {
-    app.solverErrorTrap.step([&] { writeNumber(app.platform.console, storeSingle(value)); });
+// A number written as one step of a loop over many items: false when it
+// failed and Esc answered the report (the loop then ends).
+bool writeSingle(App& app, double value) {
+    return app.solverErrorTrap.loopStep([&] { writeNumber(app.platform.console, storeSingle(value)); });
 }
 
-void writeDouble(App& app, double value) {
-    app.solverErrorTrap.step([&] { writeNumber(app.platform.console, value); });
+bool writeDouble(App& app, double value) {
+    return app.solverErrorTrap.loopStep([&] { writeNumber(app.platform.console, value); });
 }
 
-// The progress text of one point on the message line.
-void showProgress(App& app, const SolverRecords& r, bool twoVariables) {
+// The progress text of one point on the message line; false as writeSingle.
+bool showProgress(App& app, const SolverRecords& r, bool twoVariables) {
     writeAt(app, 25, 15, "X=");
-    writeSingle(app, r.x);
+    if (!writeSingle(app, r.x)) return false;
     if (twoVariables) {
         app.platform.console.write("  Y=");
-        writeSingle(app, r.y);
+        if (!writeSingle(app, r.y)) return false;
         app.platform.console.write(Text(13, ' '));
     } else {
         app.platform.console.write(Text(9, ' '));
     }
+    return true;
 }
 
 // Evaluates the formula for the current X and Y and stores the result in the
@@ -187,16 +190,14 @@ AfterCommand tabulate(App& app, SolverRecords& r) {
     t.results.fill(0);
     if (!twoVariables) {
         rangeLoop(r.x, t.xStart, t.xStop, t.xStep, [&] {
-            showProgress(app, r, false);
-            return tabulatePoint(app, r) && !escapeRead(app);
+            return showProgress(app, r, false) && tabulatePoint(app, r) && !escapeRead(app);
         });
     } else {
         rangeLoop(r.x, t.xStart, t.xStop, t.xStep, [&] {
             bool anyY = false, goOn = true;
             rangeLoop(r.y, t.yStart, t.yStop, t.yStep, [&] {
                 anyY = true;
-                showProgress(app, r, true);
-                return goOn = tabulatePoint(app, r) && !escapeRead(app);
+                return goOn = showProgress(app, r, true) && tabulatePoint(app, r) && !escapeRead(app);
             });
             // A Y range without a point gives none for any X: nothing more to do.
             return goOn && anyY;
@@ -227,18 +228,24 @@ AfterCommand viewResults(App& app, SolverRecords& r) {
     // line of the page before is left beside it.
     const auto blankRow = [&](int blanked) { writeAt(app, blanked, 1, Text(Console::COLUMNS, ' ')); };
     int row = 16;
+    // Esc answering a report ends the listing as Esc at a page break does;
+    // the row it stopped in keeps what was written of it.
+    const auto stopInRow = [&] {
+        ++row;
+        return false;
+    };
     forEachTablePoint(t, [&](const TablePoint& p) {
         blankRow(row);
         writeAt(app, row, 2, "Result for X=");
-        writeSingle(app, p.x);
+        if (!writeSingle(app, p.x)) return stopInRow();
         if (twoVariables) {
             writeAt(app, row, 26, "and Y=");
-            writeSingle(app, p.y);
+            if (!writeSingle(app, p.y)) return stopInRow();
             writeAt(app, row, 42, " is ");
-            writeDouble(app, t.results[static_cast<std::size_t>(p.index)]);
+            if (!writeDouble(app, t.results[static_cast<std::size_t>(p.index)])) return stopInRow();
         } else {
             writeAt(app, row, 26, " is ");
-            writeDouble(app, t.results[static_cast<std::size_t>(p.index)]);
+            if (!writeDouble(app, t.results[static_cast<std::size_t>(p.index)])) return stopInRow();
             console.write(Text(21, ' '));
         }
         if (++row < 25) return true;

@@ -40,7 +40,9 @@ TEST(TextReader, ItemsSplitAtCommasAndLineEnds) {
         {"LF line ends and no final line end", "a\nb\n\nc", {"a", "b", "", "c"}},
         {"lone CR ends a line", "a\rb\r\n", {"a", "b"}},
         {"code page 437 bytes pass through", "\xE3\r\n\xFB\r\n", {"\xE3", "\xFB"}},
-        {"Ctrl-Z ends a DOS file", "a\r\nb\r\n\x1A\r\njunk", {"a", "b"}},
+        {"Ctrl-Z as the last byte is the end mark", "a\r\nb\x1A", {"a", "b"}},
+        {"Ctrl-Z after the last line end", "a\r\nb\r\n\x1A", {"a", "b"}},
+        {"Ctrl-Z inside the file is a character", "a\r\nb\x1A\r\nc\r\n", {"a", "b\x1A", "c"}},
     };
     for (const Case& c : cases) {
         TextReader reader(c.content);

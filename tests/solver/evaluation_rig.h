@@ -51,7 +51,7 @@ public:
     std::string readRecord(const Text&, int, long) override { throw Fault{ERR_FILE_NOT_FOUND}; }
     void writeRecord(const Text&, int, long, const std::string&) override { throw Fault{ERR_DISK_FULL}; }
     void writeText(const Text&, const std::string&) override { throw Fault{ERR_DISK_FULL}; }
-    std::string readText(const Text&) override { throw Fault{ERR_FILE_NOT_FOUND}; }
+    std::string readText(const Text&, std::size_t) override { throw Fault{ERR_FILE_NOT_FOUND}; }
     std::int64_t fileLength(const Text&) override { throw Fault{ERR_FILE_NOT_FOUND}; }
     void remove(const Text&) override { throw Fault{ERR_FILE_NOT_FOUND}; }
     Listing list(const Text&) override { return {}; }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "solver/solver_commands.h"
 #include "solver_story.h"
 
 namespace ohm::test {
@@ -87,7 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LoadFormulaFile,
     ::testing::Values(
         LoadCase{"CommaListItems", "d, e\r\n1,5\r\n\"a,b\"\r\n  X\r\n \r\n\r\n", {"1", "5", "a,b", "X", ""}, "d, e"},
-        LoadCase{"LastLineIsTheEndEntry", "d\r\nX\r\n*\r\n2\r\n", {"X", "*"}, "d"},
+        LoadCase{"LastEmptyLineIsTheEndEntry", "d\r\nX\r\n*\r\n2\r\n\r\n", {"X", "*", "2"}, "d"},
+        LoadCase{"NoEndLineKeepsTheLastToken", "d\r\nX\r\n*\r\n2\r\n", {"X", "*", "2"}, "d"},
+        LoadCase{"NoLineEndAtAllKeepsTheLastToken", "d\r\nX\r\n*\r\n2", {"X", "*", "2"}, "d"},
+        LoadCase{"CtrlZAtTheEndKeepsTheTokenBeforeIt", "d\r\nX\r\n*\r\n2\x1A", {"X", "*", "2"}, "d"},
+        LoadCase{"CtrlZInsideIsPartOfAToken", "d\r\nX\x1A\r\n*\r\n2\r\n\r\n", {"X→", "*", "2"}, "d"},
+        LoadCase{"DescriptionKeepsItsFirst80Characters", std::string(200, 'd') + "\r\nX\r\n\r\n", {"X"},
+                 "dddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd"},
         LoadCase{"LineFeedsAlone", "d\nX\n*\n2\n\n", {"X", "*", "2"}, "d"},
         LoadCase{"OnlyADescription", "just this\r\n", {}, "just this"},
         LoadCase{"EmptyFile", "", {}, ""}),
@@ -122,6 +129,26 @@ TEST(LoadFormulaFileStory, FileWithMoreTokensThanTheTableLoadsTheFirst500AndSays
     EXPECT_EQ(s.r.formula.tokenCount, 500);
     EXPECT_EQ(s.r.formula.tokens[499], "Y");
     EXPECT_TRUE(s.endEntriesEmpty());
+}
+
+// Token counts at the table's size, with and without the end line.
+TEST(FormulaFileText, EveryTokenUpToTheTableSizeIsKept) {
+    const struct {
+        int tokens;
+        bool endLine;
+        std::size_t kept;
+        bool tooLong;
+    } cases[] = {{1, false, 1, false},   {499, false, 499, false}, {500, false, 500, false}, {500, true, 500, false},
+                 {501, false, 500, true}, {501, true, 500, true},   {600, true, 500, true}};
+    for (const auto& c : cases) {
+        std::string bytes = "d\r\n";
+        for (int i = 0; i < c.tokens; ++i) bytes += std::to_string(i) + "\r\n";
+        if (c.endLine) bytes += "\r\n";
+        const FormulaFileContent read = readFormulaFileText(bytes);
+        EXPECT_EQ(read.tokens.size(), c.kept) << c.tokens << (c.endLine ? " with" : " without") << " the end line";
+        EXPECT_EQ(read.tooLong, c.tooLong) << c.tokens;
+        EXPECT_EQ(read.tokens.back(), std::to_string(c.kept - 1)) << c.tokens;
+    }
 }
 
 TEST(LoadFormulaFileStory, BytesThatAreNotTextStillLoad) {
@@ -288,6 +315,39 @@ TEST(PrintResults, EscAfterTheSecondLineOfATwoVariableTableEndsThePrintout) {
     ASSERT_EQ(s.h.printer.jobs.size(), 1u);
     EXPECT_EQ(s.h.printer.jobs[0],
               "\ntwo\n\nFormula :\nX+Y\n\nResults :\nX= 1 and Y= 1  ->  2 \nX= 1 and Y= 2  ->  3 \n");
+}
+
+TEST(PrintResults, EscAnsweringAnErrorReportEndsThePrintout) {
+    for (const int answeredFirst : {0, 3}) {  // Esc at the first report, or after three other keys
+        SolverStory s;
+        s.tabulateBeyondSinglePrecision();
+        int reports = 0;
+        s.h.press(F(5)).then([&] { s.h.app.onTrapReport = [&](TrapKind, int number) { reports += number == 6; }; });
+        s.answer("big").press(ENTER).then([&] { EXPECT_ROW(s.h, 25, "ERROR - Overflow.  Press any key..."); });
+        for (int i = 0; i < answeredFirst; ++i) s.press(SPACE).quietPolls(1);
+        s.h.press(ESC).then([&] {
+            EXPECT_EQ(reports, answeredFirst + 1);
+            EXPECT_ROW(s.h, 25, "") << "the printout is over";
+        });
+        s.h.press(ESC);
+        s.run();
+        ASSERT_EQ(s.h.printer.jobs.size(), 1u);
+        EXPECT_EQ(s.h.printer.jobs[0], "\nbig\n\nFormula :\nX\n\nResults :\n");
+        EXPECT_EQ(reports, answeredFirst + 1) << "no report after the Esc";
+    }
+}
+
+TEST(PrintResults, EscAnsweringAFailedHeadingLineEndsThePrintout) {
+    SolverStory s;
+    s.h.printer.failWith = 27;
+    s.h.printer.failOnlyCall = 3;  // the empty line after the description
+    s.setFormula({"X"});
+    s.tabulateX("1", "3", "1", 3).press("k", F(5));
+    s.answer("d").press(ENTER).then([&] { EXPECT_ROW(s.h, 25, "ERROR - Out of paper.  Press any key..."); });
+    s.h.press(ESC).then([&] { EXPECT_ROW(s.h, 25, ""); });
+    s.run();
+    ASSERT_EQ(s.h.printer.jobs.size(), 1u);
+    EXPECT_EQ(s.h.printer.jobs[0], "\nd\n") << "nothing after the failed line";
 }
 
 TEST(PrintResults, AnyKeyButEnterOrADeadPrinterPrintsNothing) {

@@ -66,6 +66,19 @@ struct SolverStory {
         return quietPolls(points);
     }
 
+    // "X" from 1D39 to 1D39 step 0: the range never ends and no X fits single
+    // precision, so the progress, every row of the listing and every line of
+    // the printout fail with Overflow. The tabulation ends at its first point.
+    SolverStory& tabulateBeyondSinglePrecision() {
+        setFormula({"X"});
+        h.press(keys::F(2));
+        answer("1D39").answer("1D39").answer("0").then(
+            [this] { EXPECT_EQ(h.row(25), "ERROR - Overflow.  Press any key..."); });
+        h.press("k").then([this] { EXPECT_EQ(h.row(25), "ERROR in calulating results. Press any key."); });
+        h.press("k");
+        return *this;
+    }
+
     // Runs the solver on its records until the keys run out.
     void run() {
         h.run([this](App& app) { runFormulaSolver(app, r); });

@@ -372,6 +372,43 @@ TEST(ViewResults, EscAtAPageBreakEndsTheListing) {
     EXPECT_ROW(s.h, 25, "");
 }
 
+TEST(ViewResults, EscAnsweringAnErrorReportEndsTheListing) {
+    SolverStory s;
+    s.tabulateBeyondSinglePrecision();
+    int reports = 0;
+    s.h.press(F(4)).then([&] {
+        s.h.app.onTrapReport = [&](TrapKind, int) { ++reports; };
+        EXPECT_ROW(s.h, 25, "ERROR - Overflow.  Press any key...");
+    });
+    s.h.press(SPACE).then([&] {
+        EXPECT_ROW(s.h, 25, "ERROR - Overflow.  Press any key...") << "another key goes on to the next row";
+    });
+    s.h.press(ESC).then([&] {
+        EXPECT_EQ(reports, 1) << "Esc ended the listing at the report it answered";
+        EXPECT_ROW(s.h, 17, " Result for X=");
+        EXPECT_ROW(s.h, 18, "");
+        EXPECT_ROW(s.h, 25, "Press ESC to exit or SPACE for next screen...");
+    });
+    s.h.press("k").then([&] { EXPECT_ROW(s.h, 25, ""); });
+    s.run();
+    EXPECT_EQ(reports, 1);
+}
+
+TEST(Tabulate, EscAnsweringTheProgressReportEndsTheTabulationAtOnce) {
+    SolverStory s;
+    s.setFormula({"X", "/", "0"});
+    std::vector<int> reports;
+    s.h.app.onTrapReport = [&](TrapKind, int number) { reports.push_back(number); };
+    s.h.press(F(2));
+    s.answer("1D39").answer("2D39").answer("1D39").press(ESC).then([&] {
+        EXPECT_ROW(s.h, 25, "ERROR in calulating results. Press any key.");
+    });
+    s.h.press("k");
+    s.run();
+    EXPECT_EQ(reports, std::vector<int>{6}) << "no division by zero: the point was not evaluated";
+    EXPECT_EQ(s.r.resultsTable.resultCount, 0);
+}
+
 TEST(ViewResults, FollowsTheRangesNotTheCountAndNeverReadsPastTheTable) {
     SolverStory s;
     ResultsTable& t = s.r.resultsTable;

@@ -121,9 +121,9 @@ void FaultyFiles::writeText(const Text& name, const std::string& content) {
     inner_.writeText(name, content);
 }
 
-std::string FaultyFiles::readText(const Text& name) {
+std::string FaultyFiles::readText(const Text& name, std::size_t mostBytes) {
     enter(Operation::ReadText, readError);
-    return inner_.readText(name);
+    return inner_.readText(name, mostBytes);
 }
 
 std::int64_t FaultyFiles::fileLength(const Text& name) {

@@ -132,7 +132,7 @@ public:
     std::string readRecord(const Text& name, int length, long number) override;
     void writeRecord(const Text& name, int length, long number, const std::string& bytes) override;
     void writeText(const Text& name, const std::string& content) override;
-    std::string readText(const Text& name) override;
+    std::string readText(const Text& name, std::size_t mostBytes) override;
     std::int64_t fileLength(const Text& name) override;
     void remove(const Text& name) override;
     Listing list(const Text& pattern) override;

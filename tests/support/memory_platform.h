@@ -37,7 +37,7 @@ public:
     std::string readRecord(const Text&, int, long) override { return {}; }
     void writeRecord(const Text&, int, long, const std::string&) override {}
     void writeText(const Text&, const std::string&) override {}
-    std::string readText(const Text&) override { return {}; }
+    std::string readText(const Text&, std::size_t) override { return {}; }
     std::int64_t fileLength(const Text&) override { return 0; }
     void remove(const Text&) override {}
     Listing list(const Text&) override { return {}; }

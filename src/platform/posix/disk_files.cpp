@@ -159,6 +159,16 @@ bool lessIgnoringCase(const Text& a, const Text& b) {
     return a < b;
 }
 
+// Keeps the first MOST_NAMES names in sort order and counts the others.
+void keepFirstNames(Listing& listing) {
+    std::vector<Text>& names = listing.names;
+    if (names.size() <= Listing::MOST_NAMES) return;
+    const auto keep = names.begin() + static_cast<std::ptrdiff_t>(Listing::MOST_NAMES);
+    std::nth_element(names.begin(), keep, names.end(), lessIgnoringCase);
+    listing.unlisted += static_cast<std::int64_t>(names.size() - Listing::MOST_NAMES);
+    names.erase(keep, names.end());
+}
+
 }  // namespace
 
 bool matchesPattern(const Text& name, const Text& pattern) {
@@ -250,7 +260,9 @@ void DiskFiles::writeText(const Text& name, const std::string& content) {
     if (fd < 0) throw Fault{ERR_PATH_FILE_ACCESS};
     UniqueFd file(fd);
     try {
-        if (keepMode) (void)::fchmod(file.get(), old.st_mode & 07777);
+        // Only the permission bits: the set-id and sticky bits of the old file
+        // are never given to a file the saving user owns.
+        if (keepMode) (void)::fchmod(file.get(), old.st_mode & 0777);
         writeAll(file.get(), content.data(), content.size(), 0, false);
         if (::fsync(file.get()) != 0 && errno != EINVAL) failWith(errno);
         closeChecked(file);
@@ -262,17 +274,16 @@ void DiskFiles::writeText(const Text& name, const std::string& content) {
     (void)::fsync(dir.get());  // make the rename itself durable; not every file system can
 }
 
-std::string DiskFiles::readText(const Text& name) {
+std::string DiskFiles::readText(const Text& name, std::size_t mostBytes) {
     const std::string onDisk = diskName(name);
     UniqueFd dir = openDirectory(directory_);
     UniqueFd file = openForReading(dir.get(), onDisk, false);
     try {
+        // Grows with what is read, never with what the file says its size is.
         std::string content;
-        struct stat st {};
-        if (::fstat(file.get(), &st) == 0 && st.st_size > 0) content.reserve(static_cast<std::size_t>(st.st_size));
         char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+        while (content.size() < mostBytes) {
+            const ssize_t n = ::read(file.get(), buffer, std::min(sizeof buffer, mostBytes - content.size()));
             if (n < 0) {
                 if (errno == EINTR) continue;
                 failWith(errno);
@@ -328,10 +339,13 @@ Listing DiskFiles::list(const Text& pattern) {
         struct stat st {};
         if (::fstatat(dir.get(), onDisk.c_str(), &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
         listing.names.push_back(shown);
+        // Memory bounded by what is kept, however many files the directory holds.
+        if (listing.names.size() >= 2 * Listing::MOST_NAMES) keepFirstNames(listing);
     }
     const int scanError = errno;
     ::closedir(scan);
     if (scanError != 0) failWith(scanError);
+    keepFirstNames(listing);
     std::sort(listing.names.begin(), listing.names.end(), lessIgnoringCase);
 
     struct statvfs space {};

@@ -24,7 +24,7 @@ public:
     // renames it over the old file; on any failure the temporary file goes and
     // the old file is untouched. A read-only file is not replaced (error 70).
     void writeText(const Text& name, const std::string& content) override;
-    std::string readText(const Text& name) override;
+    std::string readText(const Text& name, std::size_t mostBytes) override;
     std::int64_t fileLength(const Text& name) override;
     void remove(const Text& name) override;
     // Regular files whose names match the pattern (* any run of characters,

@@ -59,7 +59,7 @@ TEST_F(DiskFilesTest, UnsafeNamesAreRefusedAndNothingIsCreatedAnywhere) {
         EXPECT_EQ(faultOf([&] { files.readRecord(name, 4, 1); }), ERR_BAD_FILE_NAME);
         EXPECT_EQ(faultOf([&] { files.writeRecord(name, 4, 1, "abcd"); }), ERR_BAD_FILE_NAME);
         EXPECT_EQ(faultOf([&] { files.writeText(name, "x"); }), ERR_BAD_FILE_NAME);
-        EXPECT_EQ(faultOf([&] { files.readText(name); }), ERR_BAD_FILE_NAME);
+        EXPECT_EQ(faultOf([&] { files.readText(name, 100); }), ERR_BAD_FILE_NAME);
         EXPECT_EQ(faultOf([&] { files.remove(name); }), ERR_BAD_FILE_NAME);
     }
     EXPECT_EQ(entries(outer), std::vector<std::string>{"work"});
@@ -71,11 +71,11 @@ TEST_F(DiskFilesTest, OddButPlainNamesWork) {
     // An empty typed name gives ".FRM"; CP437 letters are stored in UTF-8 and
     // listed back in CP437.
     files.writeText(".FRM", "a");
-    EXPECT_EQ(files.readText(".FRM"), "a");
+    EXPECT_EQ(files.readText(".FRM", 100), "a");
     const Text pi = cp437("π.FRM");
     files.writeText(pi, "b");
     EXPECT_EQ(get("π.FRM"), "b");
-    EXPECT_EQ(files.readText(pi), "b");
+    EXPECT_EQ(files.readText(pi, 100), "b");
     EXPECT_EQ(files.list("*.FRM").names, (std::vector<Text>{".FRM", pi}));
 }
 
@@ -167,22 +167,22 @@ TEST_F(DiskFilesTest, WritesNeverFollowALinkOutOfTheDirectory) {
 TEST_F(DiskFilesTest, FailuresCarryTheFileErrorNumbers) {
     fs::create_directory(dir / "SUB.FRM");
     ASSERT_EQ(::mkfifo((dir / "PIPE").c_str(), 0600), 0);
-    EXPECT_EQ(faultOf([&] { files.readText("NONE.FRM"); }), ERR_FILE_NOT_FOUND);
+    EXPECT_EQ(faultOf([&] { files.readText("NONE.FRM", 100); }), ERR_FILE_NOT_FOUND);
     EXPECT_EQ(faultOf([&] { files.remove("NONE.FRM"); }), ERR_FILE_NOT_FOUND);
-    EXPECT_EQ(faultOf([&] { files.readText("SUB.FRM"); }), ERR_PATH_FILE_ACCESS);
+    EXPECT_EQ(faultOf([&] { files.readText("SUB.FRM", 100); }), ERR_PATH_FILE_ACCESS);
     EXPECT_EQ(faultOf([&] { files.remove("SUB.FRM"); }), ERR_PATH_FILE_ACCESS);
     EXPECT_EQ(faultOf([&] { files.writeRecord("SUB.FRM", 4, 1, "abcd"); }), ERR_PATH_FILE_ACCESS);
     EXPECT_EQ(faultOf([&] { files.writeText("SUB.FRM", "x"); }), ERR_PATH_FILE_ACCESS);
     EXPECT_TRUE(fs::is_directory(dir / "SUB.FRM"));
     // A pipe is no file: refused, not waited on.
-    EXPECT_EQ(faultOf([&] { files.readText("PIPE"); }), ERR_PATH_FILE_ACCESS);
+    EXPECT_EQ(faultOf([&] { files.readText("PIPE", 100); }), ERR_PATH_FILE_ACCESS);
     EXPECT_EQ(faultOf([&] { files.readRecord("PIPE", 4, 1); }), ERR_PATH_FILE_ACCESS);
     EXPECT_EQ(faultOf([&] { files.writeRecord("PIPE", 4, 1, "abcd"); }), ERR_PATH_FILE_ACCESS);
 
     put("plain", "x");
     DiskFiles missingDirectory((outer / "missing").string());
     DiskFiles fileAsDirectory((dir / "plain").string());
-    EXPECT_EQ(faultOf([&] { missingDirectory.readText("A"); }), ERR_PATH_NOT_FOUND);
+    EXPECT_EQ(faultOf([&] { missingDirectory.readText("A", 100); }), ERR_PATH_NOT_FOUND);
     EXPECT_EQ(faultOf([&] { fileAsDirectory.writeText("A", "x"); }), ERR_PATH_NOT_FOUND);
     EXPECT_EQ(faultOf([&] { missingDirectory.list("*"); }), ERR_PATH_NOT_FOUND);
 }
@@ -205,7 +205,7 @@ TEST_F(DiskFilesTest, ReadOnlyDirectoryIsWriteProtected) {
     EXPECT_EQ(faultOf([&] { files.writeText("OLD.FRM", "new"); }), ERR_WRITE_PROTECTED);
     EXPECT_EQ(faultOf([&] { files.readRecord("OHMWISE.CLR", 4, 1); }), ERR_WRITE_PROTECTED);
     EXPECT_EQ(faultOf([&] { files.remove("OLD.FRM"); }), ERR_WRITE_PROTECTED);
-    EXPECT_EQ(files.readText("OLD.FRM"), "old");
+    EXPECT_EQ(files.readText("OLD.FRM", 100), "old");
 }
 
 TEST_F(DiskFilesTest, ReadOnlyFileIsWriteProtected) {
@@ -224,10 +224,50 @@ TEST_F(DiskFilesTest, ReplacingATextFileKeepsItsPermissions) {
     put("A.FRM", "old");
     fs::permissions(dir / "A.FRM", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     files.writeText("A.FRM", "new\r\n");
-    EXPECT_EQ(files.readText("A.FRM"), "new\r\n");
+    EXPECT_EQ(files.readText("A.FRM", 100), "new\r\n");
     EXPECT_EQ(fs::status(dir / "A.FRM").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(entries(dir), std::vector<std::string>{"A.FRM"});
+}
+
+TEST_F(DiskFilesTest, ReplacingAFileNeverCopiesItsSetIdOrStickyBits) {
+    for (const mode_t mode : {04755u, 02750u, 06777u, 01644u}) {
+        put("S.FRM", "old");
+        ASSERT_EQ(::chmod((dir / "S.FRM").c_str(), mode), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat((dir / "S.FRM").c_str(), &before), 0);
+        ASSERT_EQ(before.st_mode & 07777, mode) << "the old file has the bits";
+        files.writeText("S.FRM", "new");
+        struct stat after {};
+        ASSERT_EQ(::stat((dir / "S.FRM").c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, mode & 0777) << std::oct << mode;
+    }
+}
+
+TEST_F(DiskFilesTest, ReadingATextFileReadsNoMoreThanAsked) {
+    // Sparse files far larger than memory: only what is asked for is read.
+    put("HUGE.FRM", "d\r\nX\r\n");
+    fs::resize_file(dir / "HUGE.FRM", std::uintmax_t{5} << 30);
+    const std::string start = files.readText("HUGE.FRM", 1000);
+    EXPECT_EQ(start, "d\r\nX\r\n" + std::string(1000 - 6, '\0'));
+    put("SHORT", "abc");
+    EXPECT_EQ(files.readText("SHORT", 1000), "abc");
+    EXPECT_EQ(files.readText("SHORT", 2), "ab");
+    EXPECT_EQ(files.readText("SHORT", 0), "");
+}
+
+TEST_F(DiskFilesTest, AListingKeepsTheFirstNamesInOrderAndCountsTheRest) {
+    const std::size_t most = Listing::MOST_NAMES, extra = 7;
+    std::vector<Text> expected;
+    for (std::size_t i = 0; i < 2 * most + extra; ++i) {
+        const std::string name = "F" + std::to_string(100000 + i) + ".FRM";
+        put(name, "");
+        if (i < most) expected.push_back(name);
+    }
+    const Listing listing = files.list("*.FRM");
+    EXPECT_EQ(listing.names, expected);
+    EXPECT_EQ(listing.unlisted, static_cast<std::int64_t>(most + extra));
+    EXPECT_EQ(files.list("F100000.*").unlisted, 0);
 }
 
 TEST_F(DiskFilesTest, AFailingWriteLeavesTheOldFileWhole) {
