@@ -9,6 +9,7 @@
 #include "platform/key_names.h"
 #include "shell/app.h"
 #include "shell/screen.h"
+#include "shell/type_ahead.h"
 #include "solver/solver_commands.h"
 
 namespace ohm {
@@ -256,6 +257,7 @@ AfterCommand viewResults(App& app, SolverRecords& r) {
     if (row > 16)
         for (int unused = row; unused < 25; ++unused) blankRow(unused);
     app.platform.waitKey();
+    discardTypeAhead(app);
     console.clear();
     console.liftViewport();
     app.platform.setClockEvent(true);

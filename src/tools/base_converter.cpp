@@ -10,7 +10,7 @@
 #include "shell/screen.h"
 #include "tools/base_digits.h"
 #include "tools/tools.h"
-#include "tools/type_ahead.h"
+#include "shell/type_ahead.h"
 
 namespace ohm {
 

@@ -11,7 +11,7 @@
 #include "shell/screen.h"
 #include "tools/resistor_pairs.h"
 #include "tools/tools.h"
-#include "tools/type_ahead.h"
+#include "shell/type_ahead.h"
 
 namespace ohm {
 

@@ -12,7 +12,7 @@
 #include "shell/screen.h"
 #include "tools/divider_chain.h"
 #include "tools/tools.h"
-#include "tools/type_ahead.h"
+#include "shell/type_ahead.h"
 
 namespace ohm {
 

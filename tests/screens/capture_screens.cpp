@@ -150,7 +150,7 @@ const std::vector<Story> STORIES = {
          c.expect("tabulation", {"Results calculated. Press any key."});
          h.press(ENTER, keys::F(4));
          c.shot("solver-results", {"Result for X= 1          is  3.160602794142788"});
-         h.press(ESC, ENTER);
+         h.press(ESC, ENTER).whenWaiting([] {});  // keys after the listing are not typed ahead
          h.press(keys::F(10));
          c.picture("graph", {"V- show Values"});
          h.type("V");

@@ -298,10 +298,13 @@ TEST(ViewResults, ListsOneLinePerXInPagesOfNine) {
         EXPECT_ROW(s.h, 18, oneVariableLine(" 12", " 24"));
         for (int row = 19; row <= 24; ++row) EXPECT_ROW(s.h, row, "") << "a short last page shows nothing more";
     });
-    s.h.press("k").then([&] {
+    // "X" typed ahead before the listing ended is dropped, not added to the formula.
+    const int tokens = s.r.formula.tokenCount;
+    s.h.press("k", "X").whenWaiting([&] {
         EXPECT_ROW(s.h, 17, "");
         EXPECT_ROW(s.h, 25, "");
         EXPECT_TRUE(s.h.app.platform.clockEventOn());
+        EXPECT_EQ(s.r.formula.tokenCount, tokens);
     });
     s.run();
     EXPECT_EQ(s.h.console.viewportTop(), 1);
@@ -389,7 +392,7 @@ TEST(ViewResults, EscAnsweringAnErrorReportEndsTheListing) {
         EXPECT_ROW(s.h, 18, "");
         EXPECT_ROW(s.h, 25, "Press ESC to exit or SPACE for next screen...");
     });
-    s.h.press("k").then([&] { EXPECT_ROW(s.h, 25, ""); });
+    s.h.press("k").whenWaiting([&] { EXPECT_ROW(s.h, 25, ""); });
     s.run();
     EXPECT_EQ(reports, 1);
 }
@@ -427,7 +430,7 @@ TEST(ViewResults, FollowsTheRangesNotTheCountAndNeverReadsPastTheTable) {
         EXPECT_ROW(s.h, 24, "");
         EXPECT_ROW(s.h, 25, "Press ESC to exit or SPACE for next screen...");
     });
-    s.h.press("k").then([&] { EXPECT_ROW(s.h, 25, "") << "the listing has ended"; });
+    s.h.press("k").whenWaiting([&] { EXPECT_ROW(s.h, 25, "") << "the listing has ended"; });
     s.run();
 }
 
