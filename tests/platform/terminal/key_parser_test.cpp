@@ -242,7 +242,7 @@ TEST(KeyParser, Latin1LettersAreAltKeysOnlyAfterTheTerminalSaysMetaSendsNoEsc) {
     } rows[] = {
         {"a umlaut", "\xc3\xa4", cp437("ä"), alt('d')},
         {"A umlaut", "\xc3\x84", cp437("Ä"), alt('d')},
-        {"e acute", "\xc3\xa9", cp437("é"), alt('i')},
+        {"e acute", "\xc3\xa9", cp437("é"), shiftF(4)},  // Alt-I, which stands for Shift-F4
         {"n tilde", "\xc3\xb1", cp437("ñ"), alt('q')},
         {"a grave", "\xc3\xa0", cp437("à"), alt('`')},
         {"A tilde, not in CP437", "\xc3\x83", keys::UNTYPABLE, alt('c')},
