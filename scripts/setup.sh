@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libncurses-dev
           libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux
           clang libclang-rt-14-dev libchafa-dev libglib2.0-dev
-          console-data console-setup-linux groff-base kitty-terminfo file)
+          console-data console-setup-linux groff-base kitty-terminfo file
+          xterm xvfb xdotool)
 
 missing=()
 for p in "${packages[@]}"; do
