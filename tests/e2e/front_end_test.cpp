@@ -332,7 +332,7 @@ TEST(FrontEnd, ResizeCentresTheScreenAndATooSmallTerminalSaysWhatItNeeds) {
 
 TEST(FrontEnd, StartsInATerminalThatIsTooSmall) {
     PtyTerminal t(keyEcho("xterm-256color", 24, 80));
-    ASSERT_TRUE(t.waitForText("OHMWISE needs a terminal of at least 80x25; this one is 80x24")) << t.screen();
+    ASSERT_TRUE(t.waitForText("OHMWISE needs at least 80x25; this one is 80x24")) << t.screen();
     t.resize(25, 80);
     EXPECT_TRUE(t.waitUntil([&] { return t.row(1) == "OHMWISE KEY ECHO"; })) << t.screen();
 }

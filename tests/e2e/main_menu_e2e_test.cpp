@@ -106,7 +106,7 @@ TEST_F(MainMenuInATerminal, KeysTypedWhileTheScreenDoesNotFitDoNothing) {
     PtyTerminal::Options o = options();
     o.rows = 24;
     PtyTerminal t(o);
-    ASSERT_TRUE(t.waitForText("OHMWISE needs a terminal of at least 80x25; this one is 80x24")) << t.screen();
+    ASSERT_TRUE(t.waitForText("OHMWISE needs at least 80x25; this one is 80x24")) << t.screen();
     t.send(DOWN + F10);
     t.pump(std::chrono::milliseconds(100));
     t.send(ESC);
