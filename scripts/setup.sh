@@ -6,7 +6,7 @@ packages=(build-essential cmake ninja-build pkg-config libncurses-dev
           libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux
           clang libclang-rt-14-dev libchafa-dev libglib2.0-dev libfast-float-dev
           console-data console-setup-linux groff-base kitty-terminfo file
-          libpng-dev)
+          libpng-dev xterm xvfb xdotool)
 
 missing=()
 for p in "${packages[@]}"; do

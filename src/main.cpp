@@ -15,7 +15,7 @@
 namespace {
 
 const char* const USAGE =
-    "Usage: ohmwise [--help | --version]\n"
+    "Usage: ohmwise [-h | --help | -V | --version]\n"
     "\n"
     "OHMWISE is a full-screen, keyboard-driven calculator suite for electronics:\n"
     "a scientific calculator, a formula solver, a complex number calculator, a\n"
@@ -36,8 +36,8 @@ const char* const USAGE =
     "  Alt-Fn    Alt-V Alt-B Alt-N Alt-M\n"
     "\n"
     "Options:\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  -h, --help     show this text and exit\n"
+    "  -V, --version  show the version and exit\n";
 
 // Writes a whole text to standard output; a text that cannot be written is
 // reported on standard error and makes the exit status 1.
@@ -48,19 +48,30 @@ int writeOut(const char* text) {
     return 1;
 }
 
+// A word that does not belong on the command line: one line that says which,
+// one that says where to look, and the exit status 2.
+int refuse(const char* what, const char* word) {
+    std::fprintf(stderr, "ohmwise: %s '%s'\nTry 'ohmwise --help'.\n", what, word);
+    return 2;
+}
+
+bool isOption(const char* word, const char* shortForm, const char* longForm) {
+    return std::strcmp(word, shortForm) == 0 || std::strcmp(word, longForm) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1) {
-        const bool help = std::strcmp(argv[1], "--help") == 0;
-        const bool version = std::strcmp(argv[1], "--version") == 0;
-        if (argc == 2 && help) return writeOut(USAGE);
-        if (argc == 2 && version) return writeOut("ohmwise " OHMWISE_VERSION "\n");
-        // The first argument that does not belong: after --help or --version, the next one.
-        const char* wrong = help || version ? argv[2] : argv[1];
-        std::fprintf(stderr, "ohmwise: %s argument '%s'\n\n%s", help || version ? "unexpected" : "unknown", wrong,
-                     USAGE);
-        return 2;
+        const char* first = argv[1];
+        const bool help = isOption(first, "-h", "--help");
+        const bool version = isOption(first, "-V", "--version");
+        if (!help && !version) {
+            const bool option = first[0] == '-' && first[1] != '\0';
+            return refuse(option ? "unknown option" : "unexpected argument", first);
+        }
+        if (argc > 2) return refuse("unexpected argument", argv[2]);
+        return writeOut(help ? USAGE : "ohmwise " OHMWISE_VERSION "\n");
     }
     return ohm::runFullScreen("ohmwise", [](ohm::Console& console, ohm::TerminalFrontEnd& terminal) {
         ohm::TerminalClock clock(terminal);

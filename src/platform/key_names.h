@@ -48,6 +48,8 @@ inline constexpr int ALT_PGDN = 161;
 inline constexpr int ALT_INS = 162;
 inline constexpr int ALT_DEL = 163;
 inline constexpr int ALT_TAB = 165;
+// Not a PC key: a typed character that code page 437 has no form for.
+inline constexpr int UNTYPABLE = 255;
 
 // F1..F12 and their Shift, Ctrl and Alt forms (F11 and F12 came later and
 // have codes of their own, above the others).
@@ -102,5 +104,8 @@ inline const Text PGUP = extended(scan::PGUP);
 inline const Text PGDN = extended(scan::PGDN);
 inline const Text INS = extended(scan::INS);
 inline const Text DEL = extended(scan::DEL);
+// A character typed that code page 437 lacks: text fields refuse it with
+// their tone, every other screen ignores it.
+inline const Text UNTYPABLE = extended(scan::UNTYPABLE);
 
 }  // namespace ohm::keys

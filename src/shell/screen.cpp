@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/key_names.h"
 #include "shell/app.h"
 
 namespace ohm {
@@ -110,7 +111,7 @@ Text readField(App& app, std::int16_t maximumLength) {
             text.resize(std::min(text.size(), static_cast<std::size_t>(n)));
             return text;
         }
-        if (n + 1 > maximumLength) {
+        if (n + 1 > maximumLength || key == keys::UNTYPABLE) {
             app.platform.sound.tone(FIELD_FULL_TONE.hertz, FIELD_FULL_TONE.ticks);
         } else {
             text += key;

@@ -26,6 +26,8 @@ void showMessage(App& app, const Text& text);
 void clearMenuColumn(App& app);
 void showOutputLine(App& app, const Text& text, std::int16_t panelLine, std::int16_t clearFirst);
 // A one-line field at the cursor; the text typed, or the empty text after Esc.
+// A key beyond the maximum length, and a typed character that code page 437
+// lacks (keys::UNTYPABLE), is refused with FIELD_FULL_TONE.
 Text readField(App& app, std::int16_t maximumLength);
 
 // `count` copies of `glyph` side by side (a box edge, a rule).

@@ -206,6 +206,9 @@ void expectRestored(PtyTerminal& t, bool altScreen) {
     const std::string& out = t.output();
     EXPECT_LT(out.rfind("\x1b[?25l"), out.rfind("\x1b[?25h"));
     EXPECT_LT(out.rfind("\x1b[?7l"), out.rfind("\x1b[?7h"));
+    // Alt as Esc: saved and asked for on entry, back as it was on leaving.
+    EXPECT_LT(out.find("\x1b[?1036;1039s\x1b[?1036;1039h\x1b[?1036$p"), out.rfind("\x1b[?1036;1039r"));
+    EXPECT_LT(out.rfind("\x1b[?1036;1039h"), out.rfind("\x1b[?1036;1039r"));
     if (altScreen) {
         EXPECT_LT(out.rfind("\x1b[?1049h"), out.rfind("\x1b[?1049l"));
         // Leaving the alternate screen is the last thing written (xterm's
@@ -329,7 +332,7 @@ TEST(FrontEnd, ResizeCentresTheScreenAndATooSmallTerminalSaysWhatItNeeds) {
 
 TEST(FrontEnd, StartsInATerminalThatIsTooSmall) {
     PtyTerminal t(keyEcho("xterm-256color", 24, 80));
-    ASSERT_TRUE(t.waitForText("OHMWISE needs a terminal of at least 80x25; this one is 80x24")) << t.screen();
+    ASSERT_TRUE(t.waitForText("OHMWISE needs at least 80x25; this one is 80x24")) << t.screen();
     t.resize(25, 80);
     EXPECT_TRUE(t.waitUntil([&] { return t.row(1) == "OHMWISE KEY ECHO"; })) << t.screen();
 }
@@ -345,10 +348,25 @@ TEST(FrontEnd, LoneEscArrivesPromptlyAndEscFollowedAtOnceIsAlt) {
     EXPECT_TRUE(echoes(t, 2, codes(keys::alt('x'))));
 }
 
-TEST(FrontEnd, EightBitMetaKeysArriveAsAltKeys) {
-    // xterm without metaSendsEscape: Alt-F as one byte, or as "æ" in UTF-8.
+TEST(FrontEnd, AccentedLettersArriveAsLettersAndCharactersCp437LacksAsUntypable) {
     PtyTerminal t(keyEcho("xterm"));
     ASSERT_TRUE(t.waitForText("Esc Esc quits"));
+    t.send("\xc3\xa9");  // a terminal that does not answer whether Meta sends Esc
+    ASSERT_TRUE(echoes(t, 1, "130")) << t.row(10);
+    t.send(E + "[?1036;1$y" "\xc3\xa4");  // one that answers it does: xterm asked to
+    ASSERT_TRUE(echoes(t, 2, "132")) << t.row(10);
+    t.send("\xe2\x82\xac");  // the euro sign
+    ASSERT_TRUE(echoes(t, 3, codes(keys::UNTYPABLE))) << t.row(10);
+    t.send(E + "e");  // and Alt is Alt
+    EXPECT_TRUE(echoes(t, 4, codes(keys::alt('e')))) << t.row(10);
+}
+
+TEST(FrontEnd, EightBitMetaKeysArriveAsAltKeys) {
+    // xterm without metaSendsEscape: Alt-F as one byte, or as "æ" in UTF-8
+    // once the terminal has answered that Meta does not send Esc.
+    PtyTerminal t(keyEcho("xterm"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
+    t.send(E + "[?1036;2$y");
     t.send("\xe6");
     ASSERT_TRUE(echoes(t, 1, codes(keys::alt('f')))) << t.row(10);
     t.send("\xc3\xa6");

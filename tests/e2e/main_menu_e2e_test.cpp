@@ -106,7 +106,7 @@ TEST_F(MainMenuInATerminal, KeysTypedWhileTheScreenDoesNotFitDoNothing) {
     PtyTerminal::Options o = options();
     o.rows = 24;
     PtyTerminal t(o);
-    ASSERT_TRUE(t.waitForText("OHMWISE needs a terminal of at least 80x25; this one is 80x24")) << t.screen();
+    ASSERT_TRUE(t.waitForText("OHMWISE needs at least 80x25; this one is 80x24")) << t.screen();
     t.send(DOWN + F10);
     t.pump(std::chrono::milliseconds(100));
     t.send(ESC);
@@ -155,7 +155,8 @@ TEST_F(MainMenuInATerminal, AltDAsMetaOpensTheInterpreterOnAScreenClearedInTheCo
     t.send(ALT_F2);  // blue background
     ASSERT_TRUE(t.waitUntil([&] { return background(t, 6) == 4; })) << t.screen();
 
-    t.send("\xc3\xa4");  // xterm's Alt-D in UTF-8 mode: "ä"
+    t.send("\x1b[?1036;2$y");  // the terminal answers that its Meta key does not send Esc
+    t.send("\xc3\xa4");  // xterm's Alt-D in UTF-8 mode then: "ä"
     ASSERT_TRUE(t.waitUntil([&] { return !t.altScreen() && t.shows("PROMPT>"); })) << t.screen();
     EXPECT_EQ(t.row(1), "Enter 'EXIT' to return to OHMWISE");
     EXPECT_EQ(t.row(2), "");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ohmwise_session.h"
 
@@ -15,32 +16,45 @@ namespace {
 
 int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1000 - status; }
 
-TEST(CommandLine, HelpAndVersionAndBadArguments) {
-    const PipeRun help = runWithPipes({OHMWISE_BINARY, "--help"});
-    EXPECT_EQ(exitCode(help.status), 0);
-    EXPECT_EQ(help.out.rfind("Usage: ohmwise", 0), 0u) << help.out;
-    EXPECT_NE(help.out.find("--version"), std::string::npos);
-    EXPECT_EQ(help.err, "");
-
-    const PipeRun version = runWithPipes({OHMWISE_BINARY, "--version"});
-    EXPECT_EQ(exitCode(version.status), 0);
-    EXPECT_EQ(version.out, "ohmwise 1.4\n");
-
-    for (const char* bad : {"--bogus", "-h", "extra"}) {
-        const PipeRun run = runWithPipes({OHMWISE_BINARY, bad});
-        EXPECT_EQ(exitCode(run.status), 2) << bad;
-        EXPECT_EQ(run.out, "") << bad;
-        EXPECT_NE(run.err.find("Usage: ohmwise"), std::string::npos) << bad;
-        EXPECT_NE(run.err.find(bad), std::string::npos) << bad;
+TEST(CommandLine, HelpAndVersionInTheirShortAndLongForms) {
+    for (const char* option : {"--help", "-h"}) {
+        const PipeRun help = runWithPipes({OHMWISE_BINARY, option});
+        EXPECT_EQ(exitCode(help.status), 0) << option;
+        EXPECT_EQ(help.out.rfind("Usage: ohmwise", 0), 0u) << help.out;
+        EXPECT_NE(help.out.find("-V, --version"), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, "") << option;
     }
-    // After a valid option, the message names the argument that does not belong.
-    for (const char* option : {"--help", "--version"}) {
-        const PipeRun run = runWithPipes({OHMWISE_BINARY, option, "extra"});
-        EXPECT_EQ(exitCode(run.status), 2) << option;
-        EXPECT_EQ(run.out, "") << option;
-        EXPECT_EQ(run.err.rfind("ohmwise: unexpected argument 'extra'\n", 0), 0u) << run.err;
+    for (const char* option : {"--version", "-V"}) {
+        const PipeRun version = runWithPipes({OHMWISE_BINARY, option});
+        EXPECT_EQ(exitCode(version.status), 0) << option;
+        EXPECT_EQ(version.out, "ohmwise 1.4\n") << option;
+        EXPECT_EQ(version.err, "") << option;
     }
-    EXPECT_EQ(exitCode(runWithPipes({OHMWISE_BINARY, "--help", "--version"}).status), 2);
+}
+
+TEST(CommandLine, AWordThatDoesNotBelongIsNamedInOneLineAndExitsWithTwo) {
+    const struct {
+        std::vector<std::string> words;
+        std::string err;
+    } cases[] = {
+        {{"--bogus"}, "ohmwise: unknown option '--bogus'\n"},
+        {{"-x"}, "ohmwise: unknown option '-x'\n"},
+        {{"-v"}, "ohmwise: unknown option '-v'\n"},  // the version is -V
+        {{"--help=x"}, "ohmwise: unknown option '--help=x'\n"},
+        {{"extra"}, "ohmwise: unexpected argument 'extra'\n"},
+        {{"-"}, "ohmwise: unexpected argument '-'\n"},
+        {{"--help", "extra"}, "ohmwise: unexpected argument 'extra'\n"},
+        {{"-V", "--help"}, "ohmwise: unexpected argument '--help'\n"},
+        {{"--bogus", "--help"}, "ohmwise: unknown option '--bogus'\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {OHMWISE_BINARY};
+        arguments.insert(arguments.end(), c.words.begin(), c.words.end());
+        const PipeRun run = runWithPipes(arguments);
+        EXPECT_EQ(exitCode(run.status), 2) << c.words[0];
+        EXPECT_EQ(run.out, "") << c.words[0];
+        EXPECT_EQ(run.err, c.err + "Try 'ohmwise --help'.\n") << c.words[0];
+    }
 }
 
 TEST(CommandLine, OutputThatCannotBeWrittenFailsWithAMessage) {

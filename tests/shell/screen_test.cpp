@@ -116,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"backspace removes the last key", {"4", "5", keys::BACKSPACE, "6", keys::ENTER}, 5, "46", "46    ", 0},
         FieldCase{"Esc returns nothing and leaves the field shown", {"4", "7", keys::ESC}, 5, "", "47←   ", 0},
         FieldCase{"Esc in a full field still returns nothing", {"4", "7", keys::ESC}, 2, "", "47█   ", 1},
-        FieldCase{"an extended key counts as one position", {keys::F(1), "5", keys::ENTER}, 5, " ;", " 5    ", 0}),
+        FieldCase{"an extended key counts as one position", {keys::F(1), "5", keys::ENTER}, 5, " ;", " 5    ", 0},
+        FieldCase{"accented letters are one position each", {cp437("é"), cp437("Ü"), keys::ENTER}, 2, "éÜ", "éÜ    ", 0},
+        FieldCase{"a character code page 437 lacks sounds the tone and is dropped",
+                  {"a", keys::UNTYPABLE, "b", keys::ENTER}, 5, "ab", "ab    ", 1}),
     [](const ::testing::TestParamInfo<FieldCase>& param) { return caseName(param.param.story); });
 
 TEST(ReadField, ShowsTheBlockWhereTheNextKeyGoes) {

@@ -35,7 +35,7 @@ TEST_P(FormulaFileRoundTrip, SavedByteForByteAndLoadedBack) {
     SolverStory s;
     s.setFormula(c.tokens);
     s.h.press(F(8));
-    s.answer(c.description).then([&] { EXPECT_ROW(s.h, 25, "Enter Filename to save as : █"); });
+    s.answer(utf8ToCp437(c.description)).then([&] { EXPECT_ROW(s.h, 25, "Enter Filename to save as : █"); });
     s.answer("T1").then([&] {
         EXPECT_EQ(s.h.readFile("T1.FRM"), c.bytes);
         EXPECT_EQ(s.h.sound.beeps(), 1);
@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FormulaFileCase{"SineOfX", {"Sin", "(", "X", ")"}, "test", "test\r\nSin\r\n(\r\nX\r\n)\r\n\r\n"},
         FormulaFileCase{"EmptyFormula", {}, "nothing", "nothing\r\n\r\n"},
-        FormulaFileCase{"CodePage437Tokens", {"√", "π", "\\\\", "-2.5"}, "", "\r\n\xFB\r\n\xE3\r\n\\\\\r\n-2.5\r\n\r\n"}),
+        FormulaFileCase{"CodePage437Tokens", {"√", "π", "\\\\", "-2.5"}, "", "\r\n\xFB\r\n\xE3\r\n\\\\\r\n-2.5\r\n\r\n"},
+        // Typed accented letters are their code page 437 bytes in the file.
+        FormulaFileCase{"AccentedDescription", {"X"}, "Pression à l'entrée, Größe ñ", "Pression \x85 l'entr\x82" "e, Gr\x94\xE1" "e \xA4\r\nX\r\n\r\n"}),
     [](const ::testing::TestParamInfo<FormulaFileCase>& p) { return std::string(p.param.story); });
 
 struct LoadCase {

@@ -441,8 +441,9 @@ void KeyParser::utf8(unsigned char b) {
         emitMeta(bytes);
         return;
     }
-    // Latin-1 letters are xterm's Meta in UTF-8 mode where the PC has that Alt key.
-    if (c >= 0xC0 && c <= 0xFF) {
+    // Latin-1 letters are xterm's Meta in UTF-8 mode where the PC has that Alt
+    // key, once the terminal has said that its Meta does not send Esc.
+    if (utf8Meta_ && c >= 0xC0 && c <= 0xFF) {
         if (const Text* k = altKey(static_cast<unsigned char>(c - 0x80))) {
             emit(*k);
             return;
@@ -451,9 +452,9 @@ void KeyParser::utf8(unsigned char b) {
     std::string utf8;
     appendUtf8(utf8, c);
     const Text t = utf8ToCp437(utf8);
-    // Characters the PC cannot type, and glyphs of control codes, are dropped.
+    // Characters the PC cannot type, and glyphs of control codes, are no text.
     const auto code = t.size() == 1 ? static_cast<unsigned char>(t[0]) : '?';
-    if (code != '?' && code >= 0x20 && code != 0x7f) emit(t);
+    emit(code != '?' && code >= 0x20 && code != 0x7f ? t : keys::UNTYPABLE);
 }
 
 void KeyParser::escape(unsigned char b) {
@@ -497,8 +498,9 @@ void KeyParser::csi(unsigned char b) {
         return;
     }
     seq_ += static_cast<char>(b);
-    // Finals are 0x40-0x7E; rxvt also ends ESC [ n with $ (Shift), ^ (Ctrl) or @.
-    const bool rxvtFinal = (b == '$' || b == '^') && seq_.size() > 3;
+    // Finals are 0x40-0x7E; rxvt also ends ESC [ n with $ (Shift), ^ (Ctrl) or @
+    // (never a report, ESC [ ? ... $ y, where $ comes before the final).
+    const bool rxvtFinal = (b == '$' || b == '^') && seq_.size() > 3 && seq_[2] != '?';
     if (b >= 0x40 || rxvtFinal) {
         endSequence();
     } else if (seq_.size() >= MAX_SEQUENCE) {
@@ -529,7 +531,23 @@ void KeyParser::endSequence() {
     reset();
 }
 
+// ESC [ ? 1036 ; Ps $ y: the terminal's answer whether its Meta key sends Esc
+// (Ps 1 or 3: it does; 2 or 4: it does not; 0: it has no such mode).
+void KeyParser::decodeModeReport() {
+    constexpr std::string_view head = "\x1b[?1036;";
+    if (seq_.size() != head.size() + 3 || seq_.compare(0, head.size(), head) != 0 ||
+        seq_.compare(seq_.size() - 2, 2, "$y") != 0)
+        return;
+    const char ps = seq_[head.size()];
+    if (ps == '1' || ps == '3') utf8Meta_ = false;
+    if (ps == '2' || ps == '4') utf8Meta_ = true;
+}
+
 void KeyParser::decodeCsi() {
+    if (seq_[2] == '?') {  // a report, not a key
+        decodeModeReport();
+        return;
+    }
     const unsigned char final = static_cast<unsigned char>(seq_.back());
     std::vector<int> p;
     if (!parameters(std::string_view(seq_).substr(2, seq_.size() - 3), p)) return;

@@ -14,22 +14,32 @@
 // it knows by their pattern, the table holds whole sequences: a few built in,
 // and those the terminal's terminfo entry lists (addTerminfoKeys).
 //
-// Alt. A terminal sends Alt with a key in one of three ways, and all three
-// are read as the PC's Alt key:
+// Alt. A terminal sends Alt with a key in one of three ways:
 //  - Esc at once before the key's own bytes: Esc d is Alt-D, and Esc before a
 //    whole key sequence is Alt with that key (rxvt sends Alt-F1 as
-//    Esc Esc [ 1 1 ~).
-//  - The key's character plus 128 as one byte (xterm's eight-bit Meta): a byte
-//    of 128-255 that does not make UTF-8 cannot be typed text in a UTF-8
-//    terminal, so it is always Alt with the character 128 below it.
+//    Esc Esc [ 1 1 ~). The front end asks xterm-compatible terminals for this
+//    form (xterm's "meta sends escape" and "alt sends escape" modes); VTE
+//    terminals, kitty, Konsole, tmux, screen and the Linux console send it
+//    anyway.
+//  - The key's character plus 128 as one byte (xterm's eight-bit Meta, the
+//    Linux console after `setmetamode metabit`, rxvt-unicode with meta8): a
+//    byte of 128-255 that does not make UTF-8 cannot be typed text in a UTF-8
+//    terminal, so it is always read as Alt with the character 128 below it.
+//    Only a terminal that cannot be asked for the Esc form still sends it.
 //  - The same, sent as the UTF-8 form of that Latin-1 character (xterm's Meta
-//    in UTF-8 mode: Alt-D arrives as "ä"). The characters U+00C0-U+00FF are
-//    read as Alt with the character 128 below them wherever the PC has that
-//    Alt key (Alt with a letter, with ` [ ] \, and ÿ as Alt-Backspace): the
-//    program's texts and keys hold no accented letter, so none of them is
-//    text it needs. The symbols below them (U+00A0-U+00BF: ², µ, °, ±, ½ ...)
-//    are always the characters they are: their Meta reading would be Alt with
-//    a digit or a sign, and they are typed as text.
+//    in UTF-8 mode: Alt-D arrives as "ä"). This one is typed text as well:
+//    "é" is a letter in French. So the characters U+00C0-U+00FF are read as
+//    Alt keys only after the terminal has answered that its Meta key does not
+//    send Esc (a DECRPM report of mode 1036 as reset, setUtf8Meta(true));
+//    everywhere else they are the letters they are. Then they are Alt with
+//    the character 128 below them wherever the PC has that Alt key (Alt with
+//    a letter, with ` [ ] \, and ÿ as Alt-Backspace); the symbols below them
+//    (U+00A0-U+00BF: ², µ, °, ±, ½ ...) are always the characters they are.
+//
+// Characters. A character typed in UTF-8 that code page 437 holds is its
+// CP437 byte ("é" is 130); one that it lacks, or that it holds only as the
+// glyph of a control code, is the key keys::UNTYPABLE, which text fields
+// refuse with their tone and every other screen ignores.
 //
 // Alternative keys. Not every terminal can send every key the program reads:
 // the Linux console switches consoles with Alt-F1..F12 and sends nothing of
@@ -145,6 +155,10 @@ public:
     long deadline() const;
     // Forgets any unfinished sequence (the terminal was handed to another program).
     void reset();
+    // Whether U+00C0-U+00FF are read as xterm's Meta in UTF-8 mode (see Alt
+    // above); off at first. A DECRPM report of mode 1036 sets it too.
+    void setUtf8Meta(bool on) { utf8Meta_ = on; }
+    bool utf8Meta() const { return utf8Meta_; }
     // Forgets the keys waiting to be taken as well.
     void discardKeys() { keys_.clear(); }
 
@@ -172,6 +186,7 @@ private:
     void utf8(unsigned char b);
     void endSequence();
     void decodeCsi();
+    void decodeModeReport();
     void decodeSs3();
     void emit(const Text& key);
     void emitKey(KeyId id);
@@ -190,6 +205,7 @@ private:
     bool altPrefix_ = false;   // an Esc came before the sequence in seq_
     bool matching_ = false;    // seq_ may still become a bound sequence
     bool replaying_ = false;
+    bool utf8Meta_ = false;
     long lastByteMs_ = 0;
     std::string utf8_;         // the bytes of an unfinished UTF-8 character
     std::size_t utf8Length_ = 0;

@@ -117,8 +117,7 @@ bool ScreenPainter::fits(const Console& console) const {
 std::string ScreenPainter::tooSmallMessage(int needRows, int needColumns, int rows, int columns) {
     std::string need = std::to_string(needColumns) + "x" + std::to_string(needRows);
     std::string have = std::to_string(columns) + "x" + std::to_string(rows);
-    std::string line = "OHMWISE needs a terminal of at least " + need + "; this one is " + have;
-    if (static_cast<int>(line.size()) > columns) line = "OHMWISE needs at least " + need + "; this one is " + have;
+    std::string line = "OHMWISE needs at least " + need + "; this one is " + have;
     if (static_cast<int>(line.size()) > columns) line = "Need " + need + ", have " + have;
     if (static_cast<int>(line.size()) > columns) line = "Need " + need;
     if (columns > 0 && static_cast<int>(line.size()) > columns) line.resize(static_cast<std::size_t>(columns));

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <string_view>
 
 namespace ohm {
 namespace {
@@ -259,6 +260,17 @@ void keep(char* dst, std::size_t capacity, std::size_t& length, const std::strin
 
 [[noreturn]] void hungUp() { throw TerminalExit{128 + SIGHUP}; }
 
+// xterm sends Alt with a key as the character plus 128, as one byte or in
+// UTF-8, where a UTF-8 Latin-1 letter ("é") cannot be told from Alt with a
+// key. So its "meta sends escape" (1036) and "alt sends escape" (1039) modes
+// are saved and set: Alt-D then arrives as Esc d and "é" as the letter. The
+// question after them (DECRQM of 1036) makes a terminal that knows the mode
+// say whether it took it; the key parser reads the answer (KeyParser::
+// setUtf8Meta). Terminals without these modes ignore all three.
+constexpr std::string_view META_SENDS_ESCAPE = "\x1b[?1036;1039s\x1b[?1036;1039h\x1b[?1036$p";
+// The two modes as they were before.
+constexpr std::string_view META_AS_BEFORE = "\x1b[?1036;1039r";
+
 // The built-in keys and those of the terminal's terminfo entry.
 KeyTable keyTableFor(const TerminalCaps& caps) {
     KeyTable table = KeyTable::standard();
@@ -309,12 +321,13 @@ TerminalFrontEnd::TerminalFrontEnd(Console& console, int inFd, int outFd)
     raw.c_cc[VTIME] = 0;
     g.raw = raw;
 
-    // Alternate screen, keypad mode, no cursor, no automatic margins.
+    // Alternate screen, keypad mode, no cursor, no automatic margins, and Alt
+    // as an Esc before the key (see META_SENDS_ESCAPE).
     keep(g.enter, sizeof g.enter, g.enterLength,
-         caps_.enterAltScreen + caps_.keypadOn + caps_.hideCursor + "\x1b[?7l");
+         caps_.enterAltScreen + caps_.keypadOn + caps_.hideCursor + "\x1b[?7l" + std::string(META_SENDS_ESCAPE));
     std::string leave = "\x1b[0m";
     if (!caps_.altScreen) leave += "\x1b[2J\x1b[H";
-    leave += "\x1b[?7h" + caps_.keypadOff + caps_.showCursor + caps_.leaveAltScreen;
+    leave += std::string(META_AS_BEFORE) + "\x1b[?7h" + caps_.keypadOff + caps_.showCursor + caps_.leaveAltScreen;
     keep(g.leave, sizeof g.leave, g.leaveLength, leave);
 
     if (::pipe2(g_wake, O_NONBLOCK | O_CLOEXEC) != 0) g_wake[0] = g_wake[1] = -1;

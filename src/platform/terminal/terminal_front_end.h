@@ -2,7 +2,8 @@
 // The real keyboard, screen and bell: a text terminal.
 //
 // While it runs, the terminal is in raw mode on its alternate screen with the
-// cursor hidden; the console grid is presented in the middle of it. Keys are
+// cursor hidden, and asked to send Alt as an Esc before the key; the console
+// grid is presented in the middle of it. Keys are
 // read from the raw input bytes by KeyParser, with the keys of the terminal's
 // terminfo entry besides the built-in ones. While the terminal is too small
 // for the grid, keys are dropped: they would act on a screen nobody sees.

@@ -181,12 +181,6 @@ std::vector<Case> terminalSequences() {
         {"stray continuations", "\x80\xbf" "e", {"e"}},
         {"cut UTF-8 then ASCII", "\xcf" "f", {alt('o'), "f"}},
         {"overlong three bytes", "\xe0\x80\x80", {alt('`')}},
-        // The same in UTF-8 (xterm's Meta in UTF-8 mode): accented letters.
-        {"UTF-8 Meta-d", "\xc3\xa4", {alt('d')}},
-        {"UTF-8 Meta-D", "\xc3\x84", {alt('d')}},
-        {"UTF-8 Meta-q", "\xc3\xb1", {alt('q')}},
-        {"UTF-8 Meta-`", "\xc3\xa0", {alt('`')}},
-        {"a Latin-1 letter with no PC Alt key stays a character", "\xc3\x9f", {Text(1, static_cast<char>(225))}},
         // Printable keys and code page 437 characters typed in UTF-8.
         {"letters", "aZ5 ~", {"a", "Z", "5", " ", "~"}},
         {"pi", "\xcf\x80", {Text(1, static_cast<char>(227))}},
@@ -196,12 +190,17 @@ std::vector<Case> terminalSequences() {
         {"degree sign", "\xc2\xb0", {Text(1, static_cast<char>(248))}},
         {"one half", "\xc2\xbd", {Text(1, static_cast<char>(171))}},
         {"plus-minus", "\xc2\xb1", {Text(1, static_cast<char>(241))}},
-        {"not in CP437 dropped", "\xe2\x82\xac" "a", {"a"}},
-        {"emoji dropped", "\xf0\x9f\x98\x80" "b", {"b"}},
-        {"glyph of a control code dropped", "\xe2\x99\xa5" "c", {"c"}},
+        {"accented letters", "\xc3\xa9\xc3\x89\xc3\xb1\xc3\xbc", {cp437("é"), cp437("É"), cp437("ñ"), cp437("ü")}},
+        {"not in CP437", "\xe2\x82\xac" "a", {keys::UNTYPABLE, "a"}},
+        {"Latin-1 letter not in CP437", "\xc3\x83", {keys::UNTYPABLE}},
+        {"emoji", "\xf0\x9f\x98\x80" "b", {keys::UNTYPABLE, "b"}},
+        {"glyph of a control code", "\xe2\x99\xa5" "c", {keys::UNTYPABLE, "c"}},
+        {"C1 control", "\xc2\x85", {keys::UNTYPABLE}},
         // Unknown and malformed sequences go whole; what follows still counts.
         {"unknown tilde number", E + "[99~" + "a", {"a"}},
         {"private CSI", E + "[?1;2c" + "a", {"a"}},
+        {"mode report", E + "[?1036;1$y" + "a", {"a"}},
+        {"report of another mode", E + "[?2026;2$y" + "a", {"a"}},
         {"focus event", E + "[I" + "a", {"a"}},
         {"keypad centre", E + "[E" + "a", {"a"}},
         {"too many parameters", E + "[1;2;3A" + "a", {"a"}},
@@ -230,6 +229,53 @@ TEST(KeyParser, SequencesSplitAcrossReadsStillDecode) {
         std::vector<Text> keys;
         while (parser.hasKey()) keys.push_back(parser.takeKey());
         EXPECT_EQ(codes(keys), codes(c.keys)) << c.name;
+    }
+}
+
+// xterm's Meta in UTF-8 mode sends Alt-D as "ä": read so only once the
+// terminal has said that its Meta key does not send Esc.
+TEST(KeyParser, Latin1LettersAreAltKeysOnlyAfterTheTerminalSaysMetaSendsNoEsc) {
+    struct Row {
+        const char* name;
+        std::string utf8;
+        Text letter, meta;
+    } rows[] = {
+        {"a umlaut", "\xc3\xa4", cp437("ä"), alt('d')},
+        {"A umlaut", "\xc3\x84", cp437("Ä"), alt('d')},
+        {"e acute", "\xc3\xa9", cp437("é"), shiftF(4)},  // Alt-I, which stands for Shift-F4
+        {"n tilde", "\xc3\xb1", cp437("ñ"), alt('q')},
+        {"a grave", "\xc3\xa0", cp437("à"), alt('`')},
+        {"A tilde, not in CP437", "\xc3\x83", keys::UNTYPABLE, alt('c')},
+        {"y diaeresis", "\xc3\xbf", cp437("ÿ"), ext(scan::ALT_BACKSPACE)},
+        {"sharp s has no Alt key", "\xc3\x9f", cp437("ß"), cp437("ß")},
+        {"plus-minus is below the letters", "\xc2\xb1", cp437("±"), cp437("±")},
+    };
+    // The answers to "does Meta send Esc?" (DECRQM of mode 1036), and what follows from each.
+    struct Answer {
+        std::string report;
+        bool meta;
+    } answers[] = {
+        {"", false},                       // no answer: the letters
+        {E + "[?1036;1$y", false},         // set
+        {E + "[?1036;3$y", false},         // permanently set
+        {E + "[?1036;2$y", true},          // reset: Meta sends the Latin-1 letter
+        {E + "[?1036;4$y", true},          // permanently reset
+        {E + "[?1036;2$y" + E + "[?1036;0$y", true},  // not recognised changes nothing
+        {E + "[?1036;2$y" + E + "[?1036;1$y", false},
+        {E + "[?1035;2$y", false},         // another mode
+    };
+    for (const Answer& a : answers) {
+        for (const Row& r : rows) {
+            KeyParser whole;
+            EXPECT_EQ(codes(parse(a.report + r.utf8, whole)), codes({a.meta ? r.meta : r.letter})) << r.name << " after " << a.report.size();
+            EXPECT_EQ(whole.utf8Meta(), a.meta);
+            KeyParser bytewise;
+            const std::string bytes = a.report + r.utf8;
+            for (std::size_t i = 0; i < bytes.size(); ++i) bytewise.feed(bytes.substr(i, 1), 1000 + static_cast<long>(i));
+            bytewise.flush(5000);
+            EXPECT_EQ(codes({bytewise.takeKey()}), codes({a.meta ? r.meta : r.letter})) << r.name << " bytewise";
+            EXPECT_FALSE(bytewise.hasKey());
+        }
     }
 }
 
@@ -351,6 +397,7 @@ TEST(KeyAlternatives, AltDigitsAndLettersGiveTheFunctionKeysInEveryAltForm) {
             }
             for (const std::string& bytes : forms) {
                 KeyParser parser(table);
+                parser.setUtf8Meta(true);  // the terminal said so
                 EXPECT_EQ(codes(parse(bytes + "x", parser)), codes({a.key, "x"})) << name;
             }
             // Esc, then the key long after: two keys of their own.

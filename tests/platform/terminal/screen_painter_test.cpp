@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "emulator.h"
+#include "platform/canvas.h"
+#include "platform/terminal/terminal_picture.h"
 
 namespace ohm {
 namespace {
@@ -277,7 +279,7 @@ TEST(ScreenPainter, TooSmallTerminalShowsOneLineUntilItGrows) {
     std::string out;
     painter.paint(console, out);
     term.write(out);
-    EXPECT_EQ(term.rowText(1), "OHMWISE needs a terminal of at least 80x25; this one is 70x20");
+    EXPECT_EQ(term.rowText(1), "OHMWISE needs at least 80x25; this one is 70x20");
     EXPECT_EQ(term.rowText(2), "");
 
     console.write(" AGAIN");  // changes while too small are not drawn...
@@ -291,6 +293,31 @@ TEST(ScreenPainter, TooSmallTerminalShowsOneLineUntilItGrows) {
     term.write(out);
     EXPECT_EQ(term.rowText(1), "HELLO AGAIN");
     EXPECT_EQ(term.rowText(2), "");
+}
+
+// The text screen and a graph of the text screen's 25 rows say the same,
+// whatever the size.
+TEST(ScreenPainter, TooSmallTextAndGraphicsScreensShowTheSameNotice) {
+    for (const auto& [rows, columns] : {std::pair{24, 80}, std::pair{20, 70}, std::pair{20, 60}, std::pair{10, 30}}) {
+        Console console;
+        ScreenPainter painter;
+        painter.setSize(rows, columns);
+        Emulator text(rows, columns);
+        std::string out;
+        painter.paint(console, out);
+        text.write(out);
+
+        Canvas canvas;
+        canvas.setMode(*findGraphicsMode(9));  // 640x350: 25 rows of 14 pixels
+        ASSERT_EQ(canvas.textRows(), Console::TEXT_ROWS);
+        Emulator graphics(rows, columns);
+        out.clear();
+        paintPicture(canvas, PictureTerminal{}, rows, columns, out);
+        graphics.write(out);
+        EXPECT_EQ(graphics.rowText(1), text.rowText(1)) << columns << "x" << rows;
+        EXPECT_EQ(text.rowText(1).rfind(columns >= 47 ? "OHMWISE needs at least 80x25; this one is " : "Need 80x25", 0), 0u)
+            << text.rowText(1);
+    }
 }
 
 TEST(ScreenPainter, TooSmallMessageFitsANarrowTerminal) {

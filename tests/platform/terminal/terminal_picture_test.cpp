@@ -145,7 +145,7 @@ TEST(PictureOnSymbols, SitsInTheMiddleOfALargerTerminalOrSaysWhatItNeeds) {
     out.clear();
     paintPicture(tall, PictureTerminal{}, 25, 80, out);
     small.write(out);
-    EXPECT_EQ(small.text(1, 1, 40), "OHMWISE needs a terminal of at least 80x");
+    EXPECT_EQ(small.text(1, 1, 26), "OHMWISE needs at least 80x");
 }
 
 TEST(PictureAsImage, EachProtocolSendsItsImageAtTheGridsCorner) {
