@@ -17,7 +17,8 @@
 // temporary file left in it.
 //
 //   OHMWISE_SOAK_KEYS   how many keys (default 100000)
-//   OHMWISE_SOAK_SEED   the seed to replay (default: from the clock; printed)
+//   OHMWISE_SOAK_SEED   the seed to replay (default: a new one; printed). The test
+//                       suites run it for each seed of seeds.txt.
 #include <gtest/gtest.h>
 
 #include <atomic>
