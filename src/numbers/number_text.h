@@ -50,6 +50,19 @@ struct WrittenDouble {
 };
 WrittenDouble doubleToCharsWithValue(double value, char* out);
 
+// The 16-digit half-up rounding of a positive finite double's exact decimal
+// expansion: value ~ whole x 10^(point - 16) with 10^15 <= whole < 10^16.
+// sixteenDigits settles nearly every value with one 128-bit product and hands
+// the few it cannot tell (those within 2^-62 of a tie) to
+// sixteenDigitsInGeneral, which rounds by the library's 15-digit scientific
+// form and settles exact ties upwards.
+struct SixteenDigits {
+    std::uint64_t whole;
+    int point;
+};
+SixteenDigits sixteenDigits(double value);
+SixteenDigits sixteenDigitsInGeneral(double value);
+
 // The double nearest to mantissa x 10^exponent (mantissa below 10^19), as
 // textToNumber rounds a text's digits; error 6 beyond the double range, 0
 // below it.
