@@ -284,6 +284,31 @@ Text integerToText(std::int16_t value) { return integerText(value); }
 
 Text longToText(std::int32_t value) { return integerText(value); }
 
+RoundedDouble roundDouble(double value) {
+    if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
+    if (value == 0) return {{0, 0}, false, true, 0};
+    const SixteenDigits digits = sixteenDigits(std::fabs(value));
+    // The text holds these 16 digits (less trailing zeros) and this point, so
+    // it reads back as the double nearest to them.
+    try {
+        const double magnitude = decimalToDouble(digits.whole, digits.point - 16);
+        return {digits, value < 0, true, value < 0 ? -magnitude : magnitude};
+    } catch (const Fault&) {
+        return {digits, value < 0, false, 0};
+    }
+}
+
+std::size_t roundedToChars(const RoundedDouble& rounded, char* out) {
+    if (rounded.digits.whole == 0) {
+        out[0] = ' ';
+        out[1] = '0';
+        return 2;
+    }
+    char d[16];
+    putSixteenDigits(rounded.digits.whole, d);
+    return formatReal(rounded.negative, d, withoutTrailingZeros(d, 16), rounded.digits.point, 16, 'D', out);
+}
+
 std::size_t doubleToChars(double value, char* out) {
     if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
     if (value == 0) {
@@ -293,26 +318,6 @@ std::size_t doubleToChars(double value, char* out) {
     }
     const Digits digits = digitsOf(std::fabs(value));
     return formatReal(value < 0, digits.d, withoutTrailingZeros(digits.d, 16), digits.point, 16, 'D', out);
-}
-
-WrittenDouble doubleToCharsWithValue(double value, char* out) {
-    if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
-    if (value == 0) {
-        out[0] = ' ';
-        out[1] = '0';
-        return {2, 0, true};
-    }
-    const Digits digits = digitsOf(std::fabs(value));
-    const std::size_t size =
-        formatReal(value < 0, digits.d, withoutTrailingZeros(digits.d, 16), digits.point, 16, 'D', out);
-    // The text holds these 16 digits (less trailing zeros) and this point, so
-    // it reads back as the double nearest to them.
-    try {
-        const double magnitude = decimalToDouble(digits.whole, digits.point - 16);
-        return {size, value < 0 ? -magnitude : magnitude, true};
-    } catch (const Fault&) {
-        return {size, 0, false};
-    }
 }
 
 std::size_t singleToChars(float value, char* out) {

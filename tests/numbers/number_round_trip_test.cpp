@@ -130,7 +130,7 @@ TEST(NumberRoundTrip, ExactTiesRoundUp) {
     }
 }
 
-// The value doubleToCharsWithValue gives is the one its text reads back as,
+// The value roundDouble gives is the one its text reads back as,
 // for doubles of every magnitude, the subnormals, the ties and the top of
 // the range (whose text reads back as too large).
 TEST(NumberRoundTrip, WrittenValueIsTheTextReadBack) {
@@ -143,8 +143,8 @@ TEST(NumberRoundTrip, WrittenValueIsTheTextReadBack) {
     for (const double v : values) {
         if (!std::isfinite(v)) continue;
         char written[MAX_DOUBLE_TEXT];
-        const WrittenDouble w = doubleToCharsWithValue(v, written);
-        const Text text(written, w.size);
+        const RoundedDouble w = roundDouble(v);
+        const Text text(written, roundedToChars(w, written));
         ASSERT_EQ(text, doubleToText(v));
         try {
             const double back = textToNumber(text);
