@@ -14,15 +14,6 @@ namespace ohm {
 
 namespace {
 
-// The first 16 significant digits of a positive finite double's exact decimal
-// expansion, rounded half-up, and the position of the decimal point counted
-// from the left of the first digit (value = 0.d1d2...d16 x 10^point).
-struct Digits {
-    char d[16];
-    int point;
-    std::uint64_t whole;  // the same 16 digits as a number
-};
-
 constexpr std::uint64_t POWERS_OF_5[25] = {
     1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull, 1953125ull,
     9765625ull, 48828125ull, 244140625ull, 1220703125ull, 6103515625ull, 30517578125ull,
@@ -78,7 +69,7 @@ std::uint64_t eightDigits(const char* d) {
 // fraction: value = m * 2^-k with m odd and k >= 1, whose exact expansion is
 // the digits of m * 5^k followed by the point shifted k places; 17 digits
 // allow k <= 24. So a tie is recognised by integer arithmetic alone.
-bool roundTieUp(double value, Digits& out) {
+bool roundTieUp(double value, SixteenDigits& out) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const int field = static_cast<int>(bits >> 52);
     std::uint64_t m = bits & ((1ull << 52) - 1);
@@ -102,27 +93,27 @@ bool roundTieUp(double value, Digits& out) {
         rounded = TEN_TO_15;
         ++out.point;
     }
-    putSixteenDigits(rounded, out.d);
     out.whole = rounded;
     return true;
 }
 
 // The rounding from the library's correctly rounded 15-digit scientific
 // form, for values that are not ties.
-Digits digitsInGeneral(double value) {
-    Digits out;
+SixteenDigits digitsInGeneral(double value) {
+    SixteenDigits out;
     if (roundTieUp(value, out)) return out;
     // Not a tie: rounding to nearest is the same as rounding half-up.
     char buf[32];
     const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 15).ptr;
     // d.ddddddddddddddde+XX
-    out.d[0] = buf[0];
-    std::memcpy(out.d + 1, buf + 2, 15);
+    char d[16];
+    d[0] = buf[0];
+    std::memcpy(d + 1, buf + 2, 15);
     int exponent = 0;
     for (const char* p = buf + 19; p < end; ++p) exponent = exponent * 10 + (*p - '0');
     if (buf[18] == '-') exponent = -exponent;
     out.point = exponent + 1;
-    out.whole = eightDigits(out.d) * 100000000ull + eightDigits(out.d + 8);
+    out.whole = eightDigits(d) * 100000000ull + eightDigits(d + 8);
     return out;
 }
 
@@ -133,7 +124,7 @@ Digits digitsInGeneral(double value) {
 // and 64 bits of its fraction to within one unit of the last of them. The
 // rounding then follows from the fraction's first bit unless the fraction
 // lies within that error of one half (ties among them): then it fails.
-bool sixteenDigitsByProduct(double value, Digits& out) {
+bool sixteenDigitsByProduct(double value, SixteenDigits& out) {
     using Powers = fast_float::powers;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const int field = static_cast<int>(bits >> 52);
@@ -181,14 +172,13 @@ bool sixteenDigitsByProduct(double value, Digits& out) {
             ++out.point;
         }
         out.whole = rounded;
-        putSixteenDigits(rounded, out.d);
         return true;
     }
     return false;
 }
 
-Digits digitsOf(double value) {
-    Digits out;
+SixteenDigits digitsOf(double value) {
+    SixteenDigits out;
     if (sixteenDigitsByProduct(value, out)) return out;
     return digitsInGeneral(value);
 }
@@ -270,15 +260,9 @@ Text patternText(std::int32_t value, unsigned shift) {
 
 }  // namespace
 
-SixteenDigits sixteenDigits(double value) {
-    const Digits d = digitsOf(value);
-    return {d.whole, d.point};
-}
+SixteenDigits sixteenDigits(double value) { return digitsOf(value); }
 
-SixteenDigits sixteenDigitsInGeneral(double value) {
-    const Digits d = digitsInGeneral(value);
-    return {d.whole, d.point};
-}
+SixteenDigits sixteenDigitsInGeneral(double value) { return digitsInGeneral(value); }
 
 Text integerToText(std::int16_t value) { return integerText(value); }
 
@@ -316,8 +300,10 @@ std::size_t doubleToChars(double value, char* out) {
         out[1] = '0';
         return 2;
     }
-    const Digits digits = digitsOf(std::fabs(value));
-    return formatReal(value < 0, digits.d, withoutTrailingZeros(digits.d, 16), digits.point, 16, 'D', out);
+    const SixteenDigits digits = digitsOf(std::fabs(value));
+    char d[16];
+    putSixteenDigits(digits.whole, d);
+    return formatReal(value < 0, d, withoutTrailingZeros(d, 16), digits.point, 16, 'D', out);
 }
 
 std::size_t singleToChars(float value, char* out) {
@@ -327,19 +313,16 @@ std::size_t singleToChars(float value, char* out) {
         out[1] = '0';
         return 2;
     }
-    Digits digits = digitsOf(std::fabs(static_cast<double>(value)));
+    SixteenDigits digits = digitsOf(std::fabs(static_cast<double>(value)));
     // Seven digits, from the eighth digit of the sixteen alone.
-    if (digits.d[7] >= '5') {
-        int i = 6;
-        while (i >= 0 && digits.d[i] == '9') digits.d[i--] = '0';
-        if (i < 0) {
-            digits.d[0] = '1';
-            ++digits.point;
-        } else {
-            ++digits.d[i];
-        }
+    std::uint64_t seven = digits.whole / 1000000000;
+    if (digits.whole / 100000000 % 10 >= 5 && ++seven == 10000000) {
+        seven = 1000000;
+        ++digits.point;
     }
-    return formatReal(value < 0, digits.d, withoutTrailingZeros(digits.d, 7), digits.point, 7, 'E', out);
+    char d[16];
+    putSixteenDigits(seven * 1000000000, d);
+    return formatReal(value < 0, d, withoutTrailingZeros(d, 7), digits.point, 7, 'E', out);
 }
 
 Text doubleToText(double value) {
