@@ -160,7 +160,7 @@ Entry emptyEntry() {
 // What a token of the formula last evaluated is: a formula is evaluated
 // again and again (every point of a tabulation) without change, and a
 // token's reading never changes. The entry refers to the memo's own copy of
-// the text.
+// the text and has been read (so reading it again changes nothing).
 struct TokenMemo {
     Text text;
     bool known = false;
@@ -178,7 +178,6 @@ struct TokenMemo {
         text = t;
         known = true;
         entry.refer(text, classify(text));
-        if (entry.kind != Kind::Other) return;
         try {
             entry.number();
         } catch (const Fault&) {
@@ -190,9 +189,9 @@ struct TokenMemo {
 // shifted the later entries down.
 class WorkList {
 public:
-    // The formula's entries 0..tokenCount, with their links; the first
-    // entries, links and token places are those of the last load when the
-    // tokens are the same.
+    // The formula's entries 0..tokenCount, with their links. When the tokens
+    // are those of the last load, only the entries the last evaluation
+    // wrote are put back.
     void load(const Formula& formula) {
         const int n = std::clamp<int>(formula.tokenCount, 0, MAX_TOKEN_ENTRIES - 1);
         bool same = n == loadedN_;
@@ -216,7 +215,17 @@ public:
             replaceables_ = replaceables;
             loadedN_ = n;
         }
-        for (int k = 0; k <= n; ++k) slots_[static_cast<std::size_t>(k)] = memos_[static_cast<std::size_t>(k)].entry;
+        if (same) {
+            for (std::size_t d = 0; d < writtenCount_; ++d) {
+                const auto k = static_cast<std::size_t>(written_[d]);
+                slots_[k] = memos_[k].entry;
+                isWritten_[k] = false;
+            }
+        } else {
+            for (int k = 0; k <= n; ++k) slots_[static_cast<std::size_t>(k)] = memos_[static_cast<std::size_t>(k)].entry;
+            isWritten_.fill(false);
+        }
+        writtenCount_ = 0;
         for (int k = 0; k <= n; ++k) {
             next_[node(k)] = static_cast<std::int16_t>(k + 2);
             previous_[node(k)] = static_cast<std::int16_t>(k);
@@ -293,6 +302,16 @@ public:
         --n_;
     }
 
+    // Every change to an entry found by at() or run() is announced here first.
+    Entry& write(Entry& e) {
+        const auto slot = static_cast<std::size_t>(&e - slots_.data());
+        if (&e >= slots_.data() && slot < slots_.size() && !isWritten_[slot]) {
+            isWritten_[slot] = true;
+            written_[writtenCount_++] = static_cast<std::int16_t>(slot);
+        }
+        return e;
+    }
+
     template <class Visit>
     void forEach(Visit&& visit) const {
         for (int k = next_[0]; k != 0; k = next_[static_cast<std::size_t>(k)])
@@ -339,6 +358,10 @@ private:
     std::array<TokenMemo, MAX_TOKEN_ENTRIES> memos_;
     int loadedN_ = -1;
     std::array<Entry, MAX_TOKEN_ENTRIES> slots_;
+    // The slots changed since the load.
+    std::array<bool, MAX_TOKEN_ENTRIES> isWritten_{};
+    std::array<std::int16_t, MAX_TOKEN_ENTRIES> written_;
+    std::size_t writtenCount_ = 0;
     std::array<std::int16_t, MAX_TOKEN_ENTRIES> opening_, replaceable_;
     std::size_t openings_ = 0, replaceables_ = 0;
     // Node 0 is the head of a ring; entry slot k is node k + 1.
@@ -474,7 +497,7 @@ private:
                     char* const room = randomTexts_[static_cast<std::size_t>(i)].data();
                     std::size_t size = 0;
                     if (trap_.step([&] { size = singleToChars(app_.platform.random.next(), room); }))
-                        e.refer(std::string_view(room, size), Kind::Other);
+                        work_.write(e).refer(std::string_view(room, size), Kind::Other);
                     continue;
                 }
                 default: continue;
@@ -493,7 +516,7 @@ private:
                     made[w] = Made::Failed;
                 }
             }
-            if (made[w] == Made::Done) e = shared[w];  // else the entry keeps its token
+            if (made[w] == Made::Done) work_.write(e) = shared[w];  // else the entry keeps its token
         }
     }
 
@@ -510,7 +533,7 @@ private:
                 const double v = operand->number();
                 rounded = roundDouble(functionValue(kind, v, radians_, degreesToRadians_));
             }))
-            f->hold(rounded);
+            work_.write(*f).hold(rounded);
         else
             noteAnswer();
         work_.remove(q + 1, *operand);
@@ -542,7 +565,7 @@ private:
                 const double b = right->number();
                 rounded = roundDouble(operatorValue(op, a, b));
             }))
-            left->hold(rounded);
+            work_.write(*left).hold(rounded);
         else
             noteAnswer();
         work_.remove(i + 2, *sign);
