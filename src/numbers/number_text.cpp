@@ -124,7 +124,9 @@ SixteenDigits digitsInGeneral(double value) {
 // and 64 bits of its fraction to within one unit of the last of them. The
 // rounding then follows from the fraction's first bit unless the fraction
 // lies within that error of one half (ties among them): then it fails.
-bool sixteenDigitsByProduct(double value, SixteenDigits& out) {
+// `itself` tells whether the rounded decimal lies clearly within half a unit
+// in the last place of the value, so that it reads back as the value itself.
+bool sixteenDigitsByProduct(double value, SixteenDigits& out, bool& itself) {
     using Powers = fast_float::powers;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const int field = static_cast<int>(bits >> 52);
@@ -166,6 +168,14 @@ bool sixteenDigitsByProduct(double value, SixteenDigits& out) {
         constexpr std::uint64_t HALF = 1ull << 63;
         if (fraction - (HALF - 2) <= 4) return false;  // too close to one half to tell
         std::uint64_t rounded = whole + (fraction >> 63);
+        // The distance to the rounded decimal, and half the value's unit in
+        // the last place (2^(e + shift) x 10^q), both in 2^-64 of the
+        // scaled unit. Next to a power of two the unit below is half the
+        // unit above: left out.
+        const std::uint64_t distance = fraction >> 63 ? 0 - fraction : fraction;
+        const int unitShift = shift - drop + 63;
+        const std::uint64_t halfUnit = unitShift >= 0 ? ~0ull : -unitShift >= 64 ? 0 : high >> -unitShift;
+        itself = (bits & ((1ull << 52) - 1)) != 0 && distance + 4 < halfUnit;
         out.point = 16 - q;
         if (rounded == TEN_TO_16) {
             rounded = TEN_TO_15;
@@ -179,7 +189,8 @@ bool sixteenDigitsByProduct(double value, SixteenDigits& out) {
 
 SixteenDigits digitsOf(double value) {
     SixteenDigits out;
-    if (sixteenDigitsByProduct(value, out)) return out;
+    bool itself = false;
+    if (sixteenDigitsByProduct(value, out, itself)) return out;
     return digitsInGeneral(value);
 }
 
@@ -271,9 +282,12 @@ Text longToText(std::int32_t value) { return integerText(value); }
 RoundedDouble roundDouble(double value) {
     if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
     if (value == 0) return {{0, 0}, false, true, 0};
-    const SixteenDigits digits = sixteenDigits(std::fabs(value));
+    SixteenDigits digits;
+    bool itself = false;
+    if (!sixteenDigitsByProduct(std::fabs(value), digits, itself)) digits = digitsInGeneral(std::fabs(value));
     // The text holds these 16 digits (less trailing zeros) and this point, so
     // it reads back as the double nearest to them.
+    if (itself) return {digits, value < 0, true, value};
     try {
         const double magnitude = decimalToDouble(digits.whole, digits.point - 16);
         return {digits, value < 0, true, value < 0 ? -magnitude : magnitude};

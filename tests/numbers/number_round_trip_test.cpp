@@ -181,10 +181,10 @@ TEST(NumberRoundTrip, DecimalToDoubleIsTheNearestDouble) {
 // library's 15-digit form and the tie rule) on the values each family holds:
 // bit patterns of every magnitude, subnormals, every kind of exact tie, the
 // doubles nearest to 17-digit decimals ending in 5 and their neighbours (the
-// values closest to a tie without being one), and the powers of ten with
-// their neighbours. Each value is checked with its text both ways: the
+// values closest to a tie without being one), and the powers of two and of
+// ten with their neighbours. Each value is checked with its text both ways: the
 // digits agree, and the text of the value and of its negative reads back as
-// the rounded digits.
+// the rounded digits, the value roundDouble gives with them.
 class SixteenDigitFamilies {
 public:
     explicit SixteenDigitFamilies(std::uint64_t seed) : random_(seed) {}
@@ -222,6 +222,7 @@ public:
         const double v = std::strtod(("1e" + std::to_string(exponent)).c_str(), nullptr);
         return std::isfinite(v) && v != 0 ? v : 1.0;
     }
+    double powerOfTwo() { return std::ldexp(1.0, static_cast<int>(random_() % 2098) - 1074); }
     double neighbour(double v) {
         const double n = std::nextafter(v, random_() % 2 ? HUGE_VAL : 0.0);
         return std::isfinite(n) && n != 0 ? n : v;
@@ -230,11 +231,12 @@ public:
     // Each family in turn, and every second value a neighbour of one.
     double next() {
         double v = 0;
-        switch (turn_++ % 5) {
+        switch (turn_++ % 6) {
             case 0: v = anyPattern(); break;
             case 1: v = subnormal(); break;
             case 2: v = tie(); break;
             case 3: v = nearTie(); break;
+            case 4: v = powerOfTwo(); break;
             default: v = powerOfTen(); break;
         }
         return random_() % 2 ? neighbour(v) : v;
@@ -257,6 +259,8 @@ void checkSixteenDigits(SixteenDigitFamilies& families, long count) {
         const double rounded = std::strtod((std::to_string(general.whole) + "e" + std::to_string(general.point - 16)).c_str(), nullptr);
         if (std::isinf(rounded)) continue;  // the very top: its text reads as too large
         ASSERT_EQ(textToNumber(doubleToText(v)), rounded) << doubleToText(v);
+        ASSERT_EQ(roundDouble(v).value, rounded) << doubleToText(v);
+        ASSERT_EQ(roundDouble(-v).value, -rounded) << doubleToText(-v);
         ASSERT_EQ(textToNumber(doubleToText(-v)), -rounded) << doubleToText(-v);
     }
 }
