@@ -84,8 +84,8 @@ void controlXLength(CalculatorState& s, ErrorTrap& trap);
 // What every key's action leaves behind: Y and the shown Z within their
 // fields, and a shown level whose Z is "0" without the operator that has
 // nothing to work on (the mark of a power keeps its base elsewhere and
-// stays). X is kept within its field by controlXLength, before the limits of
-// what was typed would be lost to the fit.
+// stays). X is left to controlXLength, which cuts what was typed to its
+// limits before it fits the text to the field.
 void fitRegisters(CalculatorState& s);
 
 // ---- computing actions (operators.cpp) ------------------------------------

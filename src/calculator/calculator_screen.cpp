@@ -98,7 +98,7 @@ Text constantRowText(double value) { return numberInRoom(value, 23); }
 void showRegisters(Calculator& c) {
     App& app = c.app;
     const CalculatorState& s = c.state;
-    const Text& z = s.zTexts[static_cast<std::size_t>(s.level)];
+    const Text& z = shownZ(s);
 
     const bool engineering = c.settings.engineeringMode == 1;
     auto split = [&](const Text& t) { return engineering ? splitEngineering(t) : RegisterParts{t, 0}; };
@@ -137,7 +137,7 @@ void showRegisters(Calculator& c) {
     writeAt(app, 17, 54, op);
 
     writeAt(app, 17, 25, "   ");
-    const Text& zOperator = s.zOperators[static_cast<std::size_t>(s.level)];
+    const Text& zOperator = shownZOperator(s);
     if (!zOperator.empty()) writeAt(app, 17, 25, zOperator);
 }
 

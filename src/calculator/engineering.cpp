@@ -65,7 +65,7 @@ Text engineeringText(const Text& original) {
 void formatEngineering(const CalculatorCore& c) {
     if (c.modes.engineeringMode != 1) return;
     CalculatorState& s = c.state;
-    for (Text* t : {&s.xText, &s.yText, &s.zTexts[static_cast<std::size_t>(s.level)]}) {
+    for (Text* t : {&s.xText, &s.yText, &shownZ(s)}) {
         c.step([&] {
             Text rewritten = engineeringText(*t);
             *t = std::move(rewritten);

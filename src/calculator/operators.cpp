@@ -23,8 +23,6 @@ Text trimmed(const Text& t) {
 
 bool algebraic(const CalculatorCore& c) { return c.modes.logicMode == 1; }
 
-Text& shownZ(CalculatorState& s) { return s.zTexts[static_cast<std::size_t>(s.level)]; }
-
 // Sets X to the text of `compute()`; a failure leaves X as it was.
 template <class Compute>
 void setX(const CalculatorCore& c, Compute compute) {
@@ -180,7 +178,7 @@ void openParenthesis(CalculatorState& s) {
     shownZ(s) = s.yText;
     s.yText = "0";
     const Text before = s.pendingOperator.empty() ? Text(" ") : s.pendingOperator.substr(0, 1);
-    s.zOperators[static_cast<std::size_t>(s.level)] = before + "(" + integerToText(s.level).substr(1);
+    shownZOperator(s) = before + "(" + integerToText(s.level).substr(1);
     s.pendingOperator.clear();
     // The sum held back outside waits until this level closes.
     s.outerDeferrals[static_cast<std::size_t>(s.level)] = {s.deferredOperand, s.deferredOperator, s.deferralActive};
@@ -210,7 +208,7 @@ void closeParenthesis(const CalculatorCore& c) {
             applyPendingOperator(c);
         }
         s.yText = shownZ(s);
-        s.pendingOperator = s.zOperators[static_cast<std::size_t>(s.level)].substr(0, 1) + " ";
+        s.pendingOperator = shownZOperator(s).substr(0, 1) + " ";
         restoreOuterDeferral(s, s.level);
     }
     // A parenthesis opened after "Y" is the exponent of that power.

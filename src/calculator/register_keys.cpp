@@ -15,8 +15,6 @@ namespace {
 
 double valueOf(const Text& t) { return textToNumber(t); }
 
-Text& shownZ(CalculatorState& s) { return s.zTexts[static_cast<std::size_t>(s.level)]; }
-
 // Sets `target` to the text of `value()`; a failure leaves it as it was.
 template <class Steps, class Value>
 void setText(Steps& c, Text& target, Value value) {

@@ -79,10 +79,10 @@ void controlXLength(CalculatorState& s, ErrorTrap& trap) {
 }
 
 void fitRegisters(CalculatorState& s) {
-    Text& z = s.zTexts[static_cast<std::size_t>(s.level)];
+    Text& z = shownZ(s);
     s.yText = fitText(s.yText, Y_FIELD_WIDTH);
     z = fitText(z, Z_FIELD_WIDTH);
-    Text& zOperator = s.zOperators[static_cast<std::size_t>(s.level)];
+    Text& zOperator = shownZOperator(s);
     if ((z.empty() || z == "0") && !(zOperator.size() > 1 && zOperator[0] == 'y')) zOperator.clear();
 }
 
