@@ -1,13 +1,12 @@
 // The scientific calculator's key loop: the screen is repainted before every
-// key, and each key is dispatched through the tables below, in the order in
+// key, and each key is dispatched through the table below, in the order in
 // which the keys are tested.
 #include "calculator/calculator.h"
-
-#include <cctype>
 
 #include "calculator/calculator_parts.h"
 #include "numbers/number_text.h"
 #include "platform/key_names.h"
+#include "shell/key_table.h"
 #include "shell/screen.h"
 
 namespace ohm {
@@ -21,9 +20,23 @@ enum class After { NextKey, NewOuterPass, Leave };
 
 using Action = After (*)(Calculator&);
 
+// ---- the actions as the key table names them -------------------------------
+
 template <void (*F)(Calculator&)>
 After plain(Calculator& c) {
     F(c);
+    return After::NextKey;
+}
+
+template <void (*F)(CalculatorState&)>
+After onState(Calculator& c) {
+    F(c.state);
+    return After::NextKey;
+}
+
+template <void (*F)(const CalculatorCore&)>
+After computing(Calculator& c) {
+    F(c.core());
     return After::NextKey;
 }
 
@@ -33,27 +46,47 @@ After numbered(Calculator& c) {
     return After::NextKey;
 }
 
+template <int N>
+After prefix(Calculator& c) {
+    siPrefix(c.core(), N);
+    return After::NextKey;
+}
+
+template <char Digit>
+After digit(Calculator& c) {
+    appendDigit(c.state, Digit);
+    return After::NextKey;
+}
+
 template <char Key>
 After function(Calculator& c) {
-    oneOperandFunction(c, Key);
+    oneOperandFunction(c.core(), Key);
     return After::NextKey;
 }
 
 template <char Key>
 After constant(Calculator& c) {
-    constantOrConversion(c, Key);
+    constantOrConversion(c.core(), Key);
     return After::NextKey;
 }
 
 template <char Op0, char Op1>
 After additive(Calculator& c) {
-    addOrSubtract(c, Text{Op0, Op1});
+    addOrSubtract(c.core(), Text{Op0, Op1});
     return After::NextKey;
 }
 
 template <char Op0, char Op1>
 After multiplicative(Calculator& c) {
-    multiplyOrDivide(c, Text{Op0, Op1});
+    multiplyOrDivide(c.core(), Text{Op0, Op1});
+    return After::NextKey;
+}
+
+// The new level is shown at once.
+After parenthesisOpened(Calculator& c) {
+    openParenthesis(c.state);
+    fitRegisters(c.state);
+    showRegisters(c);
     return After::NextKey;
 }
 
@@ -64,82 +97,68 @@ After recall(Calculator& c) {
 
 After escape(Calculator& c) { return escapeKey(c) ? After::Leave : After::NextKey; }
 
-// Extended keys, by scan code.
-struct ScanBinding {
-    int scan;
-    Action action;
-};
+// Every key, in the order in which the keys are tested: the digits first,
+// then the extended keys by scan code, then the ordinary keys, letters in
+// either case.
 using namespace keys::scan;
-const ScanBinding SCAN_KEYS[] = {
-    {F(1), numbered<storeXInMemory, 1>},        {F(2), numbered<storeXInMemory, 2>},
-    {F(3), numbered<storeXInMemory, 3>},        {F(4), numbered<storeXInMemory, 4>},
-    {shiftF(1), numbered<recallMemoryToX, 1>},  {shiftF(2), numbered<recallMemoryToX, 2>},
-    {shiftF(3), numbered<recallMemoryToX, 3>},  {shiftF(4), numbered<recallMemoryToX, 4>},
-    {ctrlF(1), numbered<storeYInMemory, 1>},    {ctrlF(2), numbered<storeYInMemory, 2>},
-    {ctrlF(3), numbered<storeYInMemory, 3>},    {ctrlF(4), numbered<storeYInMemory, 4>},
-    {altF(1), numbered<recallMemoryToY, 1>},    {altF(2), numbered<recallMemoryToY, 2>},
-    {altF(3), numbered<recallMemoryToY, 3>},    {altF(4), numbered<recallMemoryToY, 4>},
-    {F(5), numbered<siPrefix, 5>},              {F(6), numbered<siPrefix, 6>},
-    {F(7), numbered<siPrefix, 7>},              {F(8), numbered<siPrefix, 8>},
-    {F(9), numbered<siPrefix, 9>},              {F(10), numbered<siPrefix, 10>},
-    {alt('R'), recall},
-    {alt('C'), plain<switchLogicMode>},
-    {alt('E'), plain<switchEngineeringMode>},
-    {alt('S'), plain<switchSound>},
-    {UP, plain<scrollResultsUp>},
-    {DOWN, plain<scrollResultsDown>},
+const KeyRow<Action> KEYS[] = {
+    onChar('0', digit<'0'>), onChar('1', digit<'1'>), onChar('2', digit<'2'>),
+    onChar('3', digit<'3'>), onChar('4', digit<'4'>), onChar('5', digit<'5'>),
+    onChar('6', digit<'6'>), onChar('7', digit<'7'>), onChar('8', digit<'8'>),
+    onChar('9', digit<'9'>),
+
+    onScan(F(1), numbered<storeXInMemory, 1>),       onScan(F(2), numbered<storeXInMemory, 2>),
+    onScan(F(3), numbered<storeXInMemory, 3>),       onScan(F(4), numbered<storeXInMemory, 4>),
+    onScan(shiftF(1), numbered<recallMemoryToX, 1>), onScan(shiftF(2), numbered<recallMemoryToX, 2>),
+    onScan(shiftF(3), numbered<recallMemoryToX, 3>), onScan(shiftF(4), numbered<recallMemoryToX, 4>),
+    onScan(ctrlF(1), numbered<storeYInMemory, 1>),   onScan(ctrlF(2), numbered<storeYInMemory, 2>),
+    onScan(ctrlF(3), numbered<storeYInMemory, 3>),   onScan(ctrlF(4), numbered<storeYInMemory, 4>),
+    onScan(altF(1), numbered<recallMemoryToY, 1>),   onScan(altF(2), numbered<recallMemoryToY, 2>),
+    onScan(altF(3), numbered<recallMemoryToY, 3>),   onScan(altF(4), numbered<recallMemoryToY, 4>),
+    onScan(F(5), prefix<5>), onScan(F(6), prefix<6>), onScan(F(7), prefix<7>),
+    onScan(F(8), prefix<8>), onScan(F(9), prefix<9>), onScan(F(10), prefix<10>),
+    onScan(alt('R'), recall),
+    onScan(alt('C'), plain<switchLogicMode>),
+    onScan(alt('E'), plain<switchEngineeringMode>),
+    onScan(alt('S'), plain<switchSound>),
+    onScan(UP, onState<scrollResultsUp>),
+    onScan(DOWN, onState<scrollResultsDown>),
+
+    onChar('\t', plain<switchAngleMode>),
+    onChar('.', onState<decimalPoint>),
+    onChar('\x1b', escape),
+    onChar(' ', onState<changeSign>),
+    onLetter('X', plain<exchangeXY>),
+    onChar('\b', onState<backspace>),
+    onChar('+', additive<'+', ' '>),
+    onChar('-', additive<'-', ' '>),
+    onChar('*', multiplicative<'*', ' '>),
+    onChar('/', multiplicative<'/', ' '>),
+    onChar('\\', multiplicative<'\\', '\\'>),
+    onChar('=', computing<completeCalculation>),
+    onChar('\r', computing<completeCalculation>),
+    onLetter('I', function<'I'>), onLetter('R', function<'R'>), onLetter('E', function<'E'>),
+    onLetter('B', function<'B'>), onLetter('M', function<'M'>), onLetter('L', function<'L'>),
+    onLetter('N', function<'N'>), onLetter('S', function<'S'>), onLetter('C', function<'C'>),
+    onLetter('T', function<'T'>), onLetter('A', function<'A'>), onLetter('Q', function<'Q'>),
+    onChar('%', computing<percentage>),
+    onLetter('D', onState<startExponent>),
+    onLetter('P', constant<'P'>), onLetter('O', constant<'O'>), onLetter('W', constant<'W'>),
+    onLetter('Y', onState<startPower>),
+    onLetter('K', constant<'K'>), onLetter('Z', constant<'Z'>), onLetter('V', constant<'V'>),
+    onChar('!', computing<factorial>),
+    onChar('[', parenthesisOpened),
+    onChar(']', computing<closeParenthesis>),
+    onChar('<', constant<'<'>), onChar('>', constant<'>'>),
 };
 
-// Ordinary keys, upper-cased, after the digits.
-struct CharBinding {
-    char key;
-    Action action;
-};
-const CharBinding CHAR_KEYS[] = {
-    {'\t', plain<switchAngleMode>},
-    {'.', plain<decimalPoint>},
-    {'\x1b', escape},
-    {' ', plain<changeSign>},
-    {'X', plain<exchangeXY>},
-    {'\b', plain<backspace>},
-    {'+', additive<'+', ' '>},
-    {'-', additive<'-', ' '>},
-    {'*', multiplicative<'*', ' '>},
-    {'/', multiplicative<'/', ' '>},
-    {'\\', multiplicative<'\\', '\\'>},
-    {'=', plain<completeCalculation>},
-    {'\r', plain<completeCalculation>},
-    {'I', function<'I'>}, {'R', function<'R'>}, {'E', function<'E'>}, {'B', function<'B'>},
-    {'M', function<'M'>}, {'L', function<'L'>}, {'N', function<'N'>}, {'S', function<'S'>},
-    {'C', function<'C'>}, {'T', function<'T'>}, {'A', function<'A'>}, {'Q', function<'Q'>},
-    {'%', plain<percentage>},
-    {'D', plain<startExponent>},
-    {'P', constant<'P'>}, {'O', constant<'O'>}, {'W', constant<'W'>},
-    {'Y', plain<startPower>},
-    {'K', constant<'K'>}, {'Z', constant<'Z'>}, {'V', constant<'V'>},
-    {'!', plain<factorial>},
-    {'[', plain<openParenthesis>},
-    {']', plain<closeParenthesis>},
-    {'<', constant<'<'>}, {'>', constant<'>'>},
-};
-
-After dispatch(Calculator& c, const Text& key) {
-    if (key.empty()) return After::NextKey;
-    if (key[0] >= '0' && key[0] <= '9') {
-        appendDigit(c, key[0]);
-        return After::NextKey;
-    }
-    if (keys::isExtended(key)) {
-        const int scan = keys::scanCode(key);
-        for (const ScanBinding& b : SCAN_KEYS)
-            if (b.scan == scan) return b.action(c);
-        return After::NextKey;
-    }
-    if (key.size() != 1) return After::NextKey;
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
-    for (const CharBinding& b : CHAR_KEYS)
-        if (b.key == upper) return b.action(c);
-    return After::NextKey;
+// Carries out the key's action; every action ends with the register texts
+// in their fields.
+After actOn(Calculator& c, const Text& key) {
+    const Action* action = dispatch(KEYS, key);
+    const After after = action != nullptr ? (*action)(c) : After::NextKey;
+    fitRegisters(c.state);
+    return after;
 }
 
 void openCalculator(Calculator& c) {
@@ -157,6 +176,7 @@ void openCalculator(Calculator& c) {
     s.soundOn = 0;
     s.resultsTop = 1;
     s.pendingOperator.clear();
+    fitRegisters(s);
     showCalculatorHelp(c);
 }
 
@@ -181,10 +201,10 @@ void runScientificCalculator(App& app, CalculatorRecords& records) {
         while (after == After::NextKey) {
             writeAt(app, 24, 32, cp437("↑↓ Scroll results"));
             if (c.state.soundOn == 1) app.platform.sound.tone(KEY_TICK.hertz, KEY_TICK.ticks);
-            controlXLength(c);
+            controlXLength(c.state, app.mainErrorTrap);
             showEscHint(c);
             showRegisters(c);
-            after = dispatch(c, app.platform.waitKey());
+            after = actOn(c, app.platform.waitKey());
         }
         if (after == After::Leave) return;
     }

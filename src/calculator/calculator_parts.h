@@ -1,12 +1,12 @@
 #pragma once
-// The calculator's procedures as its files share them: the screen, the
-// engineering rewrite, the computing actions and the register keys. Every
-// action works on one Calculator: the records, the shared settings and the
-// error trap its steps run through.
-#include <cstddef>
+// The calculator's screen and register keys as its files share them. They
+// work on one Calculator: the records, the shared settings and the error
+// trap; the computing actions they lead to take only their core.
+#include <cstdint>
 #include <utility>
 
 #include "calculator/calculator.h"
+#include "calculator/calculator_core.h"
 #include "shell/app.h"
 
 namespace ohm {
@@ -25,41 +25,14 @@ struct Calculator {
     bool step(Step&& body) {
         return app.mainErrorTrap.step(std::forward<Step>(body));
     }
+
+    // The view the computing actions take, with the settings as they stand now.
+    CalculatorCore core() {
+        return {state, records.resultMemory, app.mainErrorTrap,
+                {settings.logicMode, settings.angleMode, settings.engineeringMode},
+                {settings.PI, settings.DEGREES_TO_RADIANS}};
+    }
 };
-
-// Operator texts as pendingOperator holds them.
-Text powerOperator();  // "yⁿ"
-
-// ---- engineering notation (engineering.cpp) -------------------------------
-
-// The register text `t` rewritten with an exponent that is a multiple of 3
-// and a mantissa from 1 to below 1000. Raises what textToNumber raises.
-Text engineeringText(const Text& t);
-// Rewrites X, Y and the shown Z when engineering mode is on, each as a step.
-void formatEngineering(Calculator& c);
-
-// A register text as the register row shows it with engineering mode on: the
-// mantissa, and the prefix exponent (0 when the text has no exponent or one
-// without a label).
-struct RegisterParts {
-    Text mantissa;
-    int exponent = 0;
-};
-RegisterParts splitEngineering(const Text& t);
-// The five-character label of a prefix exponent; "None " for any other.
-const char* prefixLabel(int exponent);
-
-// ---- register texts in their fields (register_keys.cpp) -------------------
-
-// The typing limits of the X text: without "D", at most X_TEXT_LIMIT
-// digits; with "D", an exponent of a sign and at most
-// EXPONENT_DIGIT_LIMIT digits, nothing else after it, and the whole text
-// within the X field.
-Text limitXText(const Text& x);
-// A register text made to fit `width` columns without changing what it reads
-// as where that can be done (a blank sign position, a "+" after "D"), else by
-// dropping trailing mantissa digits.
-Text fitText(const Text& t, std::size_t width);
 
 // ---- screen (calculator_screen.cpp) ---------------------------------------
 
@@ -72,35 +45,15 @@ void showRegisters(Calculator& c);
 Text resultRowText(std::int16_t number, double value);
 Text constantRowText(double value);
 
-// ---- computing actions (operators.cpp) ------------------------------------
-
-void applyPendingOperator(Calculator& c);
-void recordResult(Calculator& c);
-void addOrSubtract(Calculator& c, const Text& op);
-void multiplyOrDivide(Calculator& c, const Text& op);
-void completeCalculation(Calculator& c);
-void startPower(Calculator& c);
-void percentage(Calculator& c);
-void openParenthesis(Calculator& c);
-void closeParenthesis(Calculator& c);
-// Gives back the pair that was deferred outside parenthesis level `level`
-// when that level was opened.
-void restoreOuterDeferral(CalculatorState& s, std::int16_t level);
-// "I", "R", "E", "B", "M", "L", "N", "S", "C", "T", "A", "Q".
-void oneOperandFunction(Calculator& c, char key);
-// "P", "O", "W", "K", "Z", "V", ">", "<".
-void constantOrConversion(Calculator& c, char key);
-void factorial(Calculator& c);
-
 // ---- register keys (register_keys.cpp) ------------------------------------
 
-void appendDigit(Calculator& c, char digit);
-void decimalPoint(Calculator& c);
-void startExponent(Calculator& c);
-void changeSign(Calculator& c);
-void backspace(Calculator& c);
+void appendDigit(CalculatorState& s, char digit);
+void decimalPoint(CalculatorState& s);
+void startExponent(CalculatorState& s);
+void changeSign(CalculatorState& s);
+void backspace(CalculatorState& s);
 // F5-F10: prefixKey 5 to 10.
-void siPrefix(Calculator& c, int prefixKey);
+void siPrefix(const CalculatorCore& c, int prefixKey);
 void storeXInMemory(Calculator& c, int memory);   // F1-F4, memory 1-4
 void recallMemoryToX(Calculator& c, int memory);  // Shift-F1 to F4
 void storeYInMemory(Calculator& c, int memory);   // Ctrl-F1 to F4
@@ -109,14 +62,11 @@ void switchLogicMode(Calculator& c);
 void switchEngineeringMode(Calculator& c);
 void switchSound(Calculator& c);
 void switchAngleMode(Calculator& c);
-void scrollResultsUp(Calculator& c);
-void scrollResultsDown(Calculator& c);
+void scrollResultsUp(CalculatorState& s);
+void scrollResultsDown(CalculatorState& s);
 void exchangeXY(Calculator& c);
 void recallResult(Calculator& c);
 // Esc; true when the calculator is to be left.
 bool escapeKey(Calculator& c);
-// The length control of the key loop: keeps X within its limits; an exponent
-// beyond the double range is reported as an overflow and loses its last digit.
-void controlXLength(Calculator& c);
 
 }  // namespace ohm

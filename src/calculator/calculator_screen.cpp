@@ -97,12 +97,8 @@ Text constantRowText(double value) { return numberInRoom(value, 23); }
 
 void showRegisters(Calculator& c) {
     App& app = c.app;
-    CalculatorState& s = c.state;
-    Text& z = s.zTexts[static_cast<std::size_t>(s.level)];
-    // Every text within its field: Y and X hold 23 columns, Z 22.
-    s.yText = fitText(s.yText, Y_FIELD_WIDTH);
-    s.xText = fitText(s.xText, X_FIELD_WIDTH);
-    z = fitText(z, Z_FIELD_WIDTH);
+    const CalculatorState& s = c.state;
+    const Text& z = shownZ(s);
 
     const bool engineering = c.settings.engineeringMode == 1;
     auto split = [&](const Text& t) { return engineering ? splitEngineering(t) : RegisterParts{t, 0}; };
@@ -141,10 +137,7 @@ void showRegisters(Calculator& c) {
     writeAt(app, 17, 54, op);
 
     writeAt(app, 17, 25, "   ");
-    Text& zOperator = s.zOperators[static_cast<std::size_t>(s.level)];
-    // A level whose Z is zero has nothing for its operator to work on; the
-    // mark of a power keeps its base elsewhere and stays.
-    if ((z.empty() || z == "0") && !(zOperator.size() > 1 && zOperator[0] == 'y')) zOperator.clear();
+    const Text& zOperator = shownZOperator(s);
     if (!zOperator.empty()) writeAt(app, 17, 25, zOperator);
 }
 

@@ -69,4 +69,10 @@ struct CalculatorState {
     std::int16_t resultsTop = 1; // number of the result in the first result row
 };
 
+// The Z text of the level shown, and the operator waiting on it.
+inline Text& shownZ(CalculatorState& s) { return s.zTexts[static_cast<std::size_t>(s.level)]; }
+inline const Text& shownZ(const CalculatorState& s) { return s.zTexts[static_cast<std::size_t>(s.level)]; }
+inline Text& shownZOperator(CalculatorState& s) { return s.zOperators[static_cast<std::size_t>(s.level)]; }
+inline const Text& shownZOperator(const CalculatorState& s) { return s.zOperators[static_cast<std::size_t>(s.level)]; }
+
 }  // namespace ohm

@@ -2,7 +2,7 @@
 // of 3, so that the register row can show the mantissa and an SI prefix label.
 #include <cmath>
 
-#include "calculator/calculator_parts.h"
+#include "calculator/calculator_core.h"
 #include "numbers/number_store.h"
 #include "numbers/number_text.h"
 #include "platform/fault.h"
@@ -62,10 +62,10 @@ Text engineeringText(const Text& original) {
     return t;
 }
 
-void formatEngineering(Calculator& c) {
-    if (c.settings.engineeringMode != 1) return;
+void formatEngineering(const CalculatorCore& c) {
+    if (c.modes.engineeringMode != 1) return;
     CalculatorState& s = c.state;
-    for (Text* t : {&s.xText, &s.yText, &s.zTexts[static_cast<std::size_t>(s.level)]}) {
+    for (Text* t : {&s.xText, &s.yText, &shownZ(s)}) {
         c.step([&] {
             Text rewritten = engineeringText(*t);
             *t = std::move(rewritten);

@@ -5,7 +5,7 @@
 // the key's remaining steps still run.
 #include <cmath>
 
-#include "calculator/calculator_parts.h"
+#include "calculator/calculator_core.h"
 #include "numbers/number_text.h"
 #include "platform/checked_math.h"
 
@@ -21,13 +21,11 @@ Text trimmed(const Text& t) {
     return t.substr(first, t.find_last_not_of(' ') - first + 1);
 }
 
-bool algebraic(const Calculator& c) { return c.settings.logicMode == 1; }
-
-Text& shownZ(CalculatorState& s) { return s.zTexts[static_cast<std::size_t>(s.level)]; }
+bool algebraic(const CalculatorCore& c) { return c.modes.logicMode == 1; }
 
 // Sets X to the text of `compute()`; a failure leaves X as it was.
 template <class Compute>
-void setX(Calculator& c, Compute compute) {
+void setX(const CalculatorCore& c, Compute compute) {
     c.step([&] {
         Text t = doubleToText(compute());
         c.state.xText = std::move(t);
@@ -37,7 +35,7 @@ void setX(Calculator& c, Compute compute) {
 // The first step of the operator keys, "=", Enter and "]": a pending power
 // takes the X now entered as its exponent and gives back the operator that
 // was pending before "Y".
-void powerCompletion(Calculator& c) {
+void powerCompletion(const CalculatorCore& c) {
     CalculatorState& s = c.state;
     if (s.pendingOperator != powerOperator()) return;
     s.pendingOperator = s.savedOperator;
@@ -45,7 +43,7 @@ void powerCompletion(Calculator& c) {
 }
 
 // Completes the operation deferred by precedence, after the pending one.
-void completeDeferred(Calculator& c, bool clearZAtLevel0) {
+void completeDeferred(const CalculatorCore& c, bool clearZAtLevel0) {
     CalculatorState& s = c.state;
     applyPendingOperator(c);
     if (clearZAtLevel0 && s.level == 0) {
@@ -61,17 +59,17 @@ void completeDeferred(Calculator& c, bool clearZAtLevel0) {
 
 Text powerOperator() { return cp437("yⁿ"); }
 
-void recordResult(Calculator& c) {
+void recordResult(const CalculatorCore& c) {
     c.step([&] {
         const double value = valueOf(c.state.xText);
         if (value == 0) return;
-        auto& memory = c.records.resultMemory;
+        auto& memory = c.resultMemory;
         for (std::size_t i = memory.size() - 1; i > 0; --i) memory[i] = memory[i - 1];
         memory[0] = value;
     });
 }
 
-void applyPendingOperator(Calculator& c) {
+void applyPendingOperator(const CalculatorCore& c) {
     CalculatorState& s = c.state;
     s.pendingOperator = trimmed(s.pendingOperator);
     const Text& op = s.pendingOperator;
@@ -92,7 +90,7 @@ void applyPendingOperator(Calculator& c) {
     formatEngineering(c);
 }
 
-void addOrSubtract(Calculator& c, const Text& op) {
+void addOrSubtract(const CalculatorCore& c, const Text& op) {
     CalculatorState& s = c.state;
     powerCompletion(c);
     if (algebraic(c) && s.deferralActive == 1) {
@@ -111,7 +109,7 @@ void addOrSubtract(Calculator& c, const Text& op) {
     formatEngineering(c);
 }
 
-void multiplyOrDivide(Calculator& c, const Text& op) {
+void multiplyOrDivide(const CalculatorCore& c, const Text& op) {
     CalculatorState& s = c.state;
     powerCompletion(c);
     if (algebraic(c) && (s.pendingOperator == "+ " || s.pendingOperator == "- ")) {
@@ -136,7 +134,7 @@ void multiplyOrDivide(Calculator& c, const Text& op) {
     formatEngineering(c);
 }
 
-void completeCalculation(Calculator& c) {
+void completeCalculation(const CalculatorCore& c) {
     CalculatorState& s = c.state;
     s.newEntry = 1;
     powerCompletion(c);
@@ -153,15 +151,14 @@ void completeCalculation(Calculator& c) {
     formatEngineering(c);
 }
 
-void startPower(Calculator& c) {
-    CalculatorState& s = c.state;
+void startPower(CalculatorState& s) {
     s.powerBase = s.xText;
     s.savedOperator = s.pendingOperator;
     s.pendingOperator = powerOperator();
     s.xText = "0";
 }
 
-void percentage(Calculator& c) {
+void percentage(const CalculatorCore& c) {
     CalculatorState& s = c.state;
     s.savedOperator = s.pendingOperator;
     s.pendingOperator = "* ";
@@ -175,21 +172,19 @@ void percentage(Calculator& c) {
     formatEngineering(c);
 }
 
-void openParenthesis(Calculator& c) {
-    CalculatorState& s = c.state;
+void openParenthesis(CalculatorState& s) {
     if (s.level >= MAX_LEVEL) return;
     s.level = static_cast<std::int16_t>(s.level + 1);
     shownZ(s) = s.yText;
     s.yText = "0";
     const Text before = s.pendingOperator.empty() ? Text(" ") : s.pendingOperator.substr(0, 1);
-    s.zOperators[static_cast<std::size_t>(s.level)] = before + "(" + integerToText(s.level).substr(1);
+    shownZOperator(s) = before + "(" + integerToText(s.level).substr(1);
     s.pendingOperator.clear();
     // The sum held back outside waits until this level closes.
     s.outerDeferrals[static_cast<std::size_t>(s.level)] = {s.deferredOperand, s.deferredOperator, s.deferralActive};
     s.deferredOperand = "0";
     s.deferredOperator.clear();
     s.deferralActive = 0;
-    showRegisters(c);
 }
 
 void restoreOuterDeferral(CalculatorState& s, std::int16_t level) {
@@ -199,7 +194,7 @@ void restoreOuterDeferral(CalculatorState& s, std::int16_t level) {
     s.deferralActive = outer.active;
 }
 
-void closeParenthesis(Calculator& c) {
+void closeParenthesis(const CalculatorCore& c) {
     CalculatorState& s = c.state;
     if (s.level > 0) {
         powerCompletion(c);
@@ -213,7 +208,7 @@ void closeParenthesis(Calculator& c) {
             applyPendingOperator(c);
         }
         s.yText = shownZ(s);
-        s.pendingOperator = s.zOperators[static_cast<std::size_t>(s.level)].substr(0, 1) + " ";
+        s.pendingOperator = shownZOperator(s).substr(0, 1) + " ";
         restoreOuterDeferral(s, s.level);
     }
     // A parenthesis opened after "Y" is the exponent of that power.
@@ -222,11 +217,10 @@ void closeParenthesis(Calculator& c) {
     formatEngineering(c);
 }
 
-void oneOperandFunction(Calculator& c, char key) {
+void oneOperandFunction(const CalculatorCore& c, char key) {
     CalculatorState& s = c.state;
-    const Settings& settings = c.settings;
-    const bool radians = settings.angleMode == 'R';
-    const double degreesToRadians = settings.DEGREES_TO_RADIANS;
+    const bool radians = c.modes.angleMode == 'R';
+    const double degreesToRadians = c.constants.DEGREES_TO_RADIANS;
     setX(c, [&]() -> double {
         const double x = valueOf(s.xText);
         switch (key) {
@@ -253,19 +247,19 @@ void oneOperandFunction(Calculator& c, char key) {
     formatEngineering(c);
 }
 
-void constantOrConversion(Calculator& c, char key) {
+void constantOrConversion(const CalculatorCore& c, char key) {
     CalculatorState& s = c.state;
-    const Settings& settings = c.settings;
+    const CalculatorConstants& k = c.constants;
     setX(c, [&]() -> double {
         switch (key) {
-            case 'P': return settings.PI;
-            case 'O': return checkedMultiply(2, settings.PI);
-            case 'W': return checkedMultiply(checkedMultiply(valueOf(s.xText), 2), settings.PI);
+            case 'P': return k.PI;
+            case 'O': return checkedMultiply(2, k.PI);
+            case 'W': return checkedMultiply(checkedMultiply(valueOf(s.xText), 2), k.PI);
             case 'K': return checkedLog(2);
             case 'Z': return checkedSqrt(2);
             case 'V': return checkedDivide(1, checkedSqrt(2));
-            case '>': return checkedMultiply(valueOf(s.xText), settings.DEGREES_TO_RADIANS);
-            case '<': return checkedDivide(checkedMultiply(valueOf(s.xText), 1), settings.DEGREES_TO_RADIANS);
+            case '>': return checkedMultiply(valueOf(s.xText), k.DEGREES_TO_RADIANS);
+            case '<': return checkedDivide(checkedMultiply(valueOf(s.xText), 1), k.DEGREES_TO_RADIANS);
             default: throw Fault{ERR_NOT_SOLVEABLE};
         }
     });
@@ -274,7 +268,7 @@ void constantOrConversion(Calculator& c, char key) {
     if (key == 'P' || key == 'O' || key == 'W') formatEngineering(c);
 }
 
-void factorial(Calculator& c) {
+void factorial(const CalculatorCore& c) {
     CalculatorState& s = c.state;
     c.step([&] {
         const double n = std::floor(valueOf(s.xText));

@@ -1,13 +1,12 @@
 // The keys that do not compute: number entry, the SI prefix keys, the
-// constant memories, the mode switches, the result memory and Esc; and the
-// rules that keep the X text within what it can show.
-#include <cctype>
+// constant memories, the mode switches, the result memory and Esc.
 #include <cmath>
 
 #include "calculator/calculator_parts.h"
 #include "numbers/number_store.h"
 #include "numbers/number_text.h"
 #include "platform/checked_math.h"
+#include "shell/key_table.h"
 #include "shell/screen.h"
 
 namespace ohm {
@@ -16,13 +15,9 @@ namespace {
 
 double valueOf(const Text& t) { return textToNumber(t); }
 
-bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
-Text& shownZ(CalculatorState& s) { return s.zTexts[static_cast<std::size_t>(s.level)]; }
-
 // Sets `target` to the text of `value()`; a failure leaves it as it was.
-template <class Value>
-void setText(Calculator& c, Text& target, Value value) {
+template <class Steps, class Value>
+void setText(Steps& c, Text& target, Value value) {
     c.step([&] {
         Text t = doubleToText(value());
         target = std::move(t);
@@ -31,101 +26,39 @@ void setText(Calculator& c, Text& target, Value value) {
 
 std::size_t memoryIndex(int memory) { return static_cast<std::size_t>(memory - 1); }
 
+// The registers a recalled result can go to.
+using RegisterOf = Text& (*)(CalculatorState&);
+Text& xRegister(CalculatorState& s) { return s.xText; }
+Text& yRegister(CalculatorState& s) { return s.yText; }
+const KeyRow<RegisterOf> RECALL_TARGETS[] = {
+    onLetter('X', RegisterOf{xRegister}),
+    onLetter('Y', RegisterOf{yRegister}),
+    onLetter('Z', RegisterOf{shownZ}),
+};
+
 }  // namespace
-
-// ---- register texts in their fields ----------------------------------------
-
-Text limitXText(const Text& x) {
-    const auto d = x.find('D');
-    if (d == Text::npos) {
-        // At most sixteen digits: the sign position, blanks and the point do
-        // not count, so every plain result keeps all the digits it was given.
-        std::size_t digits = 0;
-        for (std::size_t i = 0; i < x.size(); ++i)
-            if (isDigit(x[i]) && ++digits > X_TEXT_LIMIT) return x.substr(0, i);
-        return x;
-    }
-    // After "D": blanks and a sign, then at most three digits; anything else
-    // (a point typed into the exponent) ends the exponent.
-    std::size_t end = d + 1, digits = 0;
-    bool signSeen = false;
-    while (end < x.size()) {
-        const char ch = x[end];
-        if (isDigit(ch)) {
-            if (digits == EXPONENT_DIGIT_LIMIT) break;
-            ++digits;
-        } else if (ch == ' ') {
-            if (digits > 0) break;
-        } else if ((ch == '-' || ch == '+') && !signSeen && digits == 0) {
-            signSeen = true;
-        } else {
-            break;
-        }
-        ++end;
-    }
-    return fitText(x.substr(0, end), X_FIELD_WIDTH);
-}
-
-Text fitText(const Text& original, std::size_t width) {
-    Text t = original;
-    if (t.size() <= width) return t;
-    // Characters that change nothing in the value go first.
-    if (t[0] == ' ') t.erase(0, 1);
-    auto d = t.find('D');
-    if (t.size() > width && d != Text::npos && d + 1 < t.size() && t[d + 1] == '+') t.erase(d + 1, 1);
-    // Then the last digits of the mantissa.
-    while (t.size() > width) {
-        d = t.find('D');
-        const std::size_t mantissaEnd = d == Text::npos ? t.size() : d;
-        if (mantissaEnd == 0) {
-            t.resize(width);
-            break;
-        }
-        t.erase(mantissaEnd - 1, 1);
-    }
-    return t;
-}
-
-void controlXLength(Calculator& c) {
-    CalculatorState& s = c.state;
-    s.xText = limitXText(s.xText);
-    if (s.xText.find('D') == Text::npos) return;
-    // A typed exponent beyond the double range: reported, and its last digit dropped.
-    while (!c.step([&] { valueOf(s.xText); })) {
-        const auto d = s.xText.find('D');
-        const auto last = s.xText.find_last_of("0123456789");
-        if (last == Text::npos || last < d) {
-            s.xText.resize(d);
-            break;
-        }
-        s.xText.erase(last, 1);
-    }
-}
 
 // ---- number entry ------------------------------------------------------------
 
-void appendDigit(Calculator& c, char digit) {
-    CalculatorState& s = c.state;
+void appendDigit(CalculatorState& s, char digit) {
     if (s.newEntry == 1) s.xText.clear();
     if (s.xText == "0") s.xText.clear();
     s.xText += digit;
     s.newEntry = 0;
 }
 
-void decimalPoint(Calculator& c) {
-    CalculatorState& s = c.state;
+void decimalPoint(CalculatorState& s) {
     if (s.newEntry == 1) s.xText.clear();
     s.newEntry = 0;
     if (s.xText.find('.') == Text::npos) s.xText += '.';
 }
 
-void startExponent(Calculator& c) {
-    CalculatorState& s = c.state;
+void startExponent(CalculatorState& s) {
     if (s.xText.find('D') == Text::npos) s.xText += 'D';
 }
 
-void changeSign(Calculator& c) {
-    Text& x = c.state.xText;
+void changeSign(CalculatorState& s) {
+    Text& x = s.xText;
     const auto d = x.find('D');
     if (d == Text::npos) {
         if (!x.empty() && x[0] == '-') x.erase(0, 1);
@@ -139,14 +72,13 @@ void changeSign(Calculator& c) {
     else x.insert(d + 1, "-");
 }
 
-void backspace(Calculator& c) {
-    CalculatorState& s = c.state;
+void backspace(CalculatorState& s) {
     if (!s.xText.empty()) s.xText.pop_back();
     if (s.xText.empty()) s.xText = "0";
     s.newEntry = 0;
 }
 
-void siPrefix(Calculator& c, int prefixKey) {
+void siPrefix(const CalculatorCore& c, int prefixKey) {
     CalculatorState& s = c.state;
     if (s.xText.find('D') != Text::npos) return;
     setText(c, s.xText, [&] {
@@ -176,12 +108,12 @@ void storeYInMemory(Calculator& c, int memory) {
 
 void recallMemoryToX(Calculator& c, int memory) {
     setText(c, c.state.xText, [&] { return c.records.constantMemory[memoryIndex(memory)]; });
-    formatEngineering(c);
+    formatEngineering(c.core());
 }
 
 void recallMemoryToY(Calculator& c, int memory) {
     setText(c, c.state.yText, [&] { return c.records.constantMemory[memoryIndex(memory)]; });
-    formatEngineering(c);
+    formatEngineering(c.core());
 }
 
 // ---- mode switches -------------------------------------------------------------
@@ -198,7 +130,7 @@ void switchEngineeringMode(Calculator& c) {
         for (Text* t : {&s.xText, &s.yText, &shownZ(s)}) setText(c, *t, [&] { return valueOf(*t); });
     } else {
         c.settings.engineeringMode = 1;
-        formatEngineering(c);
+        formatEngineering(c.core());
     }
     showCalculatorStatus(c);
 }
@@ -212,14 +144,12 @@ void switchAngleMode(Calculator& c) {
 
 // ---- result memory -------------------------------------------------------------
 
-void scrollResultsUp(Calculator& c) {
-    CalculatorState& s = c.state;
+void scrollResultsUp(CalculatorState& s) {
     s.resultsTop = static_cast<std::int16_t>(s.resultsTop - 1);
     if (s.resultsTop == 0) s.resultsTop = 1;
 }
 
-void scrollResultsDown(Calculator& c) {
-    CalculatorState& s = c.state;
+void scrollResultsDown(CalculatorState& s) {
     s.resultsTop = static_cast<std::int16_t>(s.resultsTop + 1);
     if (s.resultsTop == RESULTS_TOP_MAX + 1) s.resultsTop = RESULTS_TOP_MAX;
 }
@@ -240,17 +170,14 @@ void recallResult(Calculator& c) {
     std::int16_t n = 0;
     c.step([&] { n = storeInteger(std::fabs(valueOf(typed) - 1)); });
     showMessage(app, "To which register (X/Y/Z) : ");
-    Text key = app.platform.waitKey();
-    for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    Text* target = key == "X" ? &s.xText : key == "Y" ? &s.yText : key == "Z" ? &shownZ(s) : nullptr;
-    if (target != nullptr) {
-        setText(c, *target, [&] {
+    if (const RegisterOf* registerOf = dispatch(RECALL_TARGETS, app.platform.waitKey())) {
+        setText(c, (*registerOf)(s), [&] {
             // Two typed characters reach results 1 to 99; result 100 is never recalled.
             if (n + 1 >= static_cast<int>(RESULT_MEMORY_SIZE)) throw Fault{9};
             return c.records.resultMemory[static_cast<std::size_t>(n)];
         });
     }
-    formatEngineering(c);
+    formatEngineering(c.core());
 }
 
 // ---- Esc -------------------------------------------------------------------------
@@ -279,7 +206,7 @@ bool escapeKey(Calculator& c) {
         s.yText = "0";
         s.pendingOperator.clear();
         backToLevel0();
-        formatEngineering(c);
+        formatEngineering(c.core());
     } else {
         backToLevel0();
     }
