@@ -6,15 +6,15 @@
 // Every field is a single. Arithmetic is done in double precision and each
 // result is rounded to a single as it is stored; a value beyond the single
 // range raises "Overflow" when stored. Each numbered step of an operation is
-// one step of the main error trap: a step that fails is reported, its field
-// keeps what it held, and the following steps still run on whatever the
-// fields then hold. The operations take the trap the steps run through and
-// the angle constants, and nothing else.
+// one step of the trap it is given (the calculator gives the main trap): a
+// step that fails is reported, its field keeps what it held, and the
+// following steps still run on whatever the fields then hold. Besides the
+// locations, the operations take only that trap and the angle constants.
 namespace ohm {
 
 class ErrorTrap;
 
-// The shared constants the operations use, as start-up sets them.
+// The shared constants the operations use (start-up sets them in the settings).
 struct ComplexConstants {
     double PI = 0;
     double DEGREES_TO_RADIANS = 0;
