@@ -33,7 +33,8 @@ void trigAndExpFromPolar(ErrorTrap& trap, double degreesToRadians, ComplexLocati
 // real part 0 and 2 at 180 the imaginary part 0.
 void rectangularFromPolar(ErrorTrap& trap, double degreesToRadians, ComplexLocation& z) {
     store(trap, z.real, [&] { return checkedMultiply(z.magnitude, checkedCosDegrees(z.angle, degreesToRadians)); });
-    store(trap, z.imaginary, [&] { return checkedMultiply(z.magnitude, checkedSinDegrees(z.angle, degreesToRadians)); });
+    store(trap, z.imaginary,
+          [&] { return checkedMultiply(z.magnitude, checkedSinDegrees(z.angle, degreesToRadians)); });
 }
 
 // The angle of real + j imaginary in degrees, from -180 to 180, in the
@@ -61,19 +62,22 @@ void updateFromRectangular(ErrorTrap& trap, const ComplexConstants& constants, C
     trigAndExpFromPolar(trap, constants.DEGREES_TO_RADIANS, z);
 }
 
-void enterPolar(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double magnitude, double angle) {
+void enterPolar(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double magnitude,
+                double angle) {
     store(trap, z.magnitude, [&] { return magnitude; });
     store(trap, z.angle, [&] { return angle; });
     updateFromPolar(trap, constants, z);
 }
 
-void enterRectangular(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double real, double imaginary) {
+void enterRectangular(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double real,
+                      double imaginary) {
     store(trap, z.real, [&] { return real; });
     store(trap, z.imaginary, [&] { return imaginary; });
     updateFromRectangular(trap, constants, z);
 }
 
-void enterTrigonometric(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double magnitude, double angle) {
+void enterTrigonometric(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double magnitude,
+                        double angle) {
     enterPolar(trap, constants, z, magnitude, angle);
 }
 
@@ -95,28 +99,32 @@ void addLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLoc
     clearSecondLocation(second);
 }
 
-void subtractLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first, ComplexLocation& second) {
+void subtractLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                       ComplexLocation& second) {
     store(trap, first.real, [&] { return checkedSubtract(first.real, second.real); });
     store(trap, first.imaginary, [&] { return checkedSubtract(first.imaginary, second.imaginary); });
     updateFromRectangular(trap, constants, first);
     clearSecondLocation(second);
 }
 
-void multiplyLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first, ComplexLocation& second) {
+void multiplyLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                       ComplexLocation& second) {
     store(trap, first.magnitude, [&] { return checkedMultiply(first.magnitude, second.magnitude); });
     store(trap, first.angle, [&] { return checkedAdd(first.angle, second.angle); });
     updateFromPolar(trap, constants, first);
     clearSecondLocation(second);
 }
 
-void divideLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first, ComplexLocation& second) {
+void divideLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                     ComplexLocation& second) {
     store(trap, first.magnitude, [&] { return checkedDivide(first.magnitude, second.magnitude); });
     store(trap, first.angle, [&] { return checkedSubtract(first.angle, second.angle); });
     updateFromPolar(trap, constants, first);
     clearSecondLocation(second);
 }
 
-void parallelLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first, ComplexLocation& second) {
+void parallelLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                       ComplexLocation& second) {
     // The product, kept in single precision, over the sum.
     float productMagnitude = 0, productAngle = 0;
     store(trap, productMagnitude, [&] { return checkedMultiply(first.magnitude, second.magnitude); });

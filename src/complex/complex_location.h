@@ -41,17 +41,23 @@ void updateFromRectangular(ErrorTrap& trap, const ComplexConstants& constants, C
 // The four ways of entering a number. The exponential entry stores the
 // exponent a + jb as typed and derives the other forms from e^(a + jb).
 void enterPolar(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double magnitude, double angle);
-void enterRectangular(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double real, double imaginary);
-void enterTrigonometric(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double magnitude, double angle);
+void enterRectangular(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double real,
+                      double imaginary);
+void enterTrigonometric(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double magnitude,
+                        double angle);
 void enterExponential(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double a, double b);
 
 // first := first (op) second, then second is cleared. Parallel is the
 // parallel connection of two impedances, first·second / (first + second).
 void addLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first, ComplexLocation& second);
-void subtractLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first, ComplexLocation& second);
-void multiplyLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first, ComplexLocation& second);
-void divideLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first, ComplexLocation& second);
-void parallelLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first, ComplexLocation& second);
+void subtractLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                       ComplexLocation& second);
+void multiplyLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                       ComplexLocation& second);
+void divideLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                     ComplexLocation& second);
+void parallelLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                       ComplexLocation& second);
 
 // z to the power n, and the n-th root of z (principal values).
 void raiseToPower(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double n);

@@ -85,7 +85,8 @@ Then nextBackground(Menu& m) {
 
 Then saveColours(Menu& m) {
     App& app = m.app();
-    app.mainErrorTrap.step([&] { writeColourFile(app, {app.settings.foregroundColour, app.settings.backgroundColour}); });
+    const Settings& s = app.settings;
+    app.mainErrorTrap.step([&] { writeColourFile(app, {s.foregroundColour, s.backgroundColour}); });
     app.platform.sound.beep();
     return Then::Stay;
 }
