@@ -73,17 +73,6 @@ double askTolerance(App& app) {
     }
 }
 
-// The heading on row 5: the wanted value with its unit and the tolerance.
-void writeHeading(App& app, float wanted, const Text& unit, float percent) {
-    Console& console = app.platform.console;
-    console.locate(5, 24);
-    console.write("A");
-    writeNumber(console, wanted);
-    console.write(unit + cp437("Ω"));
-    writeNumber(console, percent);
-    console.write("% Resistor can be made from :-");
-}
-
 // The pairs eight to a page on rows 7-14, a key between pages; false when
 // Esc at a page's end stopped the listing.
 bool listPairs(App& app, const std::vector<ResistorPair>& pairs, const Text& unit) {
@@ -106,6 +95,7 @@ bool listPairs(App& app, const std::vector<ResistorPair>& pairs, const Text& uni
 
 void findResistorPairs(App& app) {
     ErrorTrap& trap = app.toolsErrorTrap;
+    Console& console = app.platform.console;
     clearMenuColumn(app);
     double value = 0;
     Text unit;
@@ -122,7 +112,14 @@ void findResistorPairs(App& app) {
         wanted = w;
         percent = p;
     });
-    trap.step([&] { writeHeading(app, wanted, unit, percent); });
+    trap.step([&] {
+        console.locate(5, 24);
+        console.write("A");
+        writeNumber(console, wanted);
+        console.write(unit + cp437("Ω"));
+        writeNumber(console, percent);
+        console.write("% Resistor can be made from :-");
+    });
 
     std::vector<ResistorPair> pairs;
     trap.step([&] { pairs = searchE12Pairs(wanted, percent); });
