@@ -3,22 +3,32 @@
 // dialogues on panel line 1.
 #include "complex/complex_calculator.h"
 
+#include <iterator>
+
 #include "graphics/graphics.h"
 #include "numbers/number_text.h"
 #include "platform/key_names.h"
 #include "shell/app.h"
+#include "shell/key_table.h"
 #include "shell/screen.h"
 
 namespace ohm {
 
 namespace {
 
-// Seven entries, and an eighth position below them that highlights nothing.
+// Seven entries, each with its direct key, and an eighth position below them
+// that highlights nothing.
 constexpr int SELECTION_POSITIONS = 8;
 
-constexpr Cp437Literal MENU_ENTRIES[] = {
-    "(P)olar Form", "(R)ectangular Form", "(T)rigonometric Form", "(E)xponential Form",
-    "(X) xⁿ",       "(Y) x^(1/ⁿ)",        "(A) Argand Diagram",
+struct MenuEntry {
+    Cp437Literal text;
+    char key;
+};
+
+constexpr MenuEntry MENU_ENTRIES[] = {
+    {"(P)olar Form", 'P'},         {"(R)ectangular Form", 'R'}, {"(T)rigonometric Form", 'T'},
+    {"(E)xponential Form", 'E'},   {"(X) xⁿ", 'X'},             {"(Y) x^(1/ⁿ)", 'Y'},
+    {"(A) Argand Diagram", 'A'},
 };
 
 constexpr std::int16_t PROMPT_LINE = 1;
@@ -28,7 +38,10 @@ constexpr std::int16_t POWER_FIELD_LENGTH = 8;
 struct Session {
     App& app;
     ComplexRecords& records;
+    ComplexConstants constants;
     int position = 1;
+
+    ErrorTrap& trap() { return app.mainErrorTrap; }
 };
 
 // What the loop does after a key: back to the menu alone, redraw the panel
@@ -39,9 +52,9 @@ void writeMenu(Session& s) {
     Console& console = s.app.platform.console;
     const Settings& settings = s.app.settings;
     int position = 1;
-    for (const Cp437Literal& entry : MENU_ENTRIES) {
+    for (const MenuEntry& entry : MENU_ENTRIES) {
         if (position == s.position) console.setColour(settings.backgroundColour, settings.foregroundColour);
-        writeAt(s.app, position + 4, 2, cp437(entry));
+        writeAt(s.app, position + 4, 2, cp437(entry.text));
         if (position == s.position) console.setColour(settings.foregroundColour, settings.backgroundColour);
         ++position;
     }
@@ -84,12 +97,12 @@ double typedValue(App& app, const Text& typed) {
 struct EntryForm {
     const char* firstPrompt;
     const char* secondPrompt;
-    void (*enter)(App&, ComplexLocation&, double, double);
+    void (*enter)(ErrorTrap&, const ComplexConstants&, ComplexLocation&, double, double);
 };
 
 struct PowerForm {
     const char* prompt;
-    void (*apply)(App&, ComplexLocation&, double);
+    void (*apply)(ErrorTrap&, const ComplexConstants&, ComplexLocation&, double);
 };
 
 constexpr EntryForm POLAR_ENTRY{"Magnitude = ", "Phase angle in degrees = ", enterPolar};
@@ -113,7 +126,7 @@ Then entryDialogue(Session& s, const EntryForm& form) {
     if (second.empty()) return Then::MenuLoop;
     const double a = typedValue(s.app, first);
     const double b = typedValue(s.app, second);
-    form.enter(s.app, s.records.location(k), a, b);
+    form.enter(s.trap(), s.constants, s.records.location(k), a, b);
     return Then::Redraw;
 }
 
@@ -123,13 +136,23 @@ Then powerDialogue(Session& s, const PowerForm& form) {
     showOutputLine(s.app, form.prompt, PROMPT_LINE, 0);
     const Text typed = readField(s.app, POWER_FIELD_LENGTH);
     if (typed.empty()) return Then::MenuLoop;
-    form.apply(s.app, s.records.location(k), typedValue(s.app, typed));
+    form.apply(s.trap(), s.constants, s.records.location(k), typedValue(s.app, typed));
     return Then::Redraw;
 }
 
-template <void (*operation)(App&, ComplexLocation&, ComplexLocation&)>
+template <const EntryForm& form>
+Then enterNumber(Session& s) {
+    return entryDialogue(s, form);
+}
+
+template <const PowerForm& form>
+Then applyPower(Session& s) {
+    return powerDialogue(s, form);
+}
+
+template <void (*operation)(ErrorTrap&, const ComplexConstants&, ComplexLocation&, ComplexLocation&)>
 Then combineLocations(Session& s) {
-    operation(s.app, s.records.location(1), s.records.location(2));
+    operation(s.trap(), s.constants, s.records.location(1), s.records.location(2));
     return Then::Redraw;
 }
 
@@ -161,46 +184,33 @@ Then leave(Session& s) {
     return Then::Leave;
 }
 
-// The keys, tested in this order. A row matches an extended key by its scan
-// code, a plain key by its character (after upper-casing), or Enter at the
-// selection position of its menu entry.
-struct KeyRow {
-    int scanCode;       // -1: none
-    char character;     // 0: none
-    int enterPosition;  // 0: none
-    Then (*act)(Session&);
+// The keys, tested in this order on the upper-cased key (every a-z in it
+// becomes A-Z, the scan code of an extended key included, so Alt-F9 arrives
+// as Down and Alt-F1 as Up).
+constexpr KeyRow<Then (*)(Session&)> KEY_TABLE[] = {
+    onScan(keys::scan::DOWN, &moveDown),
+    onScan(keys::scan::UP, &moveUp),
+    onChar('\x1b', &leave),
+    onLetter('P', &enterNumber<POLAR_ENTRY>),
+    onLetter('R', &enterNumber<RECTANGULAR_ENTRY>),
+    onLetter('T', &enterNumber<TRIGONOMETRIC_ENTRY>),
+    onLetter('E', &enterNumber<EXPONENTIAL_ENTRY>),
+    onChar('+', &combineLocations<addLocations>),
+    onChar('-', &combineLocations<subtractLocations>),
+    onChar('*', &combineLocations<multiplyLocations>),
+    onChar('/', &combineLocations<divideLocations>),
+    onChar('\\', &combineLocations<parallelLocations>),
+    onLetter('X', &applyPower<POWER>),
+    onLetter('Y', &applyPower<ROOT>),
+    onLetter('A', &argandDiagram),
 };
 
-constexpr KeyRow KEY_TABLE[] = {
-    {keys::scan::DOWN, 0, 0, moveDown},
-    {keys::scan::UP, 0, 0, moveUp},
-    {-1, '\x1b', 0, leave},
-    {-1, 'P', 1, [](Session& s) { return entryDialogue(s, POLAR_ENTRY); }},
-    {-1, 'R', 2, [](Session& s) { return entryDialogue(s, RECTANGULAR_ENTRY); }},
-    {-1, 'T', 3, [](Session& s) { return entryDialogue(s, TRIGONOMETRIC_ENTRY); }},
-    {-1, 'E', 4, [](Session& s) { return entryDialogue(s, EXPONENTIAL_ENTRY); }},
-    {-1, '+', 0, combineLocations<addLocations>},
-    {-1, '-', 0, combineLocations<subtractLocations>},
-    {-1, '*', 0, combineLocations<multiplyLocations>},
-    {-1, '/', 0, combineLocations<divideLocations>},
-    {-1, '\\', 0, combineLocations<parallelLocations>},
-    {-1, 'X', 5, [](Session& s) { return powerDialogue(s, POWER); }},
-    {-1, 'Y', 6, [](Session& s) { return powerDialogue(s, ROOT); }},
-    {-1, 'A', 7, argandDiagram},
-};
-
-bool matches(const KeyRow& row, const Text& key, int position) {
-    if (row.scanCode >= 0 && keys::scanCode(key) == row.scanCode) return true;
-    if (row.character != 0 && key == Text(1, row.character)) return true;
-    return row.enterPosition != 0 && key == keys::ENTER && position == row.enterPosition;
-}
-
-// Every a-z in the key becomes A-Z, the scan code of an extended key included
-// (so Alt-F9 arrives as Down and Alt-F1 as Up).
-Text upperCased(Text key) {
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return key;
+// Enter works as the direct key of the entry at the selection position; at
+// the eighth position it stays Enter, which no row takes.
+Text tableKey(const Session& s, const Text& key) {
+    if (key != keys::ENTER) return upperCased(key);
+    if (s.position > static_cast<int>(std::size(MENU_ENTRIES))) return key;
+    return Text(1, MENU_ENTRIES[static_cast<std::size_t>(s.position - 1)].key);
 }
 
 }  // namespace
@@ -223,7 +233,7 @@ void drawComplexPanel(App& app, const ComplexRecords& records) {
 }
 
 void runComplexCalculator(App& app, ComplexRecords& records) {
-    Session s{app, records};
+    Session s{app, records, {app.settings.PI, app.settings.DEGREES_TO_RADIANS}};
     showMessage(app, "ESC - Exit");
     clearMenuColumn(app);
     for (;;) {
@@ -232,13 +242,8 @@ void runComplexCalculator(App& app, ComplexRecords& records) {
         while (then == Then::MenuLoop) {
             writeMenu(s);
             showOutputLine(app, "", PROMPT_LINE, 0);
-            const Text key = upperCased(app.platform.waitKey());
-            for (const KeyRow& row : KEY_TABLE) {
-                if (matches(row, key, s.position)) {
-                    then = row.act(s);
-                    break;
-                }
-            }
+            const auto act = dispatch(KEY_TABLE, tableKey(s, app.platform.waitKey()));
+            if (act != nullptr) then = (*act)(s);
         }
         if (then == Then::Leave) return;
     }

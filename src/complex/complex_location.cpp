@@ -4,7 +4,7 @@
 
 #include "numbers/number_store.h"
 #include "platform/checked_math.h"
-#include "shell/app.h"
+#include "shell/error_trap.h"
 
 namespace ohm {
 
@@ -13,29 +13,28 @@ namespace {
 // One numbered step: `compute` works in double, the result is rounded to a
 // single and stored only when both succeeded.
 template <class Compute>
-void store(App& app, float& field, Compute&& compute) {
-    app.mainErrorTrap.step([&] {
+void store(ErrorTrap& trap, float& field, Compute&& compute) {
+    trap.step([&] {
         const float value = storeSingle(compute());
         field = value;
     });
 }
 
 // Trigonometric and exponential forms from the polar pair.
-void trigAndExpFromPolar(App& app, ComplexLocation& z) {
-    const double degreesToRadians = app.settings.DEGREES_TO_RADIANS;
-    store(app, z.trigMagnitude, [&] { return z.magnitude; });
-    store(app, z.trigAngle, [&] { return z.angle; });
-    store(app, z.expMagnitude, [&] { return z.trigMagnitude; });
-    store(app, z.expReal, [&] { return checkedLog(z.expMagnitude); });
-    store(app, z.expImaginary, [&] { return checkedMultiply(z.trigAngle, degreesToRadians); });
+void trigAndExpFromPolar(ErrorTrap& trap, double degreesToRadians, ComplexLocation& z) {
+    store(trap, z.trigMagnitude, [&] { return z.magnitude; });
+    store(trap, z.trigAngle, [&] { return z.angle; });
+    store(trap, z.expMagnitude, [&] { return z.trigMagnitude; });
+    store(trap, z.expReal, [&] { return checkedLog(z.expMagnitude); });
+    store(trap, z.expImaginary, [&] { return checkedMultiply(z.trigAngle, degreesToRadians); });
 }
 
 // The angle is reduced in degrees before it is converted, so 5 at 90 has the
 // real part 0 and 2 at 180 the imaginary part 0.
-void rectangularFromPolar(App& app, ComplexLocation& z) {
-    const double degreesToRadians = app.settings.DEGREES_TO_RADIANS;
-    store(app, z.real, [&] { return checkedMultiply(z.magnitude, checkedCosDegrees(z.angle, degreesToRadians)); });
-    store(app, z.imaginary, [&] { return checkedMultiply(z.magnitude, checkedSinDegrees(z.angle, degreesToRadians)); });
+void rectangularFromPolar(ErrorTrap& trap, double degreesToRadians, ComplexLocation& z) {
+    store(trap, z.real, [&] { return checkedMultiply(z.magnitude, checkedCosDegrees(z.angle, degreesToRadians)); });
+    store(trap, z.imaginary,
+          [&] { return checkedMultiply(z.magnitude, checkedSinDegrees(z.angle, degreesToRadians)); });
 }
 
 // The angle of real + j imaginary in degrees, from -180 to 180, in the
@@ -50,99 +49,105 @@ double angleInDegrees(float real, float imaginary, double degreesToRadians) {
 
 }  // namespace
 
-void updateFromPolar(App& app, ComplexLocation& z) {
-    rectangularFromPolar(app, z);
-    trigAndExpFromPolar(app, z);
+void updateFromPolar(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z) {
+    rectangularFromPolar(trap, constants.DEGREES_TO_RADIANS, z);
+    trigAndExpFromPolar(trap, constants.DEGREES_TO_RADIANS, z);
 }
 
-void updateFromRectangular(App& app, ComplexLocation& z) {
-    const double degreesToRadians = app.settings.DEGREES_TO_RADIANS;
-    store(app, z.magnitude, [&] {
+void updateFromRectangular(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z) {
+    store(trap, z.magnitude, [&] {
         return checkedSqrt(checkedAdd(checkedMultiply(z.real, z.real), checkedMultiply(z.imaginary, z.imaginary)));
     });
-    store(app, z.angle, [&] { return angleInDegrees(z.real, z.imaginary, degreesToRadians); });
-    trigAndExpFromPolar(app, z);
+    store(trap, z.angle, [&] { return angleInDegrees(z.real, z.imaginary, constants.DEGREES_TO_RADIANS); });
+    trigAndExpFromPolar(trap, constants.DEGREES_TO_RADIANS, z);
 }
 
-void enterPolar(App& app, ComplexLocation& z, double magnitude, double angle) {
-    store(app, z.magnitude, [&] { return magnitude; });
-    store(app, z.angle, [&] { return angle; });
-    updateFromPolar(app, z);
+void enterPolar(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double magnitude,
+                double angle) {
+    store(trap, z.magnitude, [&] { return magnitude; });
+    store(trap, z.angle, [&] { return angle; });
+    updateFromPolar(trap, constants, z);
 }
 
-void enterRectangular(App& app, ComplexLocation& z, double real, double imaginary) {
-    store(app, z.real, [&] { return real; });
-    store(app, z.imaginary, [&] { return imaginary; });
-    updateFromRectangular(app, z);
+void enterRectangular(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double real,
+                      double imaginary) {
+    store(trap, z.real, [&] { return real; });
+    store(trap, z.imaginary, [&] { return imaginary; });
+    updateFromRectangular(trap, constants, z);
 }
 
-void enterTrigonometric(App& app, ComplexLocation& z, double magnitude, double angle) {
-    enterPolar(app, z, magnitude, angle);
+void enterTrigonometric(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double magnitude,
+                        double angle) {
+    enterPolar(trap, constants, z, magnitude, angle);
 }
 
-void enterExponential(App& app, ComplexLocation& z, double a, double b) {
-    store(app, z.expReal, [&] { return a; });
-    store(app, z.expImaginary, [&] { return b; });
-    store(app, z.expMagnitude, [&] { return checkedExp(a); });
-    store(app, z.magnitude, [&] { return checkedExp(a); });
-    store(app, z.angle, [&] { return checkedDivide(checkedMultiply(b, 180), app.settings.PI); });
-    rectangularFromPolar(app, z);
-    store(app, z.trigMagnitude, [&] { return z.magnitude; });
-    store(app, z.trigAngle, [&] { return z.angle; });
+void enterExponential(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double a, double b) {
+    store(trap, z.expReal, [&] { return a; });
+    store(trap, z.expImaginary, [&] { return b; });
+    store(trap, z.expMagnitude, [&] { return checkedExp(a); });
+    store(trap, z.magnitude, [&] { return checkedExp(a); });
+    store(trap, z.angle, [&] { return checkedDivide(checkedMultiply(b, 180), constants.PI); });
+    rectangularFromPolar(trap, constants.DEGREES_TO_RADIANS, z);
+    store(trap, z.trigMagnitude, [&] { return z.magnitude; });
+    store(trap, z.trigAngle, [&] { return z.angle; });
 }
 
-void addLocations(App& app, ComplexLocation& first, ComplexLocation& second) {
-    store(app, first.real, [&] { return checkedAdd(first.real, second.real); });
-    store(app, first.imaginary, [&] { return checkedAdd(first.imaginary, second.imaginary); });
-    updateFromRectangular(app, first);
+void addLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first, ComplexLocation& second) {
+    store(trap, first.real, [&] { return checkedAdd(first.real, second.real); });
+    store(trap, first.imaginary, [&] { return checkedAdd(first.imaginary, second.imaginary); });
+    updateFromRectangular(trap, constants, first);
     clearSecondLocation(second);
 }
 
-void subtractLocations(App& app, ComplexLocation& first, ComplexLocation& second) {
-    store(app, first.real, [&] { return checkedSubtract(first.real, second.real); });
-    store(app, first.imaginary, [&] { return checkedSubtract(first.imaginary, second.imaginary); });
-    updateFromRectangular(app, first);
+void subtractLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                       ComplexLocation& second) {
+    store(trap, first.real, [&] { return checkedSubtract(first.real, second.real); });
+    store(trap, first.imaginary, [&] { return checkedSubtract(first.imaginary, second.imaginary); });
+    updateFromRectangular(trap, constants, first);
     clearSecondLocation(second);
 }
 
-void multiplyLocations(App& app, ComplexLocation& first, ComplexLocation& second) {
-    store(app, first.magnitude, [&] { return checkedMultiply(first.magnitude, second.magnitude); });
-    store(app, first.angle, [&] { return checkedAdd(first.angle, second.angle); });
-    updateFromPolar(app, first);
+void multiplyLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                       ComplexLocation& second) {
+    store(trap, first.magnitude, [&] { return checkedMultiply(first.magnitude, second.magnitude); });
+    store(trap, first.angle, [&] { return checkedAdd(first.angle, second.angle); });
+    updateFromPolar(trap, constants, first);
     clearSecondLocation(second);
 }
 
-void divideLocations(App& app, ComplexLocation& first, ComplexLocation& second) {
-    store(app, first.magnitude, [&] { return checkedDivide(first.magnitude, second.magnitude); });
-    store(app, first.angle, [&] { return checkedSubtract(first.angle, second.angle); });
-    updateFromPolar(app, first);
+void divideLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                     ComplexLocation& second) {
+    store(trap, first.magnitude, [&] { return checkedDivide(first.magnitude, second.magnitude); });
+    store(trap, first.angle, [&] { return checkedSubtract(first.angle, second.angle); });
+    updateFromPolar(trap, constants, first);
     clearSecondLocation(second);
 }
 
-void parallelLocations(App& app, ComplexLocation& first, ComplexLocation& second) {
+void parallelLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                       ComplexLocation& second) {
     // The product, kept in single precision, over the sum.
     float productMagnitude = 0, productAngle = 0;
-    store(app, productMagnitude, [&] { return checkedMultiply(first.magnitude, second.magnitude); });
-    store(app, productAngle, [&] { return checkedAdd(first.angle, second.angle); });
-    store(app, first.real, [&] { return checkedAdd(first.real, second.real); });
-    store(app, first.imaginary, [&] { return checkedAdd(first.imaginary, second.imaginary); });
-    updateFromRectangular(app, first);
-    store(app, first.magnitude, [&] { return checkedDivide(productMagnitude, first.magnitude); });
-    store(app, first.angle, [&] { return checkedSubtract(productAngle, first.angle); });
-    updateFromPolar(app, first);
+    store(trap, productMagnitude, [&] { return checkedMultiply(first.magnitude, second.magnitude); });
+    store(trap, productAngle, [&] { return checkedAdd(first.angle, second.angle); });
+    store(trap, first.real, [&] { return checkedAdd(first.real, second.real); });
+    store(trap, first.imaginary, [&] { return checkedAdd(first.imaginary, second.imaginary); });
+    updateFromRectangular(trap, constants, first);
+    store(trap, first.magnitude, [&] { return checkedDivide(productMagnitude, first.magnitude); });
+    store(trap, first.angle, [&] { return checkedSubtract(productAngle, first.angle); });
+    updateFromPolar(trap, constants, first);
     clearSecondLocation(second);
 }
 
-void raiseToPower(App& app, ComplexLocation& z, double n) {
-    store(app, z.magnitude, [&] { return checkedPower(z.magnitude, n); });
-    store(app, z.angle, [&] { return checkedMultiply(z.angle, n); });
-    updateFromPolar(app, z);
+void raiseToPower(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double n) {
+    store(trap, z.magnitude, [&] { return checkedPower(z.magnitude, n); });
+    store(trap, z.angle, [&] { return checkedMultiply(z.angle, n); });
+    updateFromPolar(trap, constants, z);
 }
 
-void takeRoot(App& app, ComplexLocation& z, double n) {
-    store(app, z.magnitude, [&] { return checkedPower(z.magnitude, checkedDivide(1, n)); });
-    store(app, z.angle, [&] { return checkedDivide(z.angle, n); });
-    updateFromPolar(app, z);
+void takeRoot(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double n) {
+    store(trap, z.magnitude, [&] { return checkedPower(z.magnitude, checkedDivide(1, n)); });
+    store(trap, z.angle, [&] { return checkedDivide(z.angle, n); });
+    updateFromPolar(trap, constants, z);
 }
 
 void clearSecondLocation(ComplexLocation& second) { second = ComplexLocation{}; }

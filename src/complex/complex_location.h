@@ -6,12 +6,19 @@
 // Every field is a single. Arithmetic is done in double precision and each
 // result is rounded to a single as it is stored; a value beyond the single
 // range raises "Overflow" when stored. Each numbered step of an operation is
-// one step of the main error trap: a step that fails is reported, its field
-// keeps what it held, and the following steps still run on whatever the
-// fields then hold.
+// one step of the trap it is given (the calculator gives the main trap): a
+// step that fails is reported, its field keeps what it held, and the
+// following steps still run on whatever the fields then hold. Besides the
+// locations, the operations take only that trap and the angle constants.
 namespace ohm {
 
-struct App;
+class ErrorTrap;
+
+// The shared constants the operations use (start-up sets them in the settings).
+struct ComplexConstants {
+    double PI = 0;
+    double DEGREES_TO_RADIANS = 0;
+};
 
 struct ComplexLocation {
     float magnitude = 0;  // polar: length of the vector
@@ -28,27 +35,33 @@ struct ComplexLocation {
 };
 
 // The other three forms from the polar pair, or from the rectangular pair.
-void updateFromPolar(App& app, ComplexLocation& z);
-void updateFromRectangular(App& app, ComplexLocation& z);
+void updateFromPolar(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z);
+void updateFromRectangular(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z);
 
 // The four ways of entering a number. The exponential entry stores the
 // exponent a + jb as typed and derives the other forms from e^(a + jb).
-void enterPolar(App& app, ComplexLocation& z, double magnitude, double angle);
-void enterRectangular(App& app, ComplexLocation& z, double real, double imaginary);
-void enterTrigonometric(App& app, ComplexLocation& z, double magnitude, double angle);
-void enterExponential(App& app, ComplexLocation& z, double a, double b);
+void enterPolar(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double magnitude, double angle);
+void enterRectangular(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double real,
+                      double imaginary);
+void enterTrigonometric(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double magnitude,
+                        double angle);
+void enterExponential(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double a, double b);
 
 // first := first (op) second, then second is cleared. Parallel is the
 // parallel connection of two impedances, first·second / (first + second).
-void addLocations(App& app, ComplexLocation& first, ComplexLocation& second);
-void subtractLocations(App& app, ComplexLocation& first, ComplexLocation& second);
-void multiplyLocations(App& app, ComplexLocation& first, ComplexLocation& second);
-void divideLocations(App& app, ComplexLocation& first, ComplexLocation& second);
-void parallelLocations(App& app, ComplexLocation& first, ComplexLocation& second);
+void addLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first, ComplexLocation& second);
+void subtractLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                       ComplexLocation& second);
+void multiplyLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                       ComplexLocation& second);
+void divideLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                     ComplexLocation& second);
+void parallelLocations(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& first,
+                       ComplexLocation& second);
 
 // z to the power n, and the n-th root of z (principal values).
-void raiseToPower(App& app, ComplexLocation& z, double n);
-void takeRoot(App& app, ComplexLocation& z, double n);
+void raiseToPower(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double n);
+void takeRoot(ErrorTrap& trap, const ComplexConstants& constants, ComplexLocation& z, double n);
 
 // Every field 0, directly (no logarithm is taken).
 void clearSecondLocation(ComplexLocation& second);

@@ -1,11 +1,12 @@
 #include "program/main_menu.h"
 
-#include <cctype>
+#include <span>
 
 #include "platform/key_names.h"
 #include "program/program.h"
 #include "program/start_up.h"
 #include "shell/colour_file.h"
+#include "shell/key_table.h"
 #include "shell/program_info.h"
 #include "shell/screen.h"
 #include "tools/tools.h"
@@ -58,65 +59,126 @@ void runTool(App& app, Tool&& tool) {
     });
 }
 
+// The menu while it runs: the program's records and the highlighted position.
+struct Menu {
+    Program& program;
+    int position = 1;
+
+    App& app() { return program.app; }
+};
+
+// After a key the menu either writes itself again and waits for the next
+// one, or returns, so that the main loop draws the whole frame again (or ends).
+enum class Then { Stay, Return };
+
+using MenuAction = Then (*)(Menu&);
+
+Then nextForeground(Menu& m) {
+    m.app().settings.foregroundColour = nextColour(m.app().settings.foregroundColour);
+    return Then::Return;
+}
+
+Then nextBackground(Menu& m) {
+    m.app().settings.backgroundColour = nextColour(m.app().settings.backgroundColour);
+    return Then::Return;
+}
+
+Then saveColours(Menu& m) {
+    App& app = m.app();
+    const Settings& s = app.settings;
+    app.mainErrorTrap.step([&] { writeColourFile(app, {s.foregroundColour, s.backgroundColour}); });
+    app.platform.sound.beep();
+    return Then::Stay;
+}
+
+Then commandShell(Menu& m) {
+    runCommandInterpreter(m.app());
+    return Then::Stay;
+}
+
+Then quit(Menu& m) {
+    confirmQuit(m.app());
+    return m.app().quitRequested ? Then::Return : Then::Stay;
+}
+
+// The highlight skips the positions 7-9, which hold no entry.
+Then moveDown(Menu& m) {
+    ++m.position;
+    if (m.position > 10) m.position = 1;
+    if (m.position == 7) m.position = 10;
+    return Then::Stay;
+}
+
+Then moveUp(Menu& m) {
+    --m.position;
+    if (m.position < 1) m.position = 10;
+    if (m.position == 9) m.position = 6;
+    return Then::Stay;
+}
+
+// The two tools after which the whole frame is drawn again.
+Then scientificCalculator(Menu& m) {
+    runTool(m.app(), [&] { runScientificCalculator(m.app(), m.program.calculator); });
+    return Then::Return;
+}
+
+Then formulaSolver(Menu& m) {
+    runTool(m.app(), [&] { runFormulaSolver(m.app(), m.program.solver); });
+    return Then::Return;
+}
+
+Then complexCalculator(Menu& m) {
+    runTool(m.app(), [&] { runComplexCalculator(m.app(), m.program.complex); });
+    return Then::Stay;
+}
+
+template <void (*tool)(App&)>
+Then openTool(Menu& m) {
+    runTool(m.app(), [&] { tool(m.app()); });
+    return Then::Stay;
+}
+
+// The keys in the order they are tested. The Alt keys of the first rows are
+// tested as the key arrives; the rows after them test it upper-cased (every
+// a-z in it, the scan code included, so Ctrl-F7 arrives as F10 and Alt-F9 as
+// Down), with Enter standing for the function key of the highlighted entry.
+// Alt-F3 upper-cased would match no later row.
+constexpr KeyRow<MenuAction> MENU_KEYS[] = {
+    onScan(keys::scan::altF(1), &nextForeground),
+    onScan(keys::scan::altF(2), &nextBackground),
+    onScan(keys::scan::altF(3), &saveColours),
+    onScan(keys::scan::alt('D'), &commandShell),
+    onChar('\x1b', &quit),
+    onScan(keys::scan::DOWN, &moveDown),
+    onChar(' ', &moveDown),
+    onScan(keys::scan::UP, &moveUp),
+    onScan(keys::scan::F(1), &scientificCalculator),
+    onScan(keys::scan::F(2), &formulaSolver),
+    onScan(keys::scan::F(3), &complexCalculator),
+    onScan(keys::scan::F(4), &openTool<convertBases>),
+    onScan(keys::scan::F(5), &openTool<findResistorPairs>),
+    onScan(keys::scan::F(6), &openTool<designVoltageDivider>),
+    onScan(keys::scan::F(10), &openTool<showProgramInfo>),
+};
+constexpr std::size_t KEYS_AS_THEY_ARRIVE = 4;
+
+// The action of `key`, or none. Entry n of the menu is opened by Fn.
+const MenuAction* actionOf(const Menu& m, const Text& key) {
+    const std::span<const KeyRow<MenuAction>> rows(MENU_KEYS);
+    if (const MenuAction* action = dispatch(rows.first(KEYS_AS_THEY_ARRIVE), key)) return action;
+    const Text upper = upperCased(key);
+    return dispatch(rows.subspan(KEYS_AS_THEY_ARRIVE), upper == keys::ENTER ? keys::F(m.position) : upper);
+}
+
 }  // namespace
 
 void mainMenu(Program& program) {
-    App& app = program.app;
-    Settings& s = app.settings;
-    ErrorTrap& trap = app.mainErrorTrap;
-    int position = 1;
-    clearMenuColumn(app);
+    Menu menu{program};
+    clearMenuColumn(program.app);
     for (;;) {
-        writeMenu(app, position);
-        Text key = app.platform.waitKey();
-        auto scan = [&key] { return keys::scanCode(key); };
-        if (scan() == keys::scan::altF(1)) {
-            s.foregroundColour = nextColour(s.foregroundColour);
-            return;
-        }
-        if (scan() == keys::scan::altF(2)) {
-            s.backgroundColour = nextColour(s.backgroundColour);
-            return;
-        }
-        if (scan() == keys::scan::altF(3)) {
-            trap.step([&] { writeColourFile(app, {s.foregroundColour, s.backgroundColour}); });
-            app.platform.sound.beep();
-        }
-        if (scan() == keys::scan::alt('D')) {
-            runCommandInterpreter(app);
-            continue;
-        }
-        for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (key == "\x1b") {
-            confirmQuit(app);
-            if (app.quitRequested) return;
-            continue;
-        }
-        if (scan() == keys::scan::DOWN || key == " ") {
-            ++position;
-            if (position > 10) position = 1;
-            if (position == 7) position = 10;
-        }
-        if (scan() == keys::scan::UP) {
-            --position;
-            if (position < 1) position = 10;
-            if (position == 9) position = 6;
-        }
-        auto chosen = [&](int scanCode, int entry) { return scan() == scanCode || (key == "\r" && position == entry); };
-        using keys::scan::F;
-        if (chosen(F(1), 1)) {
-            runTool(app, [&] { runScientificCalculator(app, program.calculator); });
-            return;
-        }
-        if (chosen(F(2), 2)) {
-            runTool(app, [&] { runFormulaSolver(app, program.solver); });
-            return;
-        }
-        if (chosen(F(3), 3)) runTool(app, [&] { runComplexCalculator(app, program.complex); });
-        if (chosen(F(4), 4)) runTool(app, [&] { convertBases(app); });
-        if (chosen(F(5), 5)) runTool(app, [&] { findResistorPairs(app); });
-        if (chosen(F(6), 6)) runTool(app, [&] { designVoltageDivider(app); });
-        if (chosen(F(10), 10)) runTool(app, [&] { showProgramInfo(app); });
+        writeMenu(program.app, menu.position);
+        const MenuAction* action = actionOf(menu, program.app.platform.waitKey());
+        if (action != nullptr && (*action)(menu) == Then::Return) return;
     }
 }
 

@@ -1,12 +1,12 @@
 // The number base converter: one whole number typed in binary, octal, decimal
 // or hexadecimal, shown in the three other bases on panel lines 3-5. Every
 // field takes the whole 32-bit range of its base.
-#include <cctype>
 #include <cstdint>
 
 #include "numbers/number_store.h"
 #include "numbers/number_text.h"
 #include "shell/app.h"
+#include "shell/key_table.h"
 #include "shell/screen.h"
 #include "tools/base_digits.h"
 #include "tools/tools.h"
@@ -42,39 +42,53 @@ void showResults(App& app, const ResultLine (&lines)[3]) {
     for (const ResultLine& line : lines) showOutputLine(app, line.label + line.value, panelLine++, 0);
 }
 
-void convert(App& app, const Text& choice) {
-    ErrorTrap& trap = app.toolsErrorTrap;
+void fromDecimal(App& app) {
     std::int32_t working = 0;
-    if (choice == "D") {
-        showOutputLine(app, "Decimal Number : ", 1, 0);
-        const Text typed = readField(app, DECIMAL_FIELD);
-        trap.step([&] { working = storeLong(textToNumber(typed)); });
-        showResults(app, {{"Binary : ", binaryDigits(working)},
-                          {"Octal  : ", longToOctalText(working)},
-                          {"Hex    : ", longToHexText(working)}});
-    } else if (choice == "B") {
-        showOutputLine(app, "Binary Number : ", 1, 0);
-        const Text typed = readField(app, BINARY_FIELD);
-        trap.step([&] { working = binaryValue(typed); });
-        showResults(app, {{"Octal   : ", longToOctalText(working)},
-                          {"Decimal :", longToText(working)},
-                          {"Hex     : ", longToHexText(working)}});
-    } else if (choice == "O") {
-        showOutputLine(app, "Octal Number : ", 1, 0);
-        const Text binary = groupsShown(app, octalGroups(readField(app, OCTAL_FIELD)));
-        trap.step([&] { working = binaryValue(binary); });
-        showResults(app, {{"Binary  : ", binary},
-                          {"Decimal :", longToText(working)},
-                          {"Hex     : ", longToHexText(working)}});
-    } else if (choice == "H") {
-        showOutputLine(app, "Hex Number : ", 1, 0);
-        const Text binary = groupsShown(app, hexGroups(readField(app, HEX_FIELD)));
-        trap.step([&] { working = binaryValue(binary); });
-        showResults(app, {{"Binary  : ", binary},
-                          {"Octal   : ", longToOctalText(working)},
-                          {"Decimal : ", longToText(working)}});
-    }
+    showOutputLine(app, "Decimal Number : ", 1, 0);
+    const Text typed = readField(app, DECIMAL_FIELD);
+    app.toolsErrorTrap.step([&] { working = storeLong(textToNumber(typed)); });
+    showResults(app, {{"Binary : ", binaryDigits(working)},
+                      {"Octal  : ", longToOctalText(working)},
+                      {"Hex    : ", longToHexText(working)}});
 }
+
+void fromBinary(App& app) {
+    std::int32_t working = 0;
+    showOutputLine(app, "Binary Number : ", 1, 0);
+    const Text typed = readField(app, BINARY_FIELD);
+    app.toolsErrorTrap.step([&] { working = binaryValue(typed); });
+    showResults(app, {{"Octal   : ", longToOctalText(working)},
+                      {"Decimal :", longToText(working)},
+                      {"Hex     : ", longToHexText(working)}});
+}
+
+void fromOctal(App& app) {
+    std::int32_t working = 0;
+    showOutputLine(app, "Octal Number : ", 1, 0);
+    const Text binary = groupsShown(app, octalGroups(readField(app, OCTAL_FIELD)));
+    app.toolsErrorTrap.step([&] { working = binaryValue(binary); });
+    showResults(app, {{"Binary  : ", binary},
+                      {"Decimal :", longToText(working)},
+                      {"Hex     : ", longToHexText(working)}});
+}
+
+void fromHex(App& app) {
+    std::int32_t working = 0;
+    showOutputLine(app, "Hex Number : ", 1, 0);
+    const Text binary = groupsShown(app, hexGroups(readField(app, HEX_FIELD)));
+    app.toolsErrorTrap.step([&] { working = binaryValue(binary); });
+    showResults(app, {{"Binary  : ", binary},
+                      {"Octal   : ", longToOctalText(working)},
+                      {"Decimal : ", longToText(working)}});
+}
+
+// The base of the input, by its letter in either case; any other key ends the tool.
+constexpr KeyRow<void (*)(App&)> BASES[] = {
+    onLetter('D', &fromDecimal),
+    onLetter('B', &fromBinary),
+    onLetter('O', &fromOctal),
+    onLetter('H', &fromHex),
+};
 
 }  // namespace
 
@@ -82,9 +96,7 @@ void convertBases(App& app) {
     clearMenuColumn(app);
     showOutputLine(app, "", 1, 1);
     showOutputLine(app, "(B)inary (O)ctal (D)ecimal or (H)ex ?", 1, 0);
-    Text choice = app.platform.waitKey();
-    for (char& c : choice) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    convert(app, choice);
+    if (const auto convert = dispatch(BASES, app.platform.waitKey())) (*convert)(app);
     discardTypeAhead(app);
 }
 

@@ -1,9 +1,9 @@
 #include "tools/base_digits.h"
 
-#include <cctype>
 #include <string_view>
 
 #include "platform/fault.h"
+#include "shell/key_table.h"
 
 namespace ohm {
 
@@ -14,7 +14,7 @@ constexpr int BITS = 32;
 BinaryGroups groups(const Text& typed, std::string_view digits, int width) {
     BinaryGroups result;
     for (char c : typed) {
-        const std::size_t value = digits.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        const std::size_t value = digits.find(upperCased(c));
         if (value == std::string_view::npos) {
             ++result.refused;
             continue;

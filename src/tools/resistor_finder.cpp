@@ -1,13 +1,13 @@
 // The E12 resistor finder: asks for a value, its unit and a tolerance, then
 // lists every series and parallel pair of E12 values inside the window,
 // eight to a page; a key turns the page and Esc ends the listing.
-#include <cctype>
 #include <cstdint>
 
 #include "numbers/number_store.h"
 #include "numbers/number_text.h"
 #include "platform/key_names.h"
 #include "shell/app.h"
+#include "shell/key_table.h"
 #include "shell/screen.h"
 #include "tools/resistor_pairs.h"
 #include "tools/tools.h"
@@ -18,11 +18,6 @@ namespace ohm {
 namespace {
 
 void clearPanel(App& app) { showOutputLine(app, "", 1, 1); }
-
-Text upper(Text key) {
-    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return key;
-}
 
 // One line of the listing at (row, 24).
 void writePair(App& app, int row, const ResistorPair& pair, const Text& unit) {
@@ -35,50 +30,80 @@ void writePair(App& app, int row, const ResistorPair& pair, const Text& unit) {
     console.write(unit + cp437("Ω") + word + deviationText(pair.deviation) + "% Tol.");
 }
 
+// The wanted value: asked again, silently, until it lies in 1..1000; false
+// when the field was left empty.
+bool askValue(App& app, double& value) {
+    for (;;) {
+        showOutputLine(app, "Enter required value from 1-1000 ", 1, 1);
+        const Text typed = readField(app, 7);
+        if (typed.empty()) return false;
+        app.toolsErrorTrap.step([&] { value = textToNumber(typed); });
+        if (value >= 1 && value <= 1000) return true;
+    }
+}
+
+// The answers to the unit question; every other key is ignored.
+enum class UnitAnswer { Leave, Ohms, Kilohms };
+
+constexpr KeyRow<UnitAnswer> UNIT_KEYS[] = {
+    onChar('\x1b', UnitAnswer::Leave),
+    onLetter('O', UnitAnswer::Ohms),
+    onLetter('K', UnitAnswer::Kilohms),
+};
+
+// The unit, "" for ohms or "K" for kilohms; false on Esc.
+bool askUnit(App& app, Text& unit) {
+    showOutputLine(app, cp437("(O)Ω (K)Ω or ESC..."), 2, 0);
+    const UnitAnswer* answer = nullptr;
+    while (answer == nullptr) answer = dispatch(UNIT_KEYS, app.platform.waitKey());
+    if (*answer == UnitAnswer::Leave) return false;
+    unit = *answer == UnitAnswer::Kilohms ? "K" : "";
+    return true;
+}
+
+// The tolerance: an empty field reads as 0 and is taken. The field is as
+// wide as the value field, so that 0.125 or 12.75 can be typed.
+double askTolerance(App& app) {
+    double tolerance = 0;
+    for (;;) {
+        showOutputLine(app, "Enter required tolerance in % (0-20) : ", 3, 0);
+        const Text typed = readField(app, 7);
+        app.toolsErrorTrap.step([&] { tolerance = textToNumber(typed); });
+        if (tolerance >= 0 && tolerance <= 20) return tolerance;
+    }
+}
+
+// The pairs eight to a page on rows 7-14, a key between pages; false when
+// Esc at a page's end stopped the listing.
+bool listPairs(App& app, const std::vector<ResistorPair>& pairs, const Text& unit) {
+    int line = 1;
+    for (const ResistorPair& pair : pairs) {
+        if (line > 8) {
+            // A new page: the lines of the one before go, so that no tail of
+            // a longer line and no line of an earlier page is left beside it.
+            if (app.platform.waitKey() == keys::ESC) return false;
+            for (std::int16_t panelLine = 3; panelLine <= 10; ++panelLine) showOutputLine(app, "", panelLine, 0);
+            line = 1;
+        }
+        app.toolsErrorTrap.step([&] { writePair(app, line + 6, pair, unit); });
+        ++line;
+    }
+    return true;
+}
+
 }  // namespace
 
 void findResistorPairs(App& app) {
     ErrorTrap& trap = app.toolsErrorTrap;
     Console& console = app.platform.console;
     clearMenuColumn(app);
-
-    // The wanted value: asked again, silently, until it lies in 1..1000.
     double value = 0;
-    for (;;) {
-        showOutputLine(app, "Enter required value from 1-1000 ", 1, 1);
-        const Text typed = readField(app, 7);
-        if (typed.empty()) {
-            clearPanel(app);
-            return;
-        }
-        trap.step([&] { value = textToNumber(typed); });
-        if (value >= 1 && value <= 1000) break;
-    }
-
-    showOutputLine(app, cp437("(O)Ω (K)Ω or ESC..."), 2, 0);
     Text unit;
-    for (;;) {
-        const Text key = upper(app.platform.waitKey());
-        if (key == keys::ESC) {
-            clearPanel(app);
-            return;
-        }
-        if (key == "O") break;
-        if (key == "K") {
-            unit = "K";
-            break;
-        }
+    if (!askValue(app, value) || !askUnit(app, unit)) {
+        clearPanel(app);
+        return;
     }
-
-    // The tolerance: an empty field reads as 0 and is taken. The field is as
-    // wide as the value field, so that 0.125 or 12.75 can be typed.
-    double tolerance = 0;
-    for (;;) {
-        showOutputLine(app, "Enter required tolerance in % (0-20) : ", 3, 0);
-        const Text typed = readField(app, 7);
-        trap.step([&] { tolerance = textToNumber(typed); });
-        if (tolerance >= 0 && tolerance <= 20) break;
-    }
+    const double tolerance = askTolerance(app);
 
     clearPanel(app);
     float wanted = 0, percent = 0;
@@ -98,21 +123,10 @@ void findResistorPairs(App& app) {
 
     std::vector<ResistorPair> pairs;
     trap.step([&] { pairs = searchE12Pairs(wanted, percent); });
-    int line = 1;
-    for (const ResistorPair& pair : pairs) {
-        if (line > 8) {
-            // A new page: the lines of the one before go, so that no tail of
-            // a longer line and no line of an earlier page is left beside it.
-            if (app.platform.waitKey() == keys::ESC) {
-                clearPanel(app);
-                discardTypeAhead(app);
-                return;
-            }
-            for (std::int16_t panelLine = 3; panelLine <= 10; ++panelLine) showOutputLine(app, "", panelLine, 0);
-            line = 1;
-        }
-        trap.step([&] { writePair(app, line + 6, pair, unit); });
-        ++line;
+    if (!listPairs(app, pairs, unit)) {
+        clearPanel(app);
+        discardTypeAhead(app);
+        return;
     }
     app.platform.sound.beep();
     if (pairs.empty()) showOutputLine(app, "No match found. ", 1, 1);

@@ -1,5 +1,5 @@
-// The two locations and their operations, read back from the panel as the
-// user sees them, and the faults each step can report.
+// The two locations and their operations as tables of values: each field
+// as the calculator's panel shows it, and the faults each step reports.
 #include <array>
 #include <functional>
 #include <string>
@@ -7,127 +7,129 @@
 
 #include <gtest/gtest.h>
 
-#include "complex/complex_calculator.h"
 #include "complex/complex_location.h"
+#include "numbers/number_text.h"
 #include "support/harness.h"
 
 namespace ohm::test {
 namespace {
 
-using Rows = std::array<std::string, 4>;
-using Operation = std::function<void(App&, ComplexLocation& first, ComplexLocation& second)>;
+// The constants as start-up sets them.
+constexpr ComplexConstants K{3.141592653589793, 3.141592653589793 / 180};
 
-const Rows ZEROS_1 = {"│ Polar 0 ▐_ 0 ", "1 Rect. 0 +j 0 ", "│ Trig. 0 (Cos 0 +j Sin 0 )", "│ Exp.  e 0 +j 0 "};
-const Rows ZEROS_2 = {"│ Polar 0 ▐_ 0 ", "2 Rect. 0 +j 0 ", "│ Trig. 0 (Cos 0 +j Sin 0 )", "│ Exp.  e 0 +j 0 "};
+using Operation = std::function<void(ErrorTrap&, ComplexLocation& first, ComplexLocation& second)>;
 
-// The output panel's columns 24-79 of `row`, with the expected text padded to the panel's width.
-std::string panel(const Harness& h, int row) { return h.text(row, 24, 79); }
-std::string padded(const std::string& utf8) {
-    return toUtf8(utf8ToCp437(utf8) + Text(56 - utf8ToCp437(utf8).size(), ' '));
-}
+// The eight fields the panel shows, in its order (magnitude, angle, real,
+// imaginary, trigMagnitude, trigAngle, expReal, expImaginary), each as the
+// text of its single, the blank of a positive sign left out.
+using Shown = std::array<std::string, 8>;
 
-void expectRows(const Harness& h, int top, const Rows& rows, const std::string& what) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int row = top + static_cast<int>(i);
-        EXPECT_EQ(panel(h, row), padded(rows[i])) << what << ", row " << row << "\n" << h.dump();
+const Shown ZEROS = {"0", "0", "0", "0", "0", "0", "0", "0"};
+
+Shown shown(const ComplexLocation& z) {
+    const float fields[] = {z.magnitude, z.angle, z.real, z.imaginary, z.trigMagnitude, z.trigAngle, z.expReal, z.expImaginary};
+    Shown texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const Text text = singleToText(fields[i]);
+        texts[i] = text.substr(text[0] == ' ' ? 1 : 0);
     }
+    return texts;
 }
 
-// Runs `operation` on the two locations, answers every error message with a
-// key and returns the messages in order; then draws the panel.
-std::vector<std::string> runAndDraw(Harness& h, const Operation& operation, int errorsAllowed = 6) {
+// Two locations, every field 0 at first, after `operation` on them through
+// the main trap; every error message it shows is answered with a key and
+// kept, in order.
+struct Worked {
+    Harness h;
+    ComplexLocation first, second;
     std::vector<std::string> messages;
-    for (int i = 0; i < errorsAllowed; ++i) h.then([&] { messages.push_back(h.row(25)); }).press(" ");
-    const bool finished = h.run([&](App& app) {
-        operation(app, h.program.complex.location(1), h.program.complex.location(2));
-        drawComplexPanel(app, h.program.complex);
-    });
-    EXPECT_TRUE(finished) << "more than " << errorsAllowed << " errors";
-    return messages;
-}
+
+    explicit Worked(const Operation& operation, int errorsAllowed = 6) {
+        for (int i = 0; i < errorsAllowed; ++i) h.then([this] { messages.push_back(h.row(25)); }).press(" ");
+        const bool finished = h.run([&](App& app) { operation(app.mainErrorTrap, first, second); });
+        EXPECT_TRUE(finished) << "more than " << errorsAllowed << " errors";
+    }
+};
 
 std::string error(const std::string& text) { return "ERROR - " + text + ".  Press any key..."; }
 
 struct Case {
     const char* what;
     Operation operation;
-    Rows first;
-    Rows second;
+    Shown first;
+    Shown second;
 };
 
 TEST(ComplexLocation, EntriesAndOperationsShowTheirValuesInAllFourForms) {
-    const Rows polar5at30 = {"│ Polar 5 ▐_ 30 ", "1 Rect. 4.330127 +j 2.5 ", "│ Trig. 5 (Cos 30 +j Sin 30 )",
-                             "│ Exp.  e 1.609438 +j .5235988 "};
-    const Rows twoAt30 = {"│ Polar 2 ▐_ 30 ", "2 Rect. 1.732051 +j 1 ", "│ Trig. 2 (Cos 30 +j Sin 30 )",
-                          "│ Exp.  e .6931472 +j .5235988 "};
-    const auto minusOnePlusJ = [](App& app, ComplexLocation& a, ComplexLocation& b) {
-        enterRectangular(app, a, -1, 1);
-        enterRectangular(app, b, -1, 1);
+    const Shown polar5at30 = {"5", "30", "4.330127", "2.5", "5", "30", "1.609438", ".5235988"};
+    const Shown twoAt30 = {"2", "30", "1.732051", "1", "2", "30", ".6931472", ".5235988"};
+    const auto minusOnePlusJ = [](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) {
+        enterRectangular(t, K, a, -1, 1);
+        enterRectangular(t, K, b, -1, 1);
     };
     const Case cases[] = {
-        {"3 + j4", [](App& app, ComplexLocation& a, ComplexLocation&) { enterRectangular(app, a, 3, 4); },
-         {"│ Polar 5 ▐_ 53.1301 ", "1 Rect. 3 +j 4 ", "│ Trig. 5 (Cos 53.1301 +j Sin 53.1301 )", "│ Exp.  e 1.609438 +j .9272953 "},
-         ZEROS_2},
-        {"-3 + j4", [](App& app, ComplexLocation& a, ComplexLocation&) { enterRectangular(app, a, -3, 4); },
-         {"│ Polar 5 ▐_ 126.8699 ", "1 Rect.-3 +j 4 ", "│ Trig. 5 (Cos 126.8699 +j Sin 126.8699 )", "│ Exp.  e 1.609438 +j 2.214297 "},
-         ZEROS_2},
-        {"-3 - j4", [](App& app, ComplexLocation& a, ComplexLocation&) { enterRectangular(app, a, -3, -4); },
-         {"│ Polar 5 ▐_-126.8699 ", "1 Rect.-3 +j-4 ", "│ Trig. 5 (Cos-126.8699 +j Sin-126.8699 )", "│ Exp.  e 1.609438 +j-2.214297 "},
-         ZEROS_2},
-        {"3 - j4", [](App& app, ComplexLocation& a, ComplexLocation&) { enterRectangular(app, a, 3, -4); },
-         {"│ Polar 5 ▐_-53.1301 ", "1 Rect. 3 +j-4 ", "│ Trig. 5 (Cos-53.1301 +j Sin-53.1301 )", "│ Exp.  e 1.609438 +j-.9272953 "},
-         ZEROS_2},
-        {"-2 + j0 lies at angle 180", [](App& app, ComplexLocation& a, ComplexLocation&) { enterRectangular(app, a, -2, 0); },
-         {"│ Polar 2 ▐_ 180 ", "1 Rect.-2 +j 0 ", "│ Trig. 2 (Cos 180 +j Sin 180 )", "│ Exp.  e .6931472 +j 3.141593 "}, ZEROS_2},
-        {"0 + j4 lies at angle 90", [](App& app, ComplexLocation& a, ComplexLocation&) { enterRectangular(app, a, 0, 4); },
-         {"│ Polar 4 ▐_ 90 ", "1 Rect. 0 +j 4 ", "│ Trig. 4 (Cos 90 +j Sin 90 )", "│ Exp.  e 1.386294 +j 1.570796 "}, ZEROS_2},
-        {"polar 5 at 90 has the real part 0", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 5, 90); },
-         {"│ Polar 5 ▐_ 90 ", "1 Rect. 0 +j 5 ", "│ Trig. 5 (Cos 90 +j Sin 90 )", "│ Exp.  e 1.609438 +j 1.570796 "}, ZEROS_2},
-        {"polar 5 at 30", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 5, 30); }, polar5at30, ZEROS_2},
-        {"trigonometric 5 at 30", [](App& app, ComplexLocation& a, ComplexLocation&) { enterTrigonometric(app, a, 5, 30); },
-         polar5at30, ZEROS_2},
-        {"exponential 0, 1.570796", [](App& app, ComplexLocation& a, ComplexLocation&) { enterExponential(app, a, 0, 1.570796); },
-         {"│ Polar 1 ▐_ 89.99998 ", "1 Rect. 2.663161E-07 +j 1 ", "│ Trig. 1 (Cos 89.99998 +j Sin 89.99998 )", "│ Exp.  e 0 +j 1.570796 "},
-         ZEROS_2},
+        {"3 + j4", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterRectangular(t, K, a, 3, 4); },
+         {"5", "53.1301", "3", "4", "5", "53.1301", "1.609438", ".9272953"},
+         ZEROS},
+        {"-3 + j4", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterRectangular(t, K, a, -3, 4); },
+         {"5", "126.8699", "-3", "4", "5", "126.8699", "1.609438", "2.214297"},
+         ZEROS},
+        {"-3 - j4", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterRectangular(t, K, a, -3, -4); },
+         {"5", "-126.8699", "-3", "-4", "5", "-126.8699", "1.609438", "-2.214297"},
+         ZEROS},
+        {"3 - j4", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterRectangular(t, K, a, 3, -4); },
+         {"5", "-53.1301", "3", "-4", "5", "-53.1301", "1.609438", "-.9272953"},
+         ZEROS},
+        {"-2 + j0 lies at angle 180", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterRectangular(t, K, a, -2, 0); },
+         {"2", "180", "-2", "0", "2", "180", ".6931472", "3.141593"}, ZEROS},
+        {"0 + j4 lies at angle 90", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterRectangular(t, K, a, 0, 4); },
+         {"4", "90", "0", "4", "4", "90", "1.386294", "1.570796"}, ZEROS},
+        {"polar 5 at 90 has the real part 0", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterPolar(t, K, a, 5, 90); },
+         {"5", "90", "0", "5", "5", "90", "1.609438", "1.570796"}, ZEROS},
+        {"polar 5 at 30", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterPolar(t, K, a, 5, 30); }, polar5at30, ZEROS},
+        {"trigonometric 5 at 30", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterTrigonometric(t, K, a, 5, 30); },
+         polar5at30, ZEROS},
+        {"exponential 0, 1.570796", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterExponential(t, K, a, 0, 1.570796); },
+         {"1", "89.99998", "2.663161E-07", "1", "1", "89.99998", "0", "1.570796"},
+         ZEROS},
         // The typed exponent is kept: log 1 would be 0, and the angle is not reduced.
-        {"exponential 1E-30, 10", [](App& app, ComplexLocation& a, ComplexLocation&) { enterExponential(app, a, 1e-30, 10); },
-         {"│ Polar 1 ▐_ 572.9578 ", "1 Rect.-.8390713 +j-.5440215 ", "│ Trig. 1 (Cos 572.9578 +j Sin 572.9578 )", "│ Exp.  e 1E-30 +j 10 "},
-         ZEROS_2},
-        {"(-1 + j1) + (-1 + j1)", [&](App& app, ComplexLocation& a, ComplexLocation& b) { minusOnePlusJ(app, a, b); addLocations(app, a, b); },
-         {"│ Polar 2.828427 ▐_ 135 ", "1 Rect.-2 +j 2 ", "│ Trig. 2.828427 (Cos 135 +j Sin 135 )", "│ Exp.  e 1.039721 +j 2.356194 "},
-         ZEROS_2},
+        {"exponential 1E-30, 10", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterExponential(t, K, a, 1e-30, 10); },
+         {"1", "572.9578", "-.8390713", "-.5440215", "1", "572.9578", "1E-30", "10"},
+         ZEROS},
+        {"(-1 + j1) + (-1 + j1)", [&](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { minusOnePlusJ(t, a, b); addLocations(t, K, a, b); },
+         {"2.828427", "135", "-2", "2", "2.828427", "135", "1.039721", "2.356194"},
+         ZEROS},
         {"(-1 + j1) in parallel with (-1 + j1)",
-         [&](App& app, ComplexLocation& a, ComplexLocation& b) { minusOnePlusJ(app, a, b); parallelLocations(app, a, b); },
-         {"│ Polar .7071068 ▐_ 135 ", "1 Rect.-.5 +j .5 ", "│ Trig. .7071068 (Cos 135 +j Sin 135 )", "│ Exp.  e-.3465736 +j 2.356194 "},
-         ZEROS_2},
+         [&](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { minusOnePlusJ(t, a, b); parallelLocations(t, K, a, b); },
+         {".7071068", "135", "-.5", ".5", ".7071068", "135", "-.3465736", "2.356194"},
+         ZEROS},
         {"(3 + j4) - (1 - j1)",
-         [](App& app, ComplexLocation& a, ComplexLocation& b) { enterRectangular(app, a, 3, 4); enterRectangular(app, b, 1, -1); subtractLocations(app, a, b); },
-         {"│ Polar 5.385165 ▐_ 68.19859 ", "1 Rect. 2 +j 5 ", "│ Trig. 5.385165 (Cos 68.19859 +j Sin 68.19859 )", "│ Exp.  e 1.683648 +j 1.19029 "},
-         ZEROS_2},
+         [](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { enterRectangular(t, K, a, 3, 4); enterRectangular(t, K, b, 1, -1); subtractLocations(t, K, a, b); },
+         {"5.385165", "68.19859", "2", "5", "5.385165", "68.19859", "1.683648", "1.19029"},
+         ZEROS},
         {"1 at 300 times 1 at 300",
-         [](App& app, ComplexLocation& a, ComplexLocation& b) { enterPolar(app, a, 1, 300); enterPolar(app, b, 1, 300); multiplyLocations(app, a, b); },
-         {"│ Polar 1 ▐_ 600 ", "1 Rect.-.5 +j-.8660254 ", "│ Trig. 1 (Cos 600 +j Sin 600 )", "│ Exp.  e 0 +j 10.47198 "}, ZEROS_2},
+         [](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { enterPolar(t, K, a, 1, 300); enterPolar(t, K, b, 1, 300); multiplyLocations(t, K, a, b); },
+         {"1", "600", "-.5", "-.8660254", "1", "600", "0", "10.47198"}, ZEROS},
         {"10 at 50 over 2 at 20",
-         [](App& app, ComplexLocation& a, ComplexLocation& b) { enterPolar(app, a, 10, 50); enterPolar(app, b, 2, 20); divideLocations(app, a, b); },
-         polar5at30, ZEROS_2},
+         [](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { enterPolar(t, K, a, 10, 50); enterPolar(t, K, b, 2, 20); divideLocations(t, K, a, b); },
+         polar5at30, ZEROS},
         {"square root of 4 at 90 leaves location 2",
-         [](App& app, ComplexLocation& a, ComplexLocation& b) { enterPolar(app, a, 4, 90); enterPolar(app, b, 2, 30); takeRoot(app, a, 2); },
-         {"│ Polar 2 ▐_ 45 ", "1 Rect. 1.414214 +j 1.414214 ", "│ Trig. 2 (Cos 45 +j Sin 45 )", "│ Exp.  e .6931472 +j .7853982 "},
+         [](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { enterPolar(t, K, a, 4, 90); enterPolar(t, K, b, 2, 30); takeRoot(t, K, a, 2); },
+         {"2", "45", "1.414214", "1.414214", "2", "45", ".6931472", ".7853982"},
          twoAt30},
         {"power 2 of location 2, 2 at 30",
-         [](App& app, ComplexLocation& a, ComplexLocation& b) { enterPolar(app, a, 5, 30); enterPolar(app, b, 2, 30); raiseToPower(app, b, 2); },
+         [](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { enterPolar(t, K, a, 5, 30); enterPolar(t, K, b, 2, 30); raiseToPower(t, K, b, 2); },
          polar5at30,
-         {"│ Polar 4 ▐_ 60 ", "2 Rect. 2 +j 3.464102 ", "│ Trig. 4 (Cos 60 +j Sin 60 )", "│ Exp.  e 1.386294 +j 1.047198 "}},
-        {"power 0", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 3, 40); raiseToPower(app, a, 0); },
-         {"│ Polar 1 ▐_ 0 ", "1 Rect. 1 +j 0 ", "│ Trig. 1 (Cos 0 +j Sin 0 )", "│ Exp.  e 0 +j 0 "}, ZEROS_2},
+         {"4", "60", "2", "3.464102", "4", "60", "1.386294", "1.047198"}},
+        {"power 0", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterPolar(t, K, a, 3, 40); raiseToPower(t, K, a, 0); },
+         {"1", "0", "1", "0", "1", "0", "0", "0"}, ZEROS},
     };
     for (const Case& c : cases) {
-        Harness h;
-        const std::vector<std::string> messages = runAndDraw(h, c.operation);
-        EXPECT_TRUE(messages.empty()) << c.what << ": " << (messages.empty() ? "" : messages.front());
-        expectRows(h, 6, c.first, c.what);
-        EXPECT_EQ(panel(h, 10), std::string(56, ' ')) << c.what;
-        expectRows(h, 11, c.second, c.what);
+        const Worked r(c.operation);
+        EXPECT_TRUE(r.messages.empty()) << c.what << ": " << (r.messages.empty() ? "" : r.messages.front());
+        EXPECT_EQ(shown(r.first), c.first) << c.what;
+        EXPECT_EQ(r.first.expMagnitude, r.first.magnitude) << c.what;
+        EXPECT_EQ(shown(r.second), c.second) << c.what;
     }
 }
 
@@ -138,10 +140,9 @@ struct Polar {
 
 // Location 1's polar pair and rectangular parts after `operation`, which reports nothing.
 void expectPolarAndRectangular(const char* what, const Operation& operation, Polar polar, float real, float imaginary) {
-    Harness h;
-    const std::vector<std::string> messages = runAndDraw(h, operation);
-    EXPECT_TRUE(messages.empty()) << what << ": " << (messages.empty() ? "" : messages.front());
-    const ComplexLocation& z = h.program.complex.location(1);
+    const Worked r(operation);
+    EXPECT_TRUE(r.messages.empty()) << what << ": " << (r.messages.empty() ? "" : r.messages.front());
+    const ComplexLocation& z = r.first;
     EXPECT_FLOAT_EQ(z.magnitude, polar.magnitude) << what;
     EXPECT_FLOAT_EQ(z.angle, polar.angle) << what;
     EXPECT_NEAR(z.real, real, 2e-6 * polar.magnitude) << what;
@@ -160,22 +161,21 @@ TEST(ComplexLocation, EveryNumberFromItsRectangularFormLiesInItsOwnQuadrantAxesI
     };
     for (const Entry& e : entries) {
         const std::string what = std::to_string(e.real) + " + j" + std::to_string(e.imaginary);
-        Harness h;
-        runAndDraw(h, [&](App& app, ComplexLocation& a, ComplexLocation&) {
-            enterPolar(app, a, 7, 33);  // an old angle that must not survive
-            enterRectangular(app, a, e.real, e.imaginary);
+        const Worked r([&](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) {
+            enterPolar(t, K, a, 7, 33);  // an old angle that must not survive
+            enterRectangular(t, K, a, e.real, e.imaginary);
         });
-        const ComplexLocation& z = h.program.complex.location(1);
+        const ComplexLocation& z = r.first;
         EXPECT_FLOAT_EQ(z.magnitude, e.polar.magnitude) << what;
         EXPECT_FLOAT_EQ(z.angle, e.polar.angle) << what;
         EXPECT_FLOAT_EQ(z.trigAngle, e.polar.angle) << what;
-        EXPECT_FLOAT_EQ(z.expImaginary, static_cast<float>(e.polar.angle * h.app.settings.DEGREES_TO_RADIANS)) << what;
+        EXPECT_FLOAT_EQ(z.expImaginary, static_cast<float>(e.polar.angle * K.DEGREES_TO_RADIANS)) << what;
     }
 }
 
 TEST(ComplexLocation, OperationsOnNumbersOnTheAxesGiveTheTrueResult) {
     const auto rect = [](float re, float im) {
-        return [=](App& app, ComplexLocation& z) { enterRectangular(app, z, re, im); };
+        return [=](ErrorTrap& t, ComplexLocation& z) { enterRectangular(t, K, z, re, im); };
     };
     struct AxisCase {
         const char* what;
@@ -184,49 +184,46 @@ TEST(ComplexLocation, OperationsOnNumbersOnTheAxesGiveTheTrueResult) {
         float real, imaginary;
     };
     const AxisCase cases[] = {
-        {"-2 times 1", [&](App& app, ComplexLocation& a, ComplexLocation& b) { rect(-2, 0)(app, a); rect(1, 0)(app, b); multiplyLocations(app, a, b); },
+        {"-2 times 1", [&](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { rect(-2, 0)(t, a); rect(1, 0)(t, b); multiplyLocations(t, K, a, b); },
          {2, 180}, -2, 0},
-        {"cube root of -8", [&](App& app, ComplexLocation& a, ComplexLocation&) { rect(-8, 0)(app, a); takeRoot(app, a, 3); },
+        {"cube root of -8", [&](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { rect(-8, 0)(t, a); takeRoot(t, K, a, 3); },
          {2, 60}, 1, 1.7320508f},
-        {"j4 squared", [&](App& app, ComplexLocation& a, ComplexLocation&) { rect(0, 4)(app, a); raiseToPower(app, a, 2); },
+        {"j4 squared", [&](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { rect(0, 4)(t, a); raiseToPower(t, K, a, 2); },
          {16, 180}, -16, 0},
         // A resistor in parallel with an inductor of the same reactance.
-        {"100 in parallel with j100", [&](App& app, ComplexLocation& a, ComplexLocation& b) { rect(100, 0)(app, a); rect(0, 100)(app, b); parallelLocations(app, a, b); },
+        {"100 in parallel with j100", [&](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { rect(100, 0)(t, a); rect(0, 100)(t, b); parallelLocations(t, K, a, b); },
          {70.710678f, 45}, 50, 50},
-        {"100 in parallel with -j100", [&](App& app, ComplexLocation& a, ComplexLocation& b) { rect(100, 0)(app, a); rect(0, -100)(app, b); parallelLocations(app, a, b); },
+        {"100 in parallel with -j100", [&](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { rect(100, 0)(t, a); rect(0, -100)(t, b); parallelLocations(t, K, a, b); },
          {70.710678f, -45}, 50, -50},
-        {"(1 + j2) - (1 - j2)", [&](App& app, ComplexLocation& a, ComplexLocation& b) { rect(1, 2)(app, a); rect(1, -2)(app, b); subtractLocations(app, a, b); },
+        {"(1 + j2) - (1 - j2)", [&](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { rect(1, 2)(t, a); rect(1, -2)(t, b); subtractLocations(t, K, a, b); },
          {4, 90}, 0, 4},
-        {"(-1 + j3) + (-1 - j3)", [&](App& app, ComplexLocation& a, ComplexLocation& b) { rect(-1, 3)(app, a); rect(-1, -3)(app, b); addLocations(app, a, b); },
+        {"(-1 + j3) + (-1 - j3)", [&](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { rect(-1, 3)(t, a); rect(-1, -3)(t, b); addLocations(t, K, a, b); },
          {2, 180}, -2, 0},
         // Polar entries at whole multiples of 90 degrees have exact zero parts.
-        {"2 at 180", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 2, 180); }, {2, 180}, -2, 0},
-        {"3 at -90", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 3, -90); }, {3, -90}, 0, -3},
-        {"1 at 450, not reduced", [](App& app, ComplexLocation& a, ComplexLocation&) { enterTrigonometric(app, a, 1, 450); }, {1, 450}, 0, 1},
+        {"2 at 180", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterPolar(t, K, a, 2, 180); }, {2, 180}, -2, 0},
+        {"3 at -90", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterPolar(t, K, a, 3, -90); }, {3, -90}, 0, -3},
+        {"1 at 450, not reduced", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterTrigonometric(t, K, a, 1, 450); }, {1, 450}, 0, 1},
     };
     for (const AxisCase& c : cases) expectPolarAndRectangular(c.what, c.operation, c.polar, c.real, c.imaginary);
     // The exact zeros, not merely near ones.
-    Harness h;
-    runAndDraw(h, [](App& app, ComplexLocation& a, ComplexLocation& b) {
-        enterPolar(app, a, 5, 90);
-        enterPolar(app, b, 2, 180);
+    const Worked r([](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) {
+        enterPolar(t, K, a, 5, 90);
+        enterPolar(t, K, b, 2, 180);
     });
-    EXPECT_EQ(h.program.complex.location(1).real, 0.0f);
-    EXPECT_EQ(h.program.complex.location(2).imaginary, 0.0f);
+    EXPECT_EQ(r.first.real, 0.0f);
+    EXPECT_EQ(r.second.imaginary, 0.0f);
 }
 
 TEST(ComplexLocation, EveryBinaryOperationClearsAllNineFieldsOfLocation2) {
-    using Binary = void (*)(App&, ComplexLocation&, ComplexLocation&);
+    using Binary = void (*)(ErrorTrap&, const ComplexConstants&, ComplexLocation&, ComplexLocation&);
     for (const Binary operation : {addLocations, subtractLocations, multiplyLocations, divideLocations, parallelLocations}) {
-        Harness h;
-        runAndDraw(h, [&](App& app, ComplexLocation& a, ComplexLocation& b) {
-            enterPolar(app, a, 5, 30);
-            enterExponential(app, b, 0.5, 2);
-            operation(app, a, b);
+        const Worked r([&](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) {
+            enterPolar(t, K, a, 5, 30);
+            enterExponential(t, K, b, 0.5, 2);
+            operation(t, K, a, b);
         });
-        EXPECT_EQ(h.program.complex.location(2), ComplexLocation{});
-        expectRows(h, 11, ZEROS_2, "location 2 after a binary operation");
-        EXPECT_NE(h.program.complex.location(1), ComplexLocation{});
+        EXPECT_EQ(r.second, ComplexLocation{});
+        EXPECT_NE(r.first, ComplexLocation{});
     }
 }
 
@@ -234,67 +231,68 @@ struct FaultCase {
     const char* what;
     Operation operation;
     std::vector<std::string> messages;
-    Rows first;
+    Shown first;
 };
 
 TEST(ComplexLocation, AFailingStepKeepsItsFieldAndTheFollowingStepsStillRun) {
     const FaultCase cases[] = {
         // 0 + j0 lies at angle 0; only its logarithm fails, and expReal keeps its old value.
-        {"0 + j0", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 5, 30); enterRectangular(app, a, 0, 0); },
+        {"0 + j0", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterPolar(t, K, a, 5, 30); enterRectangular(t, K, a, 0, 0); },
          {error("Not Solveable")},
-         {"│ Polar 0 ▐_ 0 ", "1 Rect. 0 +j 0 ", "│ Trig. 0 (Cos 0 +j Sin 0 )", "│ Exp.  e 1.609438 +j 0 "}},
+         {"0", "0", "0", "0", "0", "0", "1.609438", "0"}},
         {"typed magnitude beyond the single range",
-         [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 5, 30); enterPolar(app, a, 1e39, 30); },
+         [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterPolar(t, K, a, 5, 30); enterPolar(t, K, a, 1e39, 30); },
          {error("Overflow")},
-         {"│ Polar 5 ▐_ 30 ", "1 Rect. 4.330127 +j 2.5 ", "│ Trig. 5 (Cos 30 +j Sin 30 )", "│ Exp.  e 1.609438 +j .5235988 "}},
+         {"5", "30", "4.330127", "2.5", "5", "30", "1.609438", ".5235988"}},
         {"product beyond the single range",
-         [](App& app, ComplexLocation& a, ComplexLocation& b) { enterPolar(app, a, 1e38, 0); enterPolar(app, b, 1e38, 30); multiplyLocations(app, a, b); },
+         [](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { enterPolar(t, K, a, 1e38, 0); enterPolar(t, K, b, 1e38, 30); multiplyLocations(t, K, a, b); },
          {error("Overflow")},
-         {"│ Polar 1E+38 ▐_ 30 ", "1 Rect. 8.660254E+37 +j 5E+37 ", "│ Trig. 1E+38 (Cos 30 +j Sin 30 )", "│ Exp.  e 87.49823 +j .5235988 "}},
-        {"negative magnitude", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, -2, 0); },
+         {"1E+38", "30", "8.660254E+37", "5E+37", "1E+38", "30", "87.49823", ".5235988"}},
+        {"negative magnitude", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterPolar(t, K, a, -2, 0); },
          {error("Not Solveable")},
-         {"│ Polar-2 ▐_ 0 ", "1 Rect.-2 +j 0 ", "│ Trig.-2 (Cos 0 +j Sin 0 )", "│ Exp.  e 0 +j 0 "}},
+         {"-2", "0", "-2", "0", "-2", "0", "0", "0"}},
         {"divided by a cleared location 2",
-         [](App& app, ComplexLocation& a, ComplexLocation& b) { enterPolar(app, a, 3, 10); divideLocations(app, a, b); },
+         [](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { enterPolar(t, K, a, 3, 10); divideLocations(t, K, a, b); },
          {error("Division by zero")},
-         {"│ Polar 3 ▐_ 10 ", "1 Rect. 2.954423 +j .5209445 ", "│ Trig. 3 (Cos 10 +j Sin 10 )", "│ Exp.  e 1.098612 +j .1745329 "}},
-        {"root 0", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 3, 10); takeRoot(app, a, 0); },
+         {"3", "10", "2.954423", ".5209445", "3", "10", "1.098612", ".1745329"}},
+        {"root 0", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterPolar(t, K, a, 3, 10); takeRoot(t, K, a, 0); },
          {error("Division by zero"), error("Division by zero")},
-         {"│ Polar 3 ▐_ 10 ", "1 Rect. 2.954423 +j .5209445 ", "│ Trig. 3 (Cos 10 +j Sin 10 )", "│ Exp.  e 1.098612 +j .1745329 "}},
-        {"root 0 at angle 0", [](App& app, ComplexLocation& a, ComplexLocation&) { enterPolar(app, a, 3, 0); takeRoot(app, a, 0); },
+         {"3", "10", "2.954423", ".5209445", "3", "10", "1.098612", ".1745329"}},
+        {"root 0 at angle 0", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterPolar(t, K, a, 3, 0); takeRoot(t, K, a, 0); },
          {error("Division by zero"), error("Overflow")},
-         {"│ Polar 3 ▐_ 0 ", "1 Rect. 3 +j 0 ", "│ Trig. 3 (Cos 0 +j Sin 0 )", "│ Exp.  e 1.098612 +j 0 "}},
-        {"0 to a negative power", [](App& app, ComplexLocation& a, ComplexLocation&) { raiseToPower(app, a, -1); },
-         {error("Not Solveable"), error("Not Solveable")}, ZEROS_1},
+         {"3", "0", "3", "0", "3", "0", "1.098612", "0"}},
+        {"0 to a negative power", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { raiseToPower(t, K, a, -1); },
+         {error("Not Solveable"), error("Not Solveable")}, ZEROS},
         {"negative magnitude to a fractional power",
-         [](App& app, ComplexLocation& a, ComplexLocation&) { a.magnitude = -4; raiseToPower(app, a, 0.5); },
+         [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { a.magnitude = -4; raiseToPower(t, K, a, 0.5); },
          {error("Not Solveable"), error("Not Solveable")},
-         {"│ Polar-4 ▐_ 0 ", "1 Rect.-4 +j 0 ", "│ Trig.-4 (Cos 0 +j Sin 0 )", "│ Exp.  e 0 +j 0 "}},
+         {"-4", "0", "-4", "0", "-4", "0", "0", "0"}},
         // The sum is 0 + j0: its logarithm, the quotient and the final
         // logarithm each fail in turn.
         {"parallel with its negative",
-         [](App& app, ComplexLocation& a, ComplexLocation& b) { enterRectangular(app, a, 1, 1); enterRectangular(app, b, -1, -1); parallelLocations(app, a, b); },
+         [](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { enterRectangular(t, K, a, 1, 1); enterRectangular(t, K, b, -1, -1); parallelLocations(t, K, a, b); },
          {error("Not Solveable"), error("Division by zero"), error("Not Solveable")}, {}},
     };
     for (const FaultCase& c : cases) {
-        Harness h;
-        EXPECT_EQ(runAndDraw(h, c.operation), c.messages) << c.what;
-        if (!c.first[0].empty()) expectRows(h, 6, c.first, c.what);
-        EXPECT_EQ(h.sound.beeps(), static_cast<int>(c.messages.size())) << c.what;
+        const Worked r(c.operation);
+        EXPECT_EQ(r.messages, c.messages) << c.what;
+        if (!c.first[0].empty()) {
+            EXPECT_EQ(shown(r.first), c.first) << c.what;
+        }
+        EXPECT_EQ(r.h.sound.beeps(), static_cast<int>(c.messages.size())) << c.what;
     }
 }
 
 TEST(ComplexLocation, TheParallelProductIsKeptInSinglePrecision) {
     // 1E30 · 1E30 is beyond the single range: the product magnitude cannot be
     // kept, so the quotient of step 6 starts from 0.
-    Harness h;
-    const std::vector<std::string> messages = runAndDraw(h, [](App& app, ComplexLocation& a, ComplexLocation& b) {
-        enterPolar(app, a, 1e30, 0);
-        enterPolar(app, b, 1e30, 0);
-        parallelLocations(app, a, b);
+    const Worked r([](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) {
+        enterPolar(t, K, a, 1e30, 0);
+        enterPolar(t, K, b, 1e30, 0);
+        parallelLocations(t, K, a, b);
     });
-    EXPECT_EQ(messages, (std::vector<std::string>{error("Overflow"), error("Not Solveable")}));
-    EXPECT_EQ(h.program.complex.location(1).magnitude, 0.0f);
+    EXPECT_EQ(r.messages, (std::vector<std::string>{error("Overflow"), error("Not Solveable")}));
+    EXPECT_EQ(r.first.magnitude, 0.0f);
 }
 
 }  // namespace

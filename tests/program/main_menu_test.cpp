@@ -133,6 +133,23 @@ TEST(MainMenu, TenthEntryOpensTheInformationScreenByF10EnterOrCtrlF7) {
     }
 }
 
+TEST(MainMenu, EnterOpensTheHighlightedEntryAsItsFunctionKeyDoes) {
+    Harness menuAlone;
+    menuAlone.runProgram();
+    const std::string menuScreen = menuAlone.dump();
+    struct Case { int downs; int functionKey; };
+    for (const Case c : {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{3, 4}, Case{4, 5}, Case{5, 6}, Case{6, 10}}) {
+        Harness byKey, byEnter;
+        for (int i = 0; i < c.downs; ++i) byKey.press(DOWN), byEnter.press(DOWN);
+        byKey.press(F(c.functionKey));
+        byEnter.press(ENTER);
+        byKey.runProgram();
+        byEnter.runProgram();
+        EXPECT_NE(byEnter.dump(), menuScreen) << "F" << c.functionKey << " opens a tool";
+        EXPECT_EQ(byEnter.dump(), byKey.dump()) << "Enter on the entry of F" << c.functionKey;
+    }
+}
+
 TEST(MainMenu, AfterAToolTheHighlightStaysAndTheMenuIsWrittenAgain) {
     Harness h;
     h.press(DOWN, DOWN, DOWN, F(4), ENTER);  // the base converter returns at once for now
