@@ -2,6 +2,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
 
 #include "platform/platform.h"
 #include "platform/posix/disk_files.h"
@@ -54,7 +59,11 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         const bool help = std::strcmp(argv[1], "--help") == 0;
         const bool version = std::strcmp(argv[1], "--version") == 0;
-        if (argc == 2 && help) return writeOut(USAGE);
+        if (ohm::isCommandWord(argv[1])) {
+            ohm::DiskFiles files;
+            return ohm::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), files, std::cout, std::cerr);
+        }
+        if (argc == 2 && help) return writeOut((std::string(USAGE) + ohm::commandSummary()).c_str());
         if (argc == 2 && version) return writeOut("ohmwise " OHMWISE_VERSION "\n");
         // The first argument that does not belong: after --help or --version, the next one.
         const char* wrong = help || version ? argv[2] : argv[1];

@@ -10,6 +10,7 @@
 #include "shell/app.h"
 #include "shell/screen.h"
 #include "tools/resistor_pairs.h"
+#include "tools/tool_lines.h"
 #include "tools/tools.h"
 #include "shell/type_ahead.h"
 
@@ -26,13 +27,8 @@ Text upper(Text key) {
 
 // One line of the listing at (row, 24).
 void writePair(App& app, int row, const ResistorPair& pair, const Text& unit) {
-    Console& console = app.platform.console;
-    const Text word = pair.connection == Connection::Series ? " in Series with " : " in Parallel with ";
-    console.locate(row, 24);
-    writeNumber(console, E12_VALUES[static_cast<std::size_t>(pair.larger)]);
-    console.write(unit + cp437("Ω &"));
-    writeNumber(console, E12_VALUES[static_cast<std::size_t>(pair.smaller)]);
-    console.write(unit + cp437("Ω") + word + deviationText(pair.deviation) + "% Tol.");
+    app.platform.console.locate(row, 24);
+    app.platform.console.write(e12PairLine(pair, unit));
 }
 
 }  // namespace
@@ -46,7 +42,7 @@ void findResistorPairs(App& app) {
     double value = 0;
     for (;;) {
         showOutputLine(app, "Enter required value from 1-1000 ", 1, 1);
-        const Text typed = readField(app, 7);
+        const Text typed = readField(app, E12_FIELD);
         if (typed.empty()) {
             clearPanel(app);
             return;
@@ -65,7 +61,7 @@ void findResistorPairs(App& app) {
         }
         if (key == "O") break;
         if (key == "K") {
-            unit = "K";
+            unit.assign(1, 'K');  // (not = "K": a false -Wrestrict of GCC 12)
             break;
         }
     }
@@ -75,7 +71,7 @@ void findResistorPairs(App& app) {
     double tolerance = 0;
     for (;;) {
         showOutputLine(app, "Enter required tolerance in % (0-20) : ", 3, 0);
-        const Text typed = readField(app, 7);
+        const Text typed = readField(app, E12_FIELD);
         trap.step([&] { tolerance = textToNumber(typed); });
         if (tolerance >= 0 && tolerance <= 20) break;
     }
@@ -89,11 +85,7 @@ void findResistorPairs(App& app) {
     });
     trap.step([&] {
         console.locate(5, 24);
-        console.write("A");
-        writeNumber(console, wanted);
-        console.write(unit + cp437("Ω"));
-        writeNumber(console, percent);
-        console.write("% Resistor can be made from :-");
+        console.write(e12HeadingLine(wanted, unit, percent));
     });
 
     std::vector<ResistorPair> pairs;
@@ -115,7 +107,7 @@ void findResistorPairs(App& app) {
         ++line;
     }
     app.platform.sound.beep();
-    if (pairs.empty()) showOutputLine(app, "No match found. ", 1, 1);
+    if (pairs.empty()) showOutputLine(app, E12_NO_MATCH, 1, 1);
     app.platform.waitKey();
     clearPanel(app);
     discardTypeAhead(app);
