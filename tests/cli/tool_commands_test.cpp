@@ -5,6 +5,7 @@
 
 #include "cli/cli_rig.h"
 #include "complex/complex_calculator.h"
+#include "shell/error_trap.h"
 #include "tools/tools.h"
 
 namespace ohm::test {
@@ -170,7 +171,7 @@ TEST(BaseCommand, PrintsTheConvertersLines) {
 struct ComplexCase {
     std::vector<std::string> keys;  // the dialogues on the screen
     std::vector<std::string> args;
-    std::string error;  // the message of a failed step, if any
+    std::string errors;  // the messages of the failed steps, a line each
 };
 
 TEST(ComplexCommand, PrintsLocationOneAsTheCalculatorShowsIt) {
@@ -184,29 +185,28 @@ TEST(ComplexCommand, PrintsLocationOneAsTheCalculatorShowsIt) {
          {"complex", "-1+j1", "par", "-1+j1"}, ""},
         {{"P", "1", "1", keys::ENTER, "300", keys::ENTER, "P", "2", "1", keys::ENTER, "300", keys::ENTER, "*"},
          {"complex", "1@300", "*", "1@300"}, ""},
-        {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "R", "2", "0", keys::ENTER, "0", keys::ENTER, "-"},
-         {"complex", "3+j4", "-", "0"}, "Not Solveable"},
-        {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "/"}, {"complex", "3+j4", "/", "0"}, "Division by zero"},
+        // Entering 0 fails at its logarithm; Enter answers the report.
+        {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "R", "2", "0", keys::ENTER, "0", keys::ENTER, keys::ENTER, "-"},
+         {"complex", "3+j4", "-", "0"}, "Not Solveable\n"},
+        {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "R", "2", "0", keys::ENTER, "0", keys::ENTER, keys::ENTER, "/"},
+         {"complex", "3+j4", "/", "0"}, "Not Solveable\nDivision by zero\n"},
     };
     for (const ComplexCase& k : table) {
         Harness h;
         for (const std::string& key : k.keys) key.size() == 1 ? h.press(key) : h.type(key);
-        std::vector<std::string> messages;
-        // The screen's errors are answered with Enter as the command line's are.
-        recordAtWaits(h, 8, [&] { messages.push_back(h.row(25)); });
-        h.run([&](App& app) { runComplexCalculator(app, h.program.complex); });
+        std::string reported;
+        recordAtWaits(h, 4, [] {});
+        h.run([&](App& app) {
+            app.onTrapReport = [&](TrapKind, int number) { reported += errorMessage(number) + "\n"; };
+            runComplexCalculator(app, h.program.complex);
+        });
         const CliRun run = runCli(h, k.args);
         EXPECT_EQ(run.lines, rowsShown(h, 6, 9, 24)) << k.args[1];
-        if (k.error.empty()) {
-            EXPECT_EQ(run.status, 0);
-            EXPECT_EQ(run.err, "");
-        } else {
-            EXPECT_EQ(run.status, 1);
-            EXPECT_NE(run.err.find("ohmwise complex: " + k.error + "\n"), std::string::npos) << run.err;
-            bool shown = false;
-            for (const std::string& m : messages) shown |= m.find(k.error) != std::string::npos;
-            EXPECT_TRUE(shown) << k.error << "\n" << testing::PrintToString(messages);
-        }
+        EXPECT_EQ(reported, k.errors);
+        EXPECT_EQ(run.status, k.errors.empty() ? 0 : 1);
+        std::string told;
+        for (const std::string& line : splitLines(run.err)) told += line.substr(line.find(": ") + 2) + "\n";
+        EXPECT_EQ(told, k.errors) << run.err;
     }
 }
 
