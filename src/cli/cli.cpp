@@ -145,8 +145,9 @@ int runCommandLine(const std::vector<std::string>& arguments, Files& files, std:
     }
     try {
         const int status = command->run(words, files, output);
-        out.flush();
-        return status;
+        if (out.flush()) return status;
+        output.error("cannot write to standard output");
+        return 1;
     } catch (const cli::BadArgument& bad) {
         output.error(bad.message);
         err << cli::usageLine(*command);
