@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a folder that is not below its own in the
 # layers: platform (interfaces, pure parts) < numbers < shell < graphics <
-# the tools < program. The operating-system adapters (platform/posix) and the
+# the tools < program < cli (the command line). The operating-system adapters (platform/posix) and the
 # terminal front end above them sit beside the platform; only main.cpp wires
 # them in.
 set -euo pipefail
@@ -18,6 +18,7 @@ allowed() {
         calculator | tools) echo "platform numbers shell $1" ;;
         solver | complex) echo "platform numbers shell graphics $1" ;;
         program) echo "platform numbers shell graphics calculator solver complex tools program" ;;
+        cli) echo "platform numbers shell graphics calculator solver complex tools program cli" ;;
         *) echo "" ;;
     esac
 }

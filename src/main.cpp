@@ -2,6 +2,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
 
 #include "platform/platform.h"
 #include "platform/posix/disk_files.h"
@@ -64,6 +69,10 @@ bool isOption(const char* word, const char* shortForm, const char* longForm) {
 int main(int argc, char** argv) {
     if (argc > 1) {
         const char* first = argv[1];
+        if (ohm::isCommandWord(first)) {
+            ohm::DiskFiles files;
+            return ohm::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), files, std::cout, std::cerr);
+        }
         const bool help = isOption(first, "-h", "--help");
         const bool version = isOption(first, "-V", "--version");
         if (!help && !version) {
@@ -71,7 +80,7 @@ int main(int argc, char** argv) {
             return refuse(option ? "unknown option" : "unexpected argument", first);
         }
         if (argc > 2) return refuse("unexpected argument", argv[2]);
-        return writeOut(help ? USAGE : "ohmwise " OHMWISE_VERSION "\n");
+        return writeOut(help ? (std::string(USAGE) + ohm::commandSummary()).c_str() : "ohmwise " OHMWISE_VERSION "\n");
     }
     return ohm::runFullScreen("ohmwise", [](ohm::Console& console, ohm::TerminalFrontEnd& terminal) {
         ohm::TerminalClock clock(terminal);

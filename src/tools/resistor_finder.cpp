@@ -10,6 +10,7 @@
 #include "shell/key_table.h"
 #include "shell/screen.h"
 #include "tools/resistor_pairs.h"
+#include "tools/tool_lines.h"
 #include "tools/tools.h"
 #include "shell/type_ahead.h"
 
@@ -21,13 +22,8 @@ void clearPanel(App& app) { showOutputLine(app, "", 1, 1); }
 
 // One line of the listing at (row, 24).
 void writePair(App& app, int row, const ResistorPair& pair, const Text& unit) {
-    Console& console = app.platform.console;
-    const Text word = pair.connection == Connection::Series ? " in Series with " : " in Parallel with ";
-    console.locate(row, 24);
-    writeNumber(console, E12_VALUES[static_cast<std::size_t>(pair.larger)]);
-    console.write(unit + cp437("Ω &"));
-    writeNumber(console, E12_VALUES[static_cast<std::size_t>(pair.smaller)]);
-    console.write(unit + cp437("Ω") + word + deviationText(pair.deviation) + "% Tol.");
+    app.platform.console.locate(row, 24);
+    app.platform.console.write(e12PairLine(pair, unit));
 }
 
 // The wanted value: asked again, silently, until it lies in 1..1000; false
@@ -35,7 +31,7 @@ void writePair(App& app, int row, const ResistorPair& pair, const Text& unit) {
 bool askValue(App& app, double& value) {
     for (;;) {
         showOutputLine(app, "Enter required value from 1-1000 ", 1, 1);
-        const Text typed = readField(app, 7);
+        const Text typed = readField(app, E12_FIELD);
         if (typed.empty()) return false;
         app.toolsErrorTrap.step([&] { value = textToNumber(typed); });
         if (value >= 1 && value <= 1000) return true;
@@ -57,7 +53,8 @@ bool askUnit(App& app, Text& unit) {
     const UnitAnswer* answer = nullptr;
     while (answer == nullptr) answer = dispatch(UNIT_KEYS, app.platform.waitKey());
     if (*answer == UnitAnswer::Leave) return false;
-    unit = *answer == UnitAnswer::Kilohms ? "K" : "";
+    unit.clear();
+    if (*answer == UnitAnswer::Kilohms) unit.assign(1, 'K');  // (not = "K": a false -Wrestrict of GCC 12)
     return true;
 }
 
@@ -67,7 +64,7 @@ double askTolerance(App& app) {
     double tolerance = 0;
     for (;;) {
         showOutputLine(app, "Enter required tolerance in % (0-20) : ", 3, 0);
-        const Text typed = readField(app, 7);
+        const Text typed = readField(app, E12_FIELD);
         app.toolsErrorTrap.step([&] { tolerance = textToNumber(typed); });
         if (tolerance >= 0 && tolerance <= 20) return tolerance;
     }
@@ -114,11 +111,7 @@ void findResistorPairs(App& app) {
     });
     trap.step([&] {
         console.locate(5, 24);
-        console.write("A");
-        writeNumber(console, wanted);
-        console.write(unit + cp437("Ω"));
-        writeNumber(console, percent);
-        console.write("% Resistor can be made from :-");
+        console.write(e12HeadingLine(wanted, unit, percent));
     });
 
     std::vector<ResistorPair> pairs;
@@ -129,7 +122,7 @@ void findResistorPairs(App& app) {
         return;
     }
     app.platform.sound.beep();
-    if (pairs.empty()) showOutputLine(app, "No match found. ", 1, 1);
+    if (pairs.empty()) showOutputLine(app, E12_NO_MATCH, 1, 1);
     app.platform.waitKey();
     clearPanel(app);
     discardTypeAhead(app);

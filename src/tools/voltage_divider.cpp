@@ -11,16 +11,13 @@
 #include "shell/app.h"
 #include "shell/screen.h"
 #include "tools/divider_chain.h"
+#include "tools/tool_lines.h"
 #include "tools/tools.h"
 #include "shell/type_ahead.h"
 
 namespace ohm {
 
 namespace {
-
-// Wide enough for a total written out in full ("4700000") or with an
-// exponent and decimals ("4.7E6").
-constexpr std::int16_t TOTAL_FIELD = 12;
 
 void clearPanel(App& app) { showOutputLine(app, "", 1, 1); }
 
@@ -39,7 +36,7 @@ bool askTapCount(App& app, double& taps) {
     for (;;) {
         clearPanel(app);
         showOutputLine(app, "Enter required number of voltage taps : ", 1, 0);
-        const Text typed = readField(app, 2);
+        const Text typed = readField(app, TAP_COUNT_FIELD);
         if (typed.empty()) return false;
         double count = 0;
         app.toolsErrorTrap.step([&] { count = textToNumber(typed); });
@@ -61,12 +58,12 @@ bool askTapVoltage(App& app, std::int16_t tap, std::vector<double>& volts) {
         showOutputLine(app, "Assuming input voltage is 1 :-", 1, 0);
         showOutputLine(app, "Bottom tap is #1", 2, 0);
         showOutputLine(app, "Enter required voltage at tap #" + integerToText(tap) + " : ", 4, 0);
-        const Text typed = readField(app, 12);
+        const Text typed = readField(app, TAP_VOLTAGE_FIELD);
         if (typed.empty()) return false;
         double typedVolts = 0;
         app.toolsErrorTrap.step([&] { typedVolts = checkedAbs(textToNumber(typed)); });
         if (below >= typedVolts || typedVolts >= 1) {
-            refuse(app, "Must be greater than " + doubleToText(below) + " and less than 1");
+            refuse(app, tapVoltageRefusal(below));
             continue;
         }
         volts.push_back(typedVolts);
@@ -85,7 +82,7 @@ bool askTotal(App& app, double& total) {
         double ohms = 0;
         app.toolsErrorTrap.step([&] { ohms = textToNumber(typed); });
         if (!(ohms > 0)) {
-            refuse(app, "Must be greater than 0");
+            refuse(app, TOTAL_REFUSAL);
             continue;
         }
         total = ohms;
@@ -127,10 +124,9 @@ void designVoltageDivider(App& app) {
 
     std::int16_t line = 3;
     for (std::int16_t j = resistors; j >= 1; --j) {
-        showOutputLine(app, "R1 is at the bottom of the divider chain", 1, 0);
+        showOutputLine(app, DIVIDER_HEADING, 1, 0);
         trap.step([&] {
-            const Text shown = singleToText(storeSingle(chain[static_cast<std::size_t>(j - 1)]));
-            showOutputLine(app, "R" + integerToText(j) + " =" + shown + cp437("Ω"), line, 0);
+            showOutputLine(app, dividerResistorLine(j, chain[static_cast<std::size_t>(j - 1)]), line, 0);
         });
         ++line;
         if (line == 11) {

@@ -1,0 +1,42 @@
+// The table command over 5001 points of the 499-token formula (X from 0 to 5
+// step .001), printing its listing or its CSV into memory, against the
+// screen's F2 over the same points on the in-memory console (the solver
+// benchmark's tabulation).
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+
+#include "cli/cli.h"
+#include "solver/formula_text.h"
+#include "support/memory_platform.h"
+
+namespace {
+
+// 250 operands joined by 249 operators, as the solver benchmark builds it.
+std::string bigFormulaText() {
+    const char* ops[] = {"+", "*", "-", "/"};
+    const char* digits[] = {"3", "2", "5", "4", "7", "6", "9", "8"};
+    std::string text = "X";
+    for (int i = 0; i < 249; ++i) {
+        text += ops[i % 4];
+        text += i % 5 == 2 && i % 4 != 3 ? "X" : digits[i % 8];
+    }
+    return text;
+}
+
+void BM_CliTable5001Points(benchmark::State& state) {
+    const std::string formula = bigFormulaText();
+    if (ohm::readFormulaText(formula).formula.tokenCount != 499) state.SkipWithError("not 499 tokens");
+    ohm::test::NoFiles files;
+    std::vector<std::string> args = {"table", formula, "--x", "0:5:.001"};
+    if (state.range(0) == 1) args.push_back("--csv");
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        if (ohm::runCommandLine(args, files, out, err) != 0) state.SkipWithError(err.str().c_str());
+        benchmark::DoNotOptimize(out.str().size());
+    }
+}
+BENCHMARK(BM_CliTable5001Points)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

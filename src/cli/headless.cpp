@@ -1,0 +1,69 @@
+#include "cli/headless.h"
+
+#include "graphics/png_image.h"
+#include "platform/fault.h"
+#include "platform/key_names.h"
+
+namespace ohm::cli {
+
+Text HeadlessKeyboard::readKey() {
+    if (!waiting_) return {};  // the polls of long work find no key
+    waiting_ = false;
+    if (leaveGraphics_) {
+        leaveGraphics_ = false;
+        return Text(keys::ESC);
+    }
+    return Text(keys::ENTER);
+}
+
+void HeadlessKeyboard::idle() {
+    waiting_ = true;
+    Text message;
+    for (int column = 1; column <= Console::COLUMNS; ++column)
+        message += static_cast<char>(console_.charAt(console_.rows(), column));
+    messagesAtWaits.push_back(message.substr(0, message.find_last_not_of(' ') + 1));
+    if (display_.mode() != 0 && picture.empty()) {
+        picture = canvasPng(display_.canvas());
+        leaveGraphics_ = true;
+    }
+}
+
+namespace {
+
+std::tm localNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    return parts;
+}
+
+}  // namespace
+
+TimeOfDay WallClock::timeOfDay() {
+    const std::tm t = localNow();
+    return {t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+Date WallClock::date() {
+    const std::tm t = localNow();
+    return {t.tm_mon + 1, t.tm_mday, t.tm_year + 1900};
+}
+
+double WallClock::secondsSinceMidnight() {
+    const std::tm t = localNow();
+    return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec;
+}
+
+void AbsentPrinter::write(const Text&) { throw Fault{ERR_DEVICE_UNAVAILABLE}; }
+void AbsentPrinter::writeLine(const Text&) { throw Fault{ERR_DEVICE_UNAVAILABLE}; }
+
+HeadlessProgram::HeadlessProgram(Files& files)
+    : platform(Devices{.console = console, .keyboard = keyboard, .sound = sound, .clock = clock, .files = files,
+                       .printer = printer, .system = system, .display = display}) {
+    app.settings.PI = 3.141592653589793;
+    app.settings.DEGREES_TO_RADIANS = app.settings.PI / 180;
+    platform.random.seed(static_cast<std::uint32_t>(clock.secondsSinceMidnight()));
+    app.onTrapReport = [this](TrapKind, int number) { errors.push_back(number); };
+}
+
+}  // namespace ohm::cli

@@ -1,0 +1,91 @@
+#pragma once
+// The program's records on devices that nobody watches, for running one tool
+// from the command line: the console grid in memory, a keyboard that answers
+// Enter whenever a tool waits for a key (and Esc once the picture of a
+// graphics screen has been taken), no sound, a display that can show every
+// graphics mode, a printer that is never there and the caller's files. The
+// errors the traps report are collected, by number, in the order reported.
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/devices.h"
+#include "platform/platform.h"
+#include "program/program.h"
+
+namespace ohm::cli {
+
+class HeadlessKeyboard : public Keyboard {
+public:
+    HeadlessKeyboard(const Console& console, Display& display) : console_(console), display_(display) {}
+    Text readKey() override;
+    void idle() override;
+
+    // The message line as it stood at every wait for a key.
+    std::vector<Text> messagesAtWaits;
+    // The PNG of the first graphics screen a tool waited on; empty if none.
+    std::string picture;
+
+private:
+    const Console& console_;
+    Display& display_;
+    bool waiting_ = false;
+    bool leaveGraphics_ = false;
+};
+
+class QuietSound : public Sound {
+public:
+    void beep() override {}
+    void tone(double, double) override {}
+};
+
+class WallClock : public Clock {
+public:
+    TimeOfDay timeOfDay() override;
+    Date date() override;
+    double secondsSinceMidnight() override;
+    void pause(double) override {}
+};
+
+// Printing is not something a command does: every print fails as a printer
+// that is not there.
+class AbsentPrinter : public Printer {
+public:
+    void write(const Text&) override;
+    void writeLine(const Text&) override;
+    void endJob() override {}
+};
+
+class NoShell : public System {
+public:
+    std::int64_t freeMemory() override { return 0; }
+    void runCommandInterpreter() override {}
+};
+
+class EveryModeDisplay : public Display {
+public:
+    bool canShow(int) override { return true; }
+};
+
+struct HeadlessProgram {
+    explicit HeadlessProgram(Files& files);
+    HeadlessProgram(const HeadlessProgram&) = delete;
+    HeadlessProgram& operator=(const HeadlessProgram&) = delete;
+
+    Console console;
+    EveryModeDisplay display;
+    HeadlessKeyboard keyboard{console, display};
+    QuietSound sound;
+    WallClock clock;
+    AbsentPrinter printer;
+    NoShell system;
+    Platform platform;
+    Program program{platform};
+    App& app = program.app;
+
+    // The error numbers the traps reported.
+    std::vector<int> errors;
+};
+
+}  // namespace ohm::cli

@@ -1,0 +1,159 @@
+// The electronics tools and the complex calculator from the command line:
+// the same cores as their screens, the same lines.
+#include <cmath>
+
+#include "cli/commands.h"
+#include "complex/complex_lines.h"
+#include "graphics/graphics.h"
+#include "numbers/number_store.h"
+#include "numbers/number_text.h"
+#include "platform/fault.h"
+#include "shell/error_trap.h"
+#include "tools/base_digits.h"
+#include "tools/divider_chain.h"
+#include "tools/resistor_pairs.h"
+#include "tools/tool_lines.h"
+
+namespace ohm::cli {
+
+namespace {
+
+void requireCount(const Words& words, std::size_t least, std::size_t most) {
+    if (words.size() < least) throw BadArgument{"too few arguments"};
+    if (words.size() > most) throw BadArgument{"unexpected argument '" + words[most] + "'"};
+}
+
+// Enters a number into a location as the calculator's rectangular or polar
+// dialogue does.
+ComplexConstants complexConstants(const App& app) { return {app.settings.PI, app.settings.DEGREES_TO_RADIANS}; }
+
+void enter(App& app, ComplexLocation& z, const ComplexArgument& typed) {
+    if (typed.polar)
+        enterPolar(app.mainErrorTrap, complexConstants(app), z, typed.first, typed.second);
+    else
+        enterRectangular(app.mainErrorTrap, complexConstants(app), z, typed.first, typed.second);
+}
+
+}  // namespace
+
+int e12Command(const Words& words, Files&, const Output& output) {
+    requireCount(words, 2, 2);
+    const Resistance wanted = resistanceArgument(words[0]);
+    const double tolerance = decimalArgument(words[1], E12_FIELD, "TOLERANCE");
+    if (tolerance < 0 || tolerance > 20) throw BadArgument{"TOLERANCE '" + words[1] + "' is not from 0 to 20"};
+
+    const float value = storeSingle(wanted.value), percent = storeSingle(tolerance);
+    const std::vector<ResistorPair> pairs = searchE12Pairs(value, percent);
+    if (pairs.empty()) {
+        output.line(E12_NO_MATCH);
+        return 0;
+    }
+    output.line(e12HeadingLine(value, wanted.unit, percent));
+    for (const ResistorPair& pair : pairs) output.line(e12PairLine(pair, wanted.unit));
+    return 0;
+}
+
+int dividerCommand(const Words& words, Files&, const Output& output) {
+    // Two digits of taps at most, as the designer's field takes.
+    requireCount(words, 1, 100);
+    const double total = decimalArgument(words[0], TOTAL_FIELD, "TOTAL");
+    if (!(total > 0)) throw BadArgument{"TOTAL '" + words[0] + "': " + TOTAL_REFUSAL};
+    std::vector<double> taps;
+    for (std::size_t t = 1; t < words.size(); ++t) {
+        const std::string what = "TAP " + std::to_string(t);
+        const double volts = std::fabs(decimalArgument(words[t], TAP_VOLTAGE_FIELD, what));
+        const double below = taps.empty() ? 0 : taps.back();
+        if (below >= volts || volts >= 1)
+            throw BadArgument{what + " '" + words[t] + "': " + toUtf8(tapVoltageRefusal(below))};
+        taps.push_back(volts);
+    }
+
+    std::vector<double> chain;
+    try {
+        chain = dividerChain(taps, total);
+    } catch (const Fault& fault) {
+        output.error(toUtf8(errorMessage(fault.number)));
+        return 1;
+    }
+    output.line(DIVIDER_HEADING);
+    std::vector<int> errors;
+    for (auto j = static_cast<std::int16_t>(chain.size()); j >= 1; --j) {
+        try {
+            output.line(dividerResistorLine(j, chain[static_cast<std::size_t>(j - 1)]));
+        } catch (const Fault& fault) {
+            errors.push_back(fault.number);
+        }
+    }
+    return output.reported(errors);
+}
+
+int baseCommand(const Words& words, Files&, const Output& output) {
+    requireCount(words, 1, 1);
+    const BaseNumber typed = baseArgument(words[0]);
+    output.line(basePrompt(typed.base) + typed.digits);
+    Text binary;
+    std::int32_t working = 0;
+    try {
+        if (typed.base == 'D') {
+            working = storeLong(textToNumber(typed.digits));
+        } else if (typed.base == 'B') {
+            working = binaryValue(typed.digits);
+        } else {
+            binary = (typed.base == 'O' ? octalGroups(typed.digits) : hexGroups(typed.digits)).binary;
+            working = binaryValue(binary);
+        }
+    } catch (const Fault& fault) {
+        return output.reported({fault.number});
+    }
+    for (const Text& line : baseResultLines(typed.base, working, binary)) output.line(line);
+    return 0;
+}
+
+int complexCommand(const Words& words, Files& files, const Output& output) {
+    if (words.size() == 2) throw BadArgument{"an operator needs a second number"};
+    requireCount(words, 1, 3);
+    const ComplexArgument first = complexArgument(words[0], "Z1");
+    using Operation = void (*)(ErrorTrap&, const ComplexConstants&, ComplexLocation&, ComplexLocation&);
+    Operation operation = nullptr;
+    ComplexArgument second;
+    if (words.size() == 3) {
+        const std::string& op = words[1];
+        operation = op == "+"     ? addLocations
+                    : op == "-"   ? subtractLocations
+                    : op == "*"   ? multiplyLocations
+                    : op == "/"   ? divideLocations
+                    : op == "par" ? parallelLocations
+                                  : nullptr;
+        if (!operation) throw BadArgument{"OP '" + op + "' is not one of + - * / par"};
+        second = complexArgument(words[2], "Z2");
+    }
+
+    HeadlessProgram headless(files);
+    ComplexRecords& records = headless.program.complex;
+    enter(headless.app, records.location(1), first);
+    if (operation) {
+        enter(headless.app, records.location(2), second);
+        operation(headless.app.mainErrorTrap, complexConstants(headless.app), records.location(1), records.location(2));
+    }
+    for (const Text& line : locationLines(records.location(1), '1')) output.line(line);
+    return output.reported(headless.errors);
+}
+
+int argandCommand(const Words& words, Files& files, const Output& output) {
+    const SolverOptions options = solverOptions(words);
+    if (options.x || options.y || options.csv) throw BadArgument{"argand takes only Z and --png FILE"};
+    if (!options.png) throw BadArgument{"--png FILE is missing"};
+    requireCount(options.words, 1, 1);
+    requirePngName(*options.png);
+    const ComplexArgument typed = complexArgument(options.words[0], "Z");
+
+    HeadlessProgram headless(files);
+    ComplexLocation& z = headless.program.complex.location(1);
+    enter(headless.app, z, typed);
+    showArgandDiagram(headless.app, z.real, z.imaginary);
+    // An entry step that failed leaves the fields as the screen would show them: drawn all the same.
+    const bool written = writePicture(files, *options.png, headless.keyboard.picture, output);
+    return output.reported(headless.errors) != 0 || !written ? 1 : 0;
+}
+
+}  // namespace ohm::cli

@@ -1,0 +1,59 @@
+#include "tools/tool_lines.h"
+
+#include "numbers/number_store.h"
+#include "numbers/number_text.h"
+#include "tools/base_digits.h"
+
+namespace ohm {
+
+namespace {
+
+// A single as writeNumber writes it: its text and one blank.
+Text written(float value) { return singleToText(value) + " "; }
+
+float e12Value(int index) { return E12_VALUES[static_cast<std::size_t>(index)]; }
+
+}  // namespace
+
+Text e12HeadingLine(float wanted, const Text& unit, float tolerance) {
+    return "A" + written(wanted) + unit + cp437("Ω") + written(tolerance) + "% Resistor can be made from :-";
+}
+
+Text e12PairLine(const ResistorPair& pair, const Text& unit) {
+    const Text word = pair.connection == Connection::Series ? " in Series with " : " in Parallel with ";
+    return written(e12Value(pair.larger)) + unit + cp437("Ω &") + written(e12Value(pair.smaller)) + unit +
+           cp437("Ω") + word + deviationText(pair.deviation) + "% Tol.";
+}
+
+Text dividerResistorLine(std::int16_t number, double ohms) {
+    return "R" + integerToText(number) + " =" + singleToText(storeSingle(ohms)) + cp437("Ω");
+}
+
+Text tapVoltageRefusal(double below) { return "Must be greater than " + doubleToText(below) + " and less than 1"; }
+
+Text basePrompt(char base) {
+    switch (base) {
+        case 'D': return "Decimal Number : ";
+        case 'B': return "Binary Number : ";
+        case 'O': return "Octal Number : ";
+        default: return "Hex Number : ";
+    }
+}
+
+std::array<Text, 3> baseResultLines(char base, std::int32_t working, const Text& binary) {
+    switch (base) {
+        case 'D':
+            return {"Binary : " + binaryDigits(working), "Octal  : " + longToOctalText(working),
+                    "Hex    : " + longToHexText(working)};
+        case 'B':
+            return {"Octal   : " + longToOctalText(working), "Decimal :" + longToText(working),
+                    "Hex     : " + longToHexText(working)};
+        case 'O':
+            return {"Binary  : " + binary, "Decimal :" + longToText(working), "Hex     : " + longToHexText(working)};
+        default:
+            return {"Binary  : " + binary, "Octal   : " + longToOctalText(working),
+                    "Decimal : " + longToText(working)};
+    }
+}
+
+}  // namespace ohm

@@ -1,0 +1,130 @@
+// The argument readers: numbers the program writes read back to the value
+// the program reads from them, and random texts are either refused with a
+// reason or read exactly as the number rule reads them; never anything else.
+#include "cli/arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "numbers/number_text.h"
+#include "platform/fault.h"
+
+namespace ohm::cli {
+namespace {
+
+// The number text the program writes, as a user would type it.
+std::string typedForm(double value) {
+    std::string text = doubleToText(value);
+    if (text.front() == ' ') text.erase(0, 1);
+    return text;
+}
+
+TEST(ArgumentReaders, NumbersTheProgramWritesReadBackAsTheProgramReadsThem) {
+    std::mt19937_64 random(22);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-300, 300);
+    for (int i = 0; i < 20000; ++i) {
+        const double value = mantissa(random) * std::pow(10.0, exponent(random) / 10);
+        const std::string text = typedForm(value);
+        ASSERT_EQ(decimalArgument(text, 30, "N"), textToNumber(text)) << text;
+        if (text.size() <= 10) {
+            const Range r = rangeArgument(text + ":" + text + ":" + text, "--x");
+            ASSERT_EQ(r.step, textToNumber(text));
+        } else {
+            EXPECT_THROW(rangeArgument(text + ":1:1", "--x"), BadArgument);  // the field's width
+        }
+        if (std::fabs(value) > 1E38 || std::fabs(value) < 1E-38) continue;
+        const std::string single = typedForm(static_cast<double>(static_cast<float>(value)));
+        if (single.size() <= 10) {
+            const ComplexArgument z = complexArgument(single + "@" + single, "Z");
+            ASSERT_TRUE(z.polar);
+            ASSERT_EQ(z.first, textToNumber(single));
+            const std::string rect = single + (single.front() == '-' ? "-j" + single.substr(1) : "+j" + single);
+            const ComplexArgument w = complexArgument(rect, "Z");
+            ASSERT_EQ(w.first, z.first) << rect;
+            ASSERT_EQ(w.second, z.first) << rect;
+        }
+    }
+}
+
+// Random short texts from the characters numbers are made of (and a few
+// others): every one is refused, or reads as textToNumber reads it and holds
+// nothing the rule would ignore.
+TEST(ArgumentReaders, RandomTextsAreRefusedOrReadWhole) {
+    std::mt19937 random(21);
+    const std::string alphabet = "0123456789.+-eEdDjJ@:xXkKM& ,";
+    std::uniform_int_distribution<std::size_t> length(0, 12), pick(0, alphabet.size() - 1);
+    int read = 0, refused = 0;
+    for (int i = 0; i < 100000; ++i) {
+        std::string text;
+        for (std::size_t n = length(random); n > 0; --n) text += alphabet[pick(random)];
+        try {
+            const double value = decimalArgument(text, 12, "N");
+            ++read;
+            ASSERT_EQ(value, textToNumber(text)) << text;
+            ASSERT_EQ(text.find_first_of(" ,jJ@:xXkKM&"), std::string::npos) << text;
+            ASSERT_NE(text.find_first_of("0123456789"), std::string::npos) << text;
+        } catch (const BadArgument& bad) {
+            ++refused;
+            ASSERT_NE(bad.message.find("N '" + text + "'"), std::string::npos) << bad.message;
+            ASSERT_EQ(bad.message.find('\n'), std::string::npos);
+        }
+        // The other readers refuse or read; they never fail otherwise.
+        for (auto reader : {+[](const std::string& t) { rangeArgument(t, "--x"); },
+                            +[](const std::string& t) { complexArgument(t, "Z"); },
+                            +[](const std::string& t) { baseArgument(t); },
+                            +[](const std::string& t) { resistanceArgument(t); }}) {
+            try {
+                reader(text);
+            } catch (const BadArgument&) {
+            }
+        }
+    }
+    EXPECT_GT(read, 1000);
+    EXPECT_GT(refused, 1000);
+}
+
+TEST(ArgumentReaders, TheToolsLimitsAndForms) {
+    EXPECT_EQ(resistanceArgument("470k").unit, "K");
+    EXPECT_EQ(resistanceArgument("470k").value, 470);
+    EXPECT_EQ(resistanceArgument("2.2M").unit, "M");
+    EXPECT_EQ(resistanceArgument("1000").unit, "");
+    EXPECT_THROW(resistanceArgument("1000.5"), BadArgument);
+    EXPECT_THROW(resistanceArgument("470m"), BadArgument);  // milli is no unit of the finder
+    EXPECT_THROW(decimalArgument("1E400", 10, "N"), BadArgument);
+    EXPECT_THROW(decimalArgument("12345678901", 10, "N"), BadArgument);
+    EXPECT_EQ(decimalArgument("1d-3", 10, "N"), 0.001);
+
+    const struct {
+        const char* text;
+        char base;
+        const char* digits;
+    } bases[] = {{"255", 'D', "255"}, {"-2147483648", 'D', "-2147483648"}, {"&Hff", 'H', "ff"},
+                 {"0XFF", 'H', "FF"}, {"&o17", 'O', "17"},                 {"0o17", 'O', "17"},
+                 {"0b101", 'B', "101"}};
+    for (const auto& b : bases) {
+        const BaseNumber n = baseArgument(b.text);
+        EXPECT_EQ(n.base, b.base) << b.text;
+        EXPECT_EQ(n.digits, b.digits) << b.text;
+    }
+    for (const char* bad : {"&HFFFFFFFFF", "0b", "0o8", "&", "12.5.1", "0b111111111111111111111111111111111"})
+        EXPECT_THROW(baseArgument(bad), BadArgument) << bad;
+
+    const ComplexArgument z = complexArgument("-j2", "Z");
+    EXPECT_EQ(z.first, 0);
+    EXPECT_EQ(z.second, -2);
+    EXPECT_EQ(complexArgument("1E-3+j2", "Z").first, 0.001);
+    for (const char* bad : {"j2", "3j4", "3+j", "@5", "3+j4+j5", "1@2@3"})
+        EXPECT_THROW(complexArgument(bad, "Z"), BadArgument) << bad;
+
+    const SolverOptions o = solverOptions({"X*2", "--x", "-1:1:.5", "--csv"});
+    EXPECT_EQ(o.words, std::vector<std::string>{"X*2"});
+    EXPECT_EQ(*o.x, "-1:1:.5");
+    EXPECT_TRUE(o.csv);
+    EXPECT_FALSE(o.y);
+}
+
+}  // namespace
+}  // namespace ohm::cli

@@ -1,0 +1,322 @@
+// The formula solver's commands: eval against F1's result, table against
+// F2's table, F4's listing and the results file F3 writes, plot and argand
+// against the canvas F10 and the Argand diagram draw, pixel for pixel.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+
+#include "cli/cli_rig.h"
+#include "complex/complex_calculator.h"
+#include "graphics/png_image.h"
+#include "shell/error_trap.h"
+#include "solver/formula_text.h"
+#include "solver/solver_commands.h"
+
+namespace ohm::test {
+namespace {
+
+void setFormula(Harness& h, const std::string& written) {
+    const FormulaReading reading = readFormulaText(utf8ToCp437(written));
+    ASSERT_TRUE(reading.ok()) << written;
+    h.program.solver.formula = reading.formula;
+}
+
+struct EvalCase {
+    std::string formula;
+    std::vector<std::string> values;
+    std::string error;  // the trap's message, if any
+};
+
+TEST(EvalCommand, PrintsTheResultF1ShowsAndItsErrors) {
+    const EvalCase table[] = {
+        {"5*(1-e^(0-X))", {"2"}, ""},
+        {"Sin 30", {}, ""},
+        {"pi", {}, ""},
+        {"X\\Y", {"10", "15"}, ""},
+        {"Y^2", {"-3"}, ""},
+        {"2+3*4", {}, ""},
+        {"sqrt X+1", {"2"}, ""},
+        {"1/0", {}, "Division by zero"},
+        {"Log (0-X)", {"1"}, "Not Solveable"},
+    };
+    for (const EvalCase& k : table) {
+        Harness h;
+        setFormula(h, k.formula);
+        for (const std::string& v : k.values) h.type(v).press(keys::ENTER);
+        std::vector<std::string> messages;
+        recordAtWaits(h, 6, [&] { messages.push_back(h.row(25)); });
+        std::string reported;
+        h.run([&](App& app) {
+            app.onTrapReport = [&](TrapKind, int number) { reported += "ohmwise eval: " + errorMessage(number) + "\n"; };
+            solveOnce(app, h.program.solver);
+        });
+        std::vector<std::string> args = {"eval", k.formula};
+        args.insert(args.end(), k.values.begin(), k.values.end());
+        const CliRun run = runCli(h, args);
+        ASSERT_EQ(run.lines.size(), 1u) << k.formula << run.err;
+        // The result line is the message line without its prompt.
+        std::string shown;
+        for (const std::string& m : messages)
+            if (m.starts_with("Result = ")) shown = m.substr(0, m.find("   Press any key.."));
+        EXPECT_EQ(run.lines[0], shown) << k.formula;
+        EXPECT_EQ(run.status, k.error.empty() ? 0 : 1);
+        EXPECT_EQ(run.err, reported) << k.formula;
+        EXPECT_EQ(run.err.find(k.error) != std::string::npos, true) << run.err;
+    }
+}
+
+struct CheckCase {
+    std::string formula, message;
+};
+
+TEST(FormulaCommands, AFormulaIsCheckedAsF1ChecksItWithItsMessage) {
+    const CheckCase table[] = {
+        {"Sin 0", "Operand must be a number, variable, bracket or Rnd#"},
+        {"X^0", "Operand must be a number, variable, bracket or Rnd#"},
+        {"Sin", "Operand must be a number, variable, bracket or Rnd#"},
+        {"(X", "Brackets don't match"},
+        {"Sin Cos X", "Operand must be a number, variable, bracket or Rnd#"},
+    };
+    for (const CheckCase& k : table) {
+        for (const char* command : {"eval", "table", "plot"}) {
+            Harness h;
+            setFormula(h, k.formula);
+            std::vector<std::string> messages;
+            recordAtWaits(h, 1, [&] { messages.push_back(h.row(25)); });
+            h.run([&](App& app) { solveOnce(app, h.program.solver); });
+            ASSERT_FALSE(messages.empty());
+            EXPECT_EQ(messages[0], k.message + " - Press any key...");
+            std::vector<std::string> args = {command, k.formula};
+            if (std::string(command) != "eval") args.insert(args.end(), {"--x", "1:2:1"});
+            if (std::string(command) == "plot") args.insert(args.end(), {"--png", "p.png"});
+            const CliRun run = runCli(h, args);
+            EXPECT_EQ(run.status, 2) << command << " " << k.formula;
+            EXPECT_NE(run.err.find("FORMULA '" + k.formula + "': " + k.message), std::string::npos) << run.err;
+            EXPECT_TRUE(endsWithUsage(run, command)) << run.err;
+        }
+    }
+}
+
+TEST(FormulaCommands, BadArgumentsAreNamedWithTheUsage) {
+    const std::vector<std::vector<std::string>> table = {
+        {"eval"},
+        {"eval", "X*2"},
+        {"eval", "X*2", "1", "2"},
+        {"eval", "X*2", "one"},
+        {"eval", "X*2", "123456789012345678"},  // longer than F1's field
+        {"eval", "X ? 2"},
+        {"eval", "NOFILE.FRM"},
+        {"table", "X*2"},
+        {"table", "X*2", "--x", "1:2"},
+        {"table", "X*2", "--x", "1:2:1:3"},
+        {"table", "X*2", "--x", "1:2:a"},
+        {"table", "X*2", "--x", "1:2:1", "--y", "1:2:1"},
+        {"table", "X*2", "--x", "1:2:1", "--x", "1:2:1"},
+        {"table", "X*2", "--x"},
+        {"table", "X*2", "--x", "1:2:1", "--wide"},
+        {"table", "X*2", "--x", "1:2:1", "--png", "a.png"},
+        {"table", "X*Y", "--x", "1:2:1"},
+        {"plot", "X*2", "--x", "1:2:1"},
+        {"plot", "X*2", "--x", "1:2:1", "--png", "/tmp/a.png"},
+        {"plot", "X*2", "--x", "1:2:1", "--png", "a.png", "--csv"},
+        {"help", "nothing"},
+    };
+    for (const auto& args : table) {
+        Harness h;
+        const CliRun run = runCli(h, args);
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(splitLines(run.err).size(), 2u) << run.err;
+        EXPECT_TRUE(endsWithUsage(run, args[0])) << run.err;
+    }
+}
+
+TEST(FormulaCommands, AFormulaFileOfTheCurrentDirectoryIsReadAsF7ReadsIt) {
+    Harness h;
+    h.writeFile("CHARGE.FRM", "Charging\r\n5\r\n*\r\n(\r\n1\r\n-\r\ne^\r\n(\r\n0\r\n-\r\nX\r\n)\r\n)\r\n\r\n");
+    const CliRun fromFile = runCli(h, {"eval", "CHARGE.FRM", "2"});
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.lines, runCli(h, {"eval", "5*(1-e^(0-X))", "2"}).lines);
+    EXPECT_EQ(fromFile.lines, std::vector<std::string>{"Result =  4.323323583816936"});
+    EXPECT_EQ(runCli(h, {"eval", "charge.frm", "2"}).status, h.fileExists("charge.frm") ? 0 : 2);
+}
+
+struct TableCase {
+    std::string formula;
+    std::vector<std::string> typed;  // F2's six or three range answers
+    std::vector<std::string> options;
+    std::string error;
+};
+
+// The rows of F4's pages (rows 16-24), each page once.
+void recordListing(Harness& h, std::vector<std::string>& rows) {
+    auto last = std::make_shared<std::vector<std::string>>();
+    recordAtWaits(h, 12, [&h, &rows, last] {
+        if (h.row(25) != "Press ESC to exit or SPACE for next screen...") return;
+        std::vector<std::string> page;
+        for (int r = 16; r <= 24; ++r)
+            if (std::string row = h.row(r); !row.empty()) page.push_back(row);
+        if (page == *last) return;  // the wait after the last page
+        rows.insert(rows.end(), page.begin(), page.end());
+        *last = page;
+    });
+}
+
+TEST(TableCommand, ListsTheTableF2MakesAsF4ListsItAndAsCsvTheValuesF3Writes) {
+    const TableCase table[] = {
+        {"X*2", {"1", "3", "1"}, {"--x", "1:3:1"}, ""},
+        {"X^2", {"0", "4", "1"}, {"--x", "0:4:1"}, ""},
+        {"X*Y", {"1", "2", "1", "1", "3", "1"}, {"--x", "1:2:1", "--y", "1:3:1"}, ""},
+        {"1/X", {"-1", "1", ".25"}, {"--x", "-1:1:.25"}, "Division by zero"},  // stops at X = 0
+        {"Sin X/3", {"0", "90", "7.5"}, {"--x", "0:90:7.5"}, ""},  // two pages
+        {"X", {"3", "1", "1"}, {"--x", "3:1:1"}, ""},  // no point at all
+        {"X*1E300*1E300", {"1", "2", "1"}, {"--x", "1:2:1"}, "Overflow"},
+    };
+    for (const TableCase& k : table) {
+        Harness h;
+        setFormula(h, k.formula);
+        for (const std::string& t : k.typed) h.type(t).press(keys::ENTER);
+        std::vector<std::string> listed;
+        recordListing(h, listed);
+        ResultsTable tabulated;
+        h.run([&](App& app) {
+            tabulate(app, h.program.solver);
+            tabulated = h.program.solver.resultsTable;
+            viewResults(app, h.program.solver);
+        });
+        const std::vector<std::string> results = splitLines(resultsFileText(tabulated));
+        // F4 goes on over the whole range; the command lists what was computed.
+        listed.resize(std::min(listed.size(), static_cast<std::size_t>(tabulated.resultCount)));
+
+        std::vector<std::string> args = {"table", k.formula};
+        args.insert(args.end(), k.options.begin(), k.options.end());
+        const CliRun run = runCli(h, args);
+        EXPECT_EQ(run.lines, listed) << k.formula;
+        EXPECT_EQ(run.status, k.error.empty() ? 0 : 1) << k.formula;
+        EXPECT_EQ(run.err, k.error.empty() ? "" : "ohmwise table: " + k.error + "\n");
+
+        args.push_back("--csv");
+        const CliRun csv = runCli(h, args);
+        const bool two = k.options.size() == 4;
+        ASSERT_FALSE(csv.lines.empty());
+        EXPECT_EQ(csv.lines[0], two ? "x,y,result" : "x,result");
+        ASSERT_EQ(csv.lines.size(), results.size() + 1) << k.formula;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            // The line F3 writes, with E for D and without its blank sign position and trailing blank.
+            std::string written = results[i].substr(0, results[i].find_last_not_of(" \r") + 1);
+            if (written.front() == ' ') written.erase(0, 1);
+            std::replace(written.begin(), written.end(), 'D', 'E');
+            const std::string& row = csv.lines[i + 1];
+            EXPECT_EQ(row.substr(row.rfind(',') + 1), written) << k.formula << " row " << i;
+        }
+    }
+}
+
+// Decodes a PNG with libpng: its size and one byte a pixel.
+struct Picture {
+    png_uint_32 width = 0, height = 0;
+    std::vector<png_byte> pixels;
+    int bitDepth = 0;
+};
+
+Picture decode(const std::string& bytes) {
+    Picture p;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    EXPECT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
+    image.format = PNG_FORMAT_GRAY;
+    p.width = image.width;
+    p.height = image.height;
+    p.pixels.resize(PNG_IMAGE_SIZE(image));
+    EXPECT_TRUE(png_image_finish_read(&image, nullptr, p.pixels.data(), 0, nullptr));
+    p.bitDepth = bytes.size() > 24 ? static_cast<unsigned char>(bytes[24]) : 0;
+    return p;
+}
+
+// The pixels of a canvas as the PNG holds them, one byte each (0 or 255).
+std::vector<png_byte> canvasPixels(const Canvas& canvas) {
+    std::vector<png_byte> pixels;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) pixels.push_back(canvas.pixel(x, y) != 0 ? 255 : 0);
+    return pixels;
+}
+
+TEST(PlotCommand, WritesTheCanvasF10DrawsPixelForPixel) {
+    const TableCase table[] = {
+        {"X^2", {"0", "4", "1"}, {"--x", "0:4:1"}, ""},
+        {"Sin X", {"0", "360", "5"}, {"--x", "0:360:5"}, ""},
+        {"X*Y", {"1", "3", "1", "1", "2", "1"}, {"--x", "1:3:1", "--y", "1:2:1"}, ""},
+    };
+    for (const TableCase& k : table) {
+        Harness h;
+        h.display.modes = {12, 9, 3, 2};
+        setFormula(h, k.formula);
+        for (const std::string& t : k.typed) h.type(t).press(keys::ENTER);
+        // Esc answers "Results calculated." (the polls between points may
+        // take keys scripted before it) and then leaves the graph.
+        std::vector<png_byte> drawn;
+        int width = 0;
+        for (int i = 0; i < 3; ++i)
+            h.whenWaiting([&] {
+                 if (h.display.mode() == 0 || width != 0) return;
+                 drawn = canvasPixels(h.display.canvas());
+                 width = h.display.canvas().width();
+             }).press(keys::ESC);
+        h.run([&](App& app) {
+            tabulate(app, h.program.solver);
+            graphResults(app, h.program.solver);
+        });
+        ASSERT_EQ(width, 640) << k.formula;
+
+        std::vector<std::string> args = {"plot", k.formula};
+        args.insert(args.end(), k.options.begin(), k.options.end());
+        args.insert(args.end(), {"--png", "graph.png"});
+        const CliRun run = runCli(h, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        const Picture p = decode(h.readFile("graph.png"));
+        EXPECT_EQ(p.width, 640u);
+        EXPECT_EQ(p.height, 480u);
+        EXPECT_EQ(p.bitDepth, 1);
+        EXPECT_TRUE(p.pixels == drawn) << k.formula;
+    }
+}
+
+TEST(PlotCommand, AGraphTheWindowCannotHoldIsTheGraphsError) {
+    Harness h;
+    const CliRun run = runCli(h, {"plot", "X*0", "--x", "0:4:1", "--png", "flat.png"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "ohmwise plot: Not Solveable\n");
+    EXPECT_FALSE(h.fileExists("flat.png"));
+}
+
+TEST(ArgandCommand, WritesTheDiagramPixelForPixel) {
+    struct ArgandCase {
+        std::string z, form, first, second;
+    };
+    const ArgandCase table[] = {
+        {"3+j4", "R", "3", "4"}, {"-2-j2", "R", "-2", "-2"}, {"5@30", "P", "5", "30"}, {"0+j0", "R", "0", "0"}};
+    for (const ArgandCase& k : table) {
+        Harness h;
+        h.display.modes = {2};
+        const std::string z = k.z;
+        std::vector<png_byte> drawn;
+        h.press(k.form, "1").type(k.first).press(keys::ENTER).type(k.second).press(keys::ENTER);
+        if (z == "0+j0") h.press(keys::ENTER);  // answers the logarithm's report
+        h.press("A");
+        h.whenWaiting([&] { drawn = canvasPixels(h.display.canvas()); }).press(keys::ENTER);
+        h.run([&](App& app) { runComplexCalculator(app, h.program.complex); });
+
+        const CliRun run = runCli(h, {"argand", z, "--png", "z.png"});
+        EXPECT_EQ(run.status, z == "0+j0" ? 1 : 0) << run.err;
+        const Picture p = decode(h.readFile("z.png"));
+        EXPECT_EQ(p.width, 640u);
+        EXPECT_EQ(p.height, 200u);
+        EXPECT_TRUE(p.pixels == drawn) << z;
+    }
+}
+
+}  // namespace
+}  // namespace ohm::test

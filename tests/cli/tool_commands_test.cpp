@@ -1,0 +1,214 @@
+// The electronics tools and the complex calculator from the command line:
+// each command's lines against the lines the same tool shows on its screen
+// for the same answers, and the refusals of bad arguments.
+#include <gtest/gtest.h>
+
+#include "cli/cli_rig.h"
+#include "complex/complex_calculator.h"
+#include "shell/error_trap.h"
+#include "tools/tools.h"
+
+namespace ohm::test {
+namespace {
+
+struct E12Case {
+    std::string value, unitKey, tolerance;  // typed on the screen
+    std::vector<std::string> args;
+};
+
+TEST(E12Command, PrintsTheFindersLinesPageAfterPage) {
+    const E12Case table[] = {
+        {"470", "K", "5", {"e12", "470k", "5"}},  // three pages
+        {"100", "O", "0", {"e12", "100", "0"}},
+        {"1", "O", "0", {"e12", "1", "0"}},
+        {"7", "O", "0", {"e12", "7", "0"}},  // no match
+        {"1000", "O", "20", {"e12", "1000", "20"}},  // eleven pages, overrun deviations
+        {"4.7", "K", "2.5", {"e12", "4.7K", "2.5"}},
+    };
+    for (const E12Case& k : table) {
+        Harness h;
+        h.type(k.value).press(keys::ENTER, k.unitKey).type(k.tolerance).press(keys::ENTER);
+        std::vector<std::string> screen;
+        recordAtWaits(h, 12, [&] {
+            // The heading on the first page, then each page's pairs.
+            for (const std::string& line : rowsShown(h, screen.empty() ? 5 : 7, 14, 24)) screen.push_back(line);
+        });
+        h.run([](App& app) { findResistorPairs(app); });
+        const CliRun run = runCli(h, k.args);
+        EXPECT_EQ(run.status, 0) << k.args[1];
+        EXPECT_EQ(run.lines, screen) << k.args[1];
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(E12Command, MegohmsLabelTheSameSearch) {
+    Harness h;
+    const CliRun kilo = runCli(h, {"e12", "470k", "5"}), mega = runCli(h, {"e12", "470M", "5"});
+    ASSERT_EQ(kilo.lines.size(), mega.lines.size());
+    EXPECT_EQ(mega.lines[1], " 270 MΩ & 180 MΩ in Series with -4.26% Tol.");
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string named;  // what the message must name
+};
+
+TEST(ToolCommands, BadArgumentsAreNamedWithTheUsageAndStatus2) {
+    const BadCase table[] = {
+        {{"e12", "0.5", "5"}, "VALUE '0.5'"},
+        {{"e12", "1001", "5"}, "VALUE '1001'"},
+        {{"e12", "47x", "5"}, "VALUE '47x'"},
+        {{"e12", "100", "21"}, "TOLERANCE '21'"},
+        {{"e12", "100"}, "too few"},
+        {{"e12", "100", "5", "6"}, "'6'"},
+        {{"e12", "1000.000", "5"}, "longer than 7"},
+        {{"divider", "0", ".5"}, "Must be greater than 0"},
+        {{"divider", "1000", ".5", ".25"}, "TAP 2 '.25': Must be greater than  .5 and less than 1"},
+        {{"divider", "1000", "1"}, "TAP 1 '1'"},
+        {{"divider"}, "too few"},
+        {{"base", "0x"}, "NUMBER '0x'"},
+        {{"base", "0xFG"}, "NUMBER '0xFG'"},
+        {{"base", "&H123456789"}, "more than 8 digits"},
+        {{"base", "0b102"}, "NUMBER '0b102'"},
+        {{"base", "ten"}, "NUMBER 'ten'"},
+        {{"complex", "3+k4"}, "Z1 '3+k4'"},
+        {{"complex", "3+j4", "x", "1"}, "OP 'x'"},
+        {{"complex", "3+j4", "+"}, "second number"},
+        {{"complex", "5@"}, "Z1 angle ''"},
+        {{"argand", "3+j4"}, "--png FILE is missing"},
+        {{"argand", "3+j4", "--png", "../up.png"}, "current directory"},
+        {{"argand", "3+j4", "--png", "sub/x.png"}, "current directory"},
+    };
+    for (const BadCase& k : table) {
+        Harness h;
+        const CliRun run = runCli(h, k.args);
+        EXPECT_EQ(run.status, 2) << k.named;
+        EXPECT_EQ(run.out, "") << k.named;
+        EXPECT_NE(run.err.find("ohmwise " + k.args[0] + ": "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(k.named), std::string::npos) << run.err;
+        EXPECT_TRUE(endsWithUsage(run, k.args[0])) << run.err;
+        EXPECT_EQ(splitLines(run.err).size(), 2u) << run.err;
+    }
+    EXPECT_FALSE(Harness().fileExists("x.png"));
+}
+
+struct DividerCase {
+    std::vector<std::string> typed;  // the count, the taps, the total
+    std::vector<std::string> args;
+};
+
+TEST(DividerCommand, PrintsTheDesignersResistorLines) {
+    const DividerCase table[] = {
+        {{"2", ".25", ".5", "1000"}, {"divider", "1000", ".25", ".5"}},
+        {{"1", "-.5", "100"}, {"divider", "100", "-.5"}},  // the sign is ignored
+        {{"0", "4700"}, {"divider", "4700"}},
+        {{"9", ".1", ".2", ".3", ".4", ".5", ".6", ".7", ".8", ".9", "1E6"},
+         {"divider", "1E6", ".1", ".2", ".3", ".4", ".5", ".6", ".7", ".8", ".9"}},  // two pages
+    };
+    for (const DividerCase& k : table) {
+        Harness h;
+        for (const std::string& t : k.typed) h.type(t).press(keys::ENTER);
+        std::vector<std::string> screen;
+        recordAtWaits(h, 3, [&] {
+            const std::vector<std::string> page = rowsShown(h, 5, 14, 24);
+            if (page.empty()) return;
+            if (screen.empty()) screen.push_back(page[0]);
+            screen.insert(screen.end(), page.begin() + 1, page.end());
+        });
+        h.run([](App& app) { designVoltageDivider(app); });
+        const CliRun run = runCli(h, k.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.lines, screen) << k.args[1];
+    }
+}
+
+TEST(DividerCommand, ATotalTooSmallForTheArithmeticIsTheToolsOverflow) {
+    Harness h;
+    const CliRun run = runCli(h, {"divider", "1E-309", ".5"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "ohmwise divider: Overflow\n");
+}
+
+struct BaseCase {
+    std::string key, typed, argument;
+    int status;
+};
+
+TEST(BaseCommand, PrintsTheConvertersLines) {
+    const BaseCase table[] = {
+        {"D", "10", "10", 0},
+        {"D", "-1", "-1", 0},
+        {"D", "2.5", "2.5", 0},
+        {"D", "2147483647", "2147483647", 0},
+        {"B", "1010", "0b1010", 0},
+        {"O", "17", "&O17", 0},
+        {"O", "37777777777", "0o37777777777", 0},
+        {"H", "ff", "0xff", 0},
+        {"H", "FFFFFFFF", "&HFFFFFFFF", 0},
+        {"D", "2147483648", "2147483648", 1},  // overflow: the question and the message only
+    };
+    for (const BaseCase& k : table) {
+        Harness h;
+        h.press(k.key).type(k.typed).press(keys::ENTER);
+        std::vector<std::string> messages;
+        h.whenWaiting([&] { messages.push_back(h.row(25)); }).press(keys::ENTER);
+        h.run([](App& app) { convertBases(app); });
+        const CliRun run = runCli(h, {"base", k.argument});
+        EXPECT_EQ(run.status, k.status) << k.argument;
+        if (k.status == 0) {
+            EXPECT_EQ(run.lines, rowsShown(h, 5, 9, 24)) << k.argument;
+        } else {
+            ASSERT_EQ(run.lines.size(), 1u);
+            EXPECT_EQ(run.lines[0], rowFrom(h, 5, 24));
+            ASSERT_FALSE(messages.empty());
+            EXPECT_NE(messages[0].find("Overflow"), std::string::npos);
+            EXPECT_EQ(run.err, "ohmwise base: Overflow\n");
+        }
+    }
+}
+
+struct ComplexCase {
+    std::vector<std::string> keys;  // the dialogues on the screen
+    std::vector<std::string> args;
+    std::string errors;  // the messages of the failed steps, a line each
+};
+
+TEST(ComplexCommand, PrintsLocationOneAsTheCalculatorShowsIt) {
+    const ComplexCase table[] = {
+        {{"R", "1", "3", keys::ENTER, "4", keys::ENTER}, {"complex", "3+j4"}, ""},
+        {{"R", "1", "3", keys::ENTER, "-4", keys::ENTER}, {"complex", "3-j4"}, ""},
+        {{"P", "1", "5", keys::ENTER, "30", keys::ENTER}, {"complex", "5@30"}, ""},
+        {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "R", "2", "1", keys::ENTER, "-1", keys::ENTER, "+"},
+         {"complex", "3+j4", "+", "1-j1"}, ""},
+        {{"R", "1", "-1", keys::ENTER, "1", keys::ENTER, "R", "2", "-1", keys::ENTER, "1", keys::ENTER, "\\"},
+         {"complex", "-1+j1", "par", "-1+j1"}, ""},
+        {{"P", "1", "1", keys::ENTER, "300", keys::ENTER, "P", "2", "1", keys::ENTER, "300", keys::ENTER, "*"},
+         {"complex", "1@300", "*", "1@300"}, ""},
+        // Entering 0 fails at its logarithm; Enter answers the report.
+        {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "R", "2", "0", keys::ENTER, "0", keys::ENTER, keys::ENTER, "-"},
+         {"complex", "3+j4", "-", "0"}, "Not Solveable\n"},
+        {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "R", "2", "0", keys::ENTER, "0", keys::ENTER, keys::ENTER, "/"},
+         {"complex", "3+j4", "/", "0"}, "Not Solveable\nDivision by zero\n"},
+    };
+    for (const ComplexCase& k : table) {
+        Harness h;
+        for (const std::string& key : k.keys) key.size() == 1 ? h.press(key) : h.type(key);
+        std::string reported;
+        recordAtWaits(h, 4, [] {});
+        h.run([&](App& app) {
+            app.onTrapReport = [&](TrapKind, int number) { reported += errorMessage(number) + "\n"; };
+            runComplexCalculator(app, h.program.complex);
+        });
+        const CliRun run = runCli(h, k.args);
+        EXPECT_EQ(run.lines, rowsShown(h, 6, 9, 24)) << k.args[1];
+        EXPECT_EQ(reported, k.errors);
+        EXPECT_EQ(run.status, k.errors.empty() ? 0 : 1);
+        std::string told;
+        for (const std::string& line : splitLines(run.err)) told += line.substr(line.find(": ") + 2) + "\n";
+        EXPECT_EQ(told, k.errors) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace ohm::test
