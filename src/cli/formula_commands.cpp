@@ -76,6 +76,10 @@ void requirePassing(HeadlessProgram& headless, const Formula& formula, const std
     throw BadArgument{"FORMULA '" + word + "': " + toUtf8(told) + where};
 }
 
+// What the command line says where the screen would wait for Esc: a bracket
+// whose content never comes down to one value.
+constexpr const char* NEVER_REDUCES = "a bracket never reduces to one value (the screen waits for Esc here)";
+
 // Fills the table as F2 does: the points of the ranges in table order, until
 // an evaluation fails or the table holds 5001 results.
 void tabulateRanges(HeadlessProgram& headless, const Formula& formula, ResultsTable& table) {
@@ -85,6 +89,7 @@ void tabulateRanges(HeadlessProgram& headless, const Formula& formula, ResultsTa
     table.results.fill(0);
     forEachTablePoint(table, [&](const TablePoint& p) {
         Evaluation e;
+        headless.keyboard.beginEvaluation();
         const bool done = headless.app.solverErrorTrap.step(
             [&] { e = evaluateFormula(headless.app, formula, r.switches, p.x, p.y); });
         if (!done || e.cancelled || r.errorFlag == 1) return false;
@@ -160,10 +165,13 @@ int evalCommand(const Words& words, Files& files, const Output& output) {
 
     SolverRecords& r = headless.program.solver;
     Evaluation e;
+    headless.keyboard.beginEvaluation();
     if (headless.app.solverErrorTrap.step(
-            [&] { e = evaluateFormula(headless.app, formula, r.switches, values[0], values[1]); }))
+            [&] { e = evaluateFormula(headless.app, formula, r.switches, values[0], values[1]); }) &&
+        !e.cancelled)
         output.line("Result = " + doubleToText(e.result));
-    return output.reported(headless.errors);
+    if (e.cancelled) output.error(NEVER_REDUCES);
+    return output.reported(headless.errors) != 0 || e.cancelled ? 1 : 0;
 }
 
 int tableCommand(const Words& words, Files& files, const Output& output) {
@@ -194,7 +202,8 @@ int tableCommand(const Words& words, Files& files, const Output& output) {
             return false;
         }
     });
-    return output.reported(errors);
+    if (headless.keyboard.brokeOut) output.error(NEVER_REDUCES);
+    return output.reported(errors) != 0 || headless.keyboard.brokeOut ? 1 : 0;
 }
 
 int plotCommand(const Words& words, Files& files, const Output& output) {
@@ -206,7 +215,8 @@ int plotCommand(const Words& words, Files& files, const Output& output) {
     Tabulation t = tabulation(headless, options, files);
     if (refusedShape(t.table, output)) return 1;
     tabulateRanges(headless, t.formula, t.table);
-    if (output.reported(headless.errors) != 0) return 1;
+    if (headless.keyboard.brokeOut) output.error(NEVER_REDUCES);
+    if (output.reported(headless.errors) != 0 || headless.keyboard.brokeOut) return 1;
 
     SolverRecords& r = headless.program.solver;
     r.errorFlag = 0;

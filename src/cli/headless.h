@@ -22,6 +22,12 @@ public:
     Text readKey() override;
     void idle() override;
 
+    // Starts one evaluation: its polls are counted from here.
+    void beginEvaluation() { polls_ = 0; }
+    // Set when an evaluation's polls showed a bracket that never reduces:
+    // the screen waits for Esc there, the command line gives it at once.
+    bool brokeOut = false;
+
     // The message line as it stood at every wait for a key.
     std::vector<Text> messagesAtWaits;
     // The PNG of the first graphics screen a tool waited on; empty if none.
@@ -32,6 +38,7 @@ private:
     Display& display_;
     bool waiting_ = false;
     bool leaveGraphics_ = false;
+    long polls_ = 0;
 };
 
 class QuietSound : public Sound {

@@ -66,6 +66,21 @@ TEST(EvalCommand, PrintsTheResultF1ShowsAndItsErrors) {
     }
 }
 
+// Where the screen would wait for Esc (a bracket that never comes down to one
+// value) the command line gives up at once: no result, a message, status 1.
+TEST(EvalCommand, ABracketThatNeverReducesEndsWithAMessage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"eval", "()"}, {"eval", "X)(", "1"}, {"table", "()+X", "--x", "0:1:1"}, {"table", "X*()", "--x", "0:1:1", "--csv"},
+    };
+    for (const auto& args : cases) {
+        Harness h;
+        const CliRun run = runCli(h, args);
+        EXPECT_EQ(run.status, 1) << args[1];
+        EXPECT_NE(run.err.find("a bracket never reduces to one value"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("Result ="), std::string::npos) << run.out;
+    }
+}
+
 struct CheckCase {
     std::string formula, message;
 };
