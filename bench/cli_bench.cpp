@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "solver/formula_text.h"
+#include "support/doubles.h"
 #include "support/memory_platform.h"
 
 namespace {
@@ -29,11 +30,12 @@ void BM_CliTable5001Points(benchmark::State& state) {
     const std::string formula = bigFormulaText();
     if (ohm::readFormulaText(formula).formula.tokenCount != 499) state.SkipWithError("not 499 tokens");
     ohm::test::NoFiles files;
+    ohm::test::FakeClock clock;
     std::vector<std::string> args = {"table", formula, "--x", "0:5:.001"};
     if (state.range(0) == 1) args.push_back("--csv");
     for (auto _ : state) {
         std::ostringstream out, err;
-        if (ohm::runCommandLine(args, files, out, err) != 0) state.SkipWithError(err.str().c_str());
+        if (ohm::runCommandLine(args, files, clock, out, err) != 0) state.SkipWithError(err.str().c_str());
         benchmark::DoNotOptimize(out.str().size());
     }
 }

@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/disk_files.h"
+#include "platform/posix/local_clock.h"
 #include "platform/posix/spooler_printer.h"
 #include "platform/terminal/full_screen_run.h"
 #include "platform/terminal/terminal_display.h"
@@ -71,7 +72,9 @@ int main(int argc, char** argv) {
         const char* first = argv[1];
         if (ohm::isCommandWord(first)) {
             ohm::DiskFiles files;
-            return ohm::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), files, std::cout, std::cerr);
+            ohm::LocalClock clock;
+            return ohm::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), files, clock, std::cout,
+                                       std::cerr);
         }
         const bool help = isOption(first, "-h", "--help");
         const bool version = isOption(first, "-V", "--version");

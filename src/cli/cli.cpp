@@ -16,7 +16,7 @@ namespace {
 
 struct Command {
     std::string_view word;
-    int (*run)(const Words&, Files&, const Output&);
+    int (*run)(const Words&, const Outside&, const Output&);
     std::string_view usage;    // after "ohmwise "
     std::string_view summary;  // one line for --help
     std::string_view help;     // the rest of `ohmwise help COMMAND`
@@ -133,7 +133,8 @@ bool writePicture(Files& files, const std::string& name, const std::string& png,
 
 bool isCommandWord(std::string_view word) { return word == "help" || cli::find(word) != nullptr; }
 
-int runCommandLine(const std::vector<std::string>& arguments, Files& files, std::ostream& out, std::ostream& err) {
+int runCommandLine(const std::vector<std::string>& arguments, Files& files, Clock& clock, std::ostream& out,
+                   std::ostream& err) {
     const std::string word = arguments.empty() ? std::string() : arguments[0];
     const cli::Output output{out, err, word};
     const cli::Words words(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
@@ -144,7 +145,7 @@ int runCommandLine(const std::vector<std::string>& arguments, Files& files, std:
         return 2;
     }
     try {
-        const int status = command->run(words, files, output);
+        const int status = command->run(words, cli::Outside{files, clock}, output);
         if (out.flush()) return status;
         output.error("cannot write to standard output");
         return 1;

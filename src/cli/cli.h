@@ -12,13 +12,16 @@
 namespace ohm {
 
 class Files;
+class Clock;
 
 // The words that start a command rather than the full-screen program.
 bool isCommandWord(std::string_view word);
 
 // Runs arguments[0] (a command word) with the rest. Files are read and
-// written through `files`, in the current directory only.
-int runCommandLine(const std::vector<std::string>& arguments, Files& files, std::ostream& out, std::ostream& err);
+// written through `files`, in the current directory only; `clock` seeds the
+// random numbers as at start-up.
+int runCommandLine(const std::vector<std::string>& arguments, Files& files, Clock& clock, std::ostream& out,
+                   std::ostream& err);
 
 // The commands' part of `ohmwise --help`.
 std::string commandSummary();

@@ -26,14 +26,14 @@ struct Output {
 
 using Words = std::vector<std::string>;
 
-int e12Command(const Words& words, Files& files, const Output& output);
-int dividerCommand(const Words& words, Files& files, const Output& output);
-int baseCommand(const Words& words, Files& files, const Output& output);
-int complexCommand(const Words& words, Files& files, const Output& output);
-int argandCommand(const Words& words, Files& files, const Output& output);
-int evalCommand(const Words& words, Files& files, const Output& output);
-int tableCommand(const Words& words, Files& files, const Output& output);
-int plotCommand(const Words& words, Files& files, const Output& output);
+int e12Command(const Words& words, const Outside& outside, const Output& output);
+int dividerCommand(const Words& words, const Outside& outside, const Output& output);
+int baseCommand(const Words& words, const Outside& outside, const Output& output);
+int complexCommand(const Words& words, const Outside& outside, const Output& output);
+int argandCommand(const Words& words, const Outside& outside, const Output& output);
+int evalCommand(const Words& words, const Outside& outside, const Output& output);
+int tableCommand(const Words& words, const Outside& outside, const Output& output);
+int plotCommand(const Words& words, const Outside& outside, const Output& output);
 
 // A PNG file name: plain, in the current directory (BadArgument otherwise).
 void requirePngName(const std::string& name);

@@ -145,10 +145,10 @@ bool refusedShape(const ResultsTable& table, const Output& output) {
 
 }  // namespace
 
-int evalCommand(const Words& words, Files& files, const Output& output) {
+int evalCommand(const Words& words, const Outside& outside, const Output& output) {
     if (words.empty()) throw BadArgument{"FORMULA is missing"};
-    HeadlessProgram headless(files);
-    const Formula formula = formulaArgument(words[0], files);
+    HeadlessProgram headless(outside);
+    const Formula formula = formulaArgument(words[0], outside.files);
     requirePassing(headless, formula, words[0]);
     // The values, X before Y, for the variables the formula holds.
     double values[2] = {0, 0};
@@ -174,11 +174,11 @@ int evalCommand(const Words& words, Files& files, const Output& output) {
     return output.reported(headless.errors) != 0 || e.cancelled ? 1 : 0;
 }
 
-int tableCommand(const Words& words, Files& files, const Output& output) {
+int tableCommand(const Words& words, const Outside& outside, const Output& output) {
     const SolverOptions options = solverOptions(words);
     if (options.png) throw BadArgument{"table writes no picture: --png belongs to plot"};
-    HeadlessProgram headless(files);
-    Tabulation t = tabulation(headless, options, files);
+    HeadlessProgram headless(outside);
+    Tabulation t = tabulation(headless, options, outside.files);
     if (refusedShape(t.table, output)) return 1;
     tabulateRanges(headless, t.formula, t.table);
 
@@ -206,13 +206,13 @@ int tableCommand(const Words& words, Files& files, const Output& output) {
     return output.reported(errors) != 0 || headless.keyboard.brokeOut ? 1 : 0;
 }
 
-int plotCommand(const Words& words, Files& files, const Output& output) {
+int plotCommand(const Words& words, const Outside& outside, const Output& output) {
     const SolverOptions options = solverOptions(words);
     if (options.csv) throw BadArgument{"plot writes a picture: --csv belongs to table"};
     if (!options.png) throw BadArgument{"--png FILE is missing"};
     requirePngName(*options.png);
-    HeadlessProgram headless(files);
-    Tabulation t = tabulation(headless, options, files);
+    HeadlessProgram headless(outside);
+    Tabulation t = tabulation(headless, options, outside.files);
     if (refusedShape(t.table, output)) return 1;
     tabulateRanges(headless, t.formula, t.table);
     if (headless.keyboard.brokeOut) output.error(NEVER_REDUCES);
@@ -225,7 +225,7 @@ int plotCommand(const Words& words, Files& files, const Output& output) {
                                              .xStart = t.table.xStart, .xStop = t.table.xStop,
                                              .xStep = t.table.xStep, .errorFlag = r.errorFlag});
     if (output.reported(headless.errors) != 0) return 1;
-    return writePicture(files, *options.png, headless.keyboard.picture, output) ? 0 : 1;
+    return writePicture(outside.files, *options.png, headless.keyboard.picture, output) ? 0 : 1;
 }
 
 }  // namespace ohm::cli

@@ -43,37 +43,12 @@ void HeadlessKeyboard::idle() {
     }
 }
 
-namespace {
-
-std::tm localNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    return parts;
-}
-
-}  // namespace
-
-TimeOfDay WallClock::timeOfDay() {
-    const std::tm t = localNow();
-    return {t.tm_hour, t.tm_min, t.tm_sec};
-}
-
-Date WallClock::date() {
-    const std::tm t = localNow();
-    return {t.tm_mon + 1, t.tm_mday, t.tm_year + 1900};
-}
-
-double WallClock::secondsSinceMidnight() {
-    const std::tm t = localNow();
-    return t.tm_hour * 3600.0 + t.tm_min * 60.0 + t.tm_sec;
-}
-
 void AbsentPrinter::write(const Text&) { throw Fault{ERR_DEVICE_UNAVAILABLE}; }
 void AbsentPrinter::writeLine(const Text&) { throw Fault{ERR_DEVICE_UNAVAILABLE}; }
 
-HeadlessProgram::HeadlessProgram(Files& files)
-    : platform(Devices{.console = console, .keyboard = keyboard, .sound = sound, .clock = clock, .files = files,
+HeadlessProgram::HeadlessProgram(const Outside& outside)
+    : clock(outside.clock),
+      platform(Devices{.console = console, .keyboard = keyboard, .sound = sound, .clock = clock, .files = outside.files,
                        .printer = printer, .system = system, .display = display}) {
     app.settings.PI = 3.141592653589793;
     app.settings.DEGREES_TO_RADIANS = app.settings.PI / 180;

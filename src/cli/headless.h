@@ -5,7 +5,6 @@
 // graphics screen has been taken), no sound, a display that can show every
 // graphics mode, a printer that is never there and the caller's files. The
 // errors the traps report are collected, by number, in the order reported.
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,12 @@
 #include "program/program.h"
 
 namespace ohm::cli {
+
+// The devices a command borrows from the program around it.
+struct Outside {
+    Files& files;
+    Clock& clock;  // the time, for the random numbers' seed
+};
 
 class HeadlessKeyboard : public Keyboard {
 public:
@@ -47,12 +52,18 @@ public:
     void tone(double, double) override {}
 };
 
-class WallClock : public Clock {
+// The machine's time, for the random numbers' seed; nobody watches, so the
+// pauses of messages take no time.
+class HeadlessClock : public Clock {
 public:
-    TimeOfDay timeOfDay() override;
-    Date date() override;
-    double secondsSinceMidnight() override;
+    explicit HeadlessClock(Clock& time) : time_(time) {}
+    TimeOfDay timeOfDay() override { return time_.timeOfDay(); }
+    Date date() override { return time_.date(); }
+    double secondsSinceMidnight() override { return time_.secondsSinceMidnight(); }
     void pause(double) override {}
+
+private:
+    Clock& time_;
 };
 
 // Printing is not something a command does: every print fails as a printer
@@ -76,7 +87,7 @@ public:
 };
 
 struct HeadlessProgram {
-    explicit HeadlessProgram(Files& files);
+    explicit HeadlessProgram(const Outside& outside);
     HeadlessProgram(const HeadlessProgram&) = delete;
     HeadlessProgram& operator=(const HeadlessProgram&) = delete;
 
@@ -84,7 +95,7 @@ struct HeadlessProgram {
     EveryModeDisplay display;
     HeadlessKeyboard keyboard{console, display};
     QuietSound sound;
-    WallClock clock;
+    HeadlessClock clock;
     AbsentPrinter printer;
     NoShell system;
     Platform platform;

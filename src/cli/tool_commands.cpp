@@ -36,7 +36,7 @@ void enter(App& app, ComplexLocation& z, const ComplexArgument& typed) {
 
 }  // namespace
 
-int e12Command(const Words& words, Files&, const Output& output) {
+int e12Command(const Words& words, const Outside&, const Output& output) {
     requireCount(words, 2, 2);
     const Resistance wanted = resistanceArgument(words[0]);
     const double tolerance = decimalArgument(words[1], E12_FIELD, "TOLERANCE");
@@ -53,7 +53,7 @@ int e12Command(const Words& words, Files&, const Output& output) {
     return 0;
 }
 
-int dividerCommand(const Words& words, Files&, const Output& output) {
+int dividerCommand(const Words& words, const Outside&, const Output& output) {
     // Two digits of taps at most, as the designer's field takes.
     requireCount(words, 1, 100);
     const double total = decimalArgument(words[0], TOTAL_FIELD, "TOTAL");
@@ -87,7 +87,7 @@ int dividerCommand(const Words& words, Files&, const Output& output) {
     return output.reported(errors);
 }
 
-int baseCommand(const Words& words, Files&, const Output& output) {
+int baseCommand(const Words& words, const Outside&, const Output& output) {
     requireCount(words, 1, 1);
     const BaseNumber typed = baseArgument(words[0]);
     output.line(basePrompt(typed.base) + typed.digits);
@@ -109,7 +109,7 @@ int baseCommand(const Words& words, Files&, const Output& output) {
     return 0;
 }
 
-int complexCommand(const Words& words, Files& files, const Output& output) {
+int complexCommand(const Words& words, const Outside& outside, const Output& output) {
     if (words.size() == 2) throw BadArgument{"an operator needs a second number"};
     requireCount(words, 1, 3);
     const ComplexArgument first = complexArgument(words[0], "Z1");
@@ -128,7 +128,7 @@ int complexCommand(const Words& words, Files& files, const Output& output) {
         second = complexArgument(words[2], "Z2");
     }
 
-    HeadlessProgram headless(files);
+    HeadlessProgram headless(outside);
     ComplexRecords& records = headless.program.complex;
     enter(headless.app, records.location(1), first);
     if (operation) {
@@ -139,7 +139,7 @@ int complexCommand(const Words& words, Files& files, const Output& output) {
     return output.reported(headless.errors);
 }
 
-int argandCommand(const Words& words, Files& files, const Output& output) {
+int argandCommand(const Words& words, const Outside& outside, const Output& output) {
     const SolverOptions options = solverOptions(words);
     if (options.x || options.y || options.csv) throw BadArgument{"argand takes only Z and --png FILE"};
     if (!options.png) throw BadArgument{"--png FILE is missing"};
@@ -147,12 +147,12 @@ int argandCommand(const Words& words, Files& files, const Output& output) {
     requirePngName(*options.png);
     const ComplexArgument typed = complexArgument(options.words[0], "Z");
 
-    HeadlessProgram headless(files);
+    HeadlessProgram headless(outside);
     ComplexLocation& z = headless.program.complex.location(1);
     enter(headless.app, z, typed);
     showArgandDiagram(headless.app, z.real, z.imaginary);
     // An entry step that failed leaves the fields as the screen would show them: drawn all the same.
-    const bool written = writePicture(files, *options.png, headless.keyboard.picture, output);
+    const bool written = writePicture(outside.files, *options.png, headless.keyboard.picture, output);
     return output.reported(headless.errors) != 0 || !written ? 1 : 0;
 }
 

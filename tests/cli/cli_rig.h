@@ -27,7 +27,7 @@ inline std::vector<std::string> splitLines(const std::string& text) {
 inline CliRun runCli(Harness& h, const std::vector<std::string>& args) {
     std::ostringstream out, err;
     CliRun run;
-    run.status = runCommandLine(args, h.disk, out, err);
+    run.status = runCommandLine(args, h.disk, h.clock, out, err);
     run.out = out.str();
     run.err = err.str();
     run.lines = splitLines(run.out);

@@ -1,5 +1,7 @@
-#include "platform/terminal/terminal_clock.h"
+#include "platform/posix/local_clock.h"
 
+#include <cerrno>
+#include <cmath>
 #include <ctime>
 
 namespace ohm {
@@ -16,21 +18,27 @@ std::tm localNow(long* nanoseconds = nullptr) {
 
 }  // namespace
 
-TimeOfDay TerminalClock::timeOfDay() {
+TimeOfDay LocalClock::timeOfDay() {
     const std::tm tm = localNow();
-    // A leap second shows as the last second of its minute.
     return TimeOfDay{tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec};
 }
 
-Date TerminalClock::date() {
+Date LocalClock::date() {
     const std::tm tm = localNow();
     return Date{tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900};
 }
 
-double TerminalClock::secondsSinceMidnight() {
+double LocalClock::secondsSinceMidnight() {
     long ns = 0;
     const std::tm tm = localNow(&ns);
     return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + (tm.tm_sec > 59 ? 59 : tm.tm_sec) + static_cast<double>(ns) / 1e9;
+}
+
+void LocalClock::pause(double seconds) {
+    if (!(seconds > 0)) return;
+    timespec left{static_cast<time_t>(seconds), static_cast<long>(std::fmod(seconds, 1.0) * 1e9)};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
 }
 
 }  // namespace ohm
