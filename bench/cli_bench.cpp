@@ -9,7 +9,6 @@
 
 #include "cli/cli.h"
 #include "solver/formula_text.h"
-#include "support/doubles.h"
 #include "support/memory_platform.h"
 
 namespace {
@@ -30,7 +29,7 @@ void BM_CliTable5001Points(benchmark::State& state) {
     const std::string formula = bigFormulaText();
     if (ohm::readFormulaText(formula).formula.tokenCount != 499) state.SkipWithError("not 499 tokens");
     ohm::test::NoFiles files;
-    ohm::test::FakeClock clock;
+    ohm::test::StillClock clock;
     std::vector<std::string> args = {"table", formula, "--x", "0:5:.001"};
     if (state.range(0) == 1) args.push_back("--csv");
     for (auto _ : state) {
