@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
         ohm::TerminalSystem system(terminal, console);
         ohm::DiskFiles files;
         ohm::SpoolerPrinter printer;
-        ohm::TerminalDisplay display(terminal);  // also the keyboard: it shows pictures between keys
+        ohm::TerminalDisplay display(terminal);
         ohm::Platform platform(ohm::Devices{.console = console,
-                                            .keyboard = display,
+                                            .keyboard = terminal,
                                             .sound = terminal,
                                             .clock = clock,
                                             .files = files,

@@ -17,6 +17,7 @@
 
 #include "platform/fault.h"
 #include "platform/posix/posix_handles.h"
+#include "platform/posix/posix_io.h"
 
 extern char** environ;
 
@@ -53,18 +54,6 @@ Pipe openPipe() {
     p.readEnd.reset(fd[0]);
     p.writeEnd.reset(fd[1]);
     return p;
-}
-
-void writeAllTo(int fd, const std::string& s) {
-    std::size_t done = 0;
-    while (done < s.size()) {
-        const ssize_t w = ::write(fd, s.data() + done, s.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        done += static_cast<std::size_t>(w);
-    }
 }
 
 // Gives the terminal's foreground to a process group; the caller may be in
@@ -185,7 +174,7 @@ void TerminalSystem::runCommandInterpreter() {
     envp.push_back(nullptr);
 
     Pipe script = openPipe(), status = openPipe();
-    writeAllTo(script.writeEnd.get(), launch.script);  // a few lines: the pipe holds them
+    writeFully(script.writeEnd.get(), launch.script);  // a few lines: the pipe holds them
     script.writeEnd.reset();
     if (status.writeEnd.get() == SCRIPT_FD) {
         const int moved = ::fcntl(status.writeEnd.get(), F_DUPFD_CLOEXEC, SCRIPT_FD + 1);
@@ -205,7 +194,7 @@ void TerminalSystem::runCommandInterpreter() {
         TerminalFrontEnd& t;
         ~Back() { t.enterFullScreen(); }
     } back{terminal_};
-    writeAllTo(terminal_.outputFd(), text);
+    writeFully(terminal_.outputFd(), text);
 
     sigset_t all, old;
     sigfillset(&all);
