@@ -77,8 +77,8 @@ int main(int argc, char** argv) {
         ohm::TerminalClock clock(terminal);
         ohm::TerminalSystem system(terminal, console);
         ohm::DiskFiles files;
-        ohm::SpoolerPrinter printer;
         ohm::TerminalDisplay display(terminal);
+        ohm::SpoolerPrinter printer(terminal);  // Esc stops a job the spooler does not take
         ohm::Platform platform(ohm::Devices{.console = console,
                                             .keyboard = terminal,
                                             .sound = terminal,

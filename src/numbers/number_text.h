@@ -40,15 +40,33 @@ Text doubleToText(double value);
 std::size_t singleToChars(float value, char* out);
 std::size_t doubleToChars(double value, char* out);
 
-// doubleToChars, and the value textToNumber reads back from the text it
-// wrote, found from the digits without reading the text. A text at the very
-// top of the range reads back as too large (error 6): then `readable` is false.
-struct WrittenDouble {
-    std::size_t size;
-    double value;
-    bool readable;
+// The 16-digit half-up rounding of a positive finite double's exact decimal
+// expansion: value ~ whole x 10^(point - 16) with 10^15 <= whole < 10^16.
+// sixteenDigits settles nearly every value with one 128-bit product and hands
+// the few it cannot tell (those within 2^-62 of a tie) to
+// sixteenDigitsInGeneral, which rounds by the library's 15-digit scientific
+// form and settles exact ties upwards.
+struct SixteenDigits {
+    std::uint64_t whole;
+    int point;
 };
-WrittenDouble doubleToCharsWithValue(double value, char* out);
+SixteenDigits sixteenDigits(double value);
+SixteenDigits sixteenDigitsInGeneral(double value);
+
+// A double's text in two halves: its rounding, with the value textToNumber
+// reads the text back as (found from the digits, without the text), and
+// then, when wanted, the text itself. A text at the very top of the range
+// reads back as too large (error 6): then `readable` is false.
+struct RoundedDouble {
+    SixteenDigits digits;  // whole is 0 for zero
+    bool negative;
+    bool readable;
+    double value;
+};
+// A non-finite value raises error 6.
+RoundedDouble roundDouble(double value);
+// doubleToChars of the rounded value.
+std::size_t roundedToChars(const RoundedDouble& rounded, char* out);
 
 // The double nearest to mantissa x 10^exponent (mantissa below 10^19), as
 // textToNumber rounds a text's digits; error 6 beyond the double range, 0

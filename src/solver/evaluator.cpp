@@ -86,51 +86,49 @@ Kind classify(std::string_view t) {
     }
 }
 
-// One entry of the work list: its text (the formula's own token until the
-// entry is written) and, once read, the number the text reads as.
+// One entry of the work list: a text, and the number the text reads as. A
+// value the evaluation wrote keeps its rounding and makes its text only when
+// the text is wanted (the printer echo); every other text stands elsewhere
+// (the token kept from the formula, the text of X, Y or PI, a random number's).
 struct Entry {
     enum class Reading : std::uint8_t { NotYet, Value, Fault };
 
-    const char* external;
+    const char* chars;  // unless `rounded`
     double value;
-    std::uint32_t length;
+    SixteenDigits digits;  // with `rounded`
+    std::uint16_t length;
     std::int16_t fault;
-    bool owned;
     Kind kind;
     Reading reading;
-    char own[MAX_DOUBLE_TEXT];  // no terminator: the length says where it ends
+    bool rounded;
+    bool negative;
 
-    std::string_view text() const { return {owned ? own : external, length}; }
+    // The text, made in `room` (MAX_DOUBLE_TEXT characters) if need be.
+    std::string_view text(char* room) const {
+        if (!rounded) return {chars, length};
+        return {room, roundedToChars({digits, negative, reading == Reading::Value, value}, room)};
+    }
 
     void refer(std::string_view t, Kind k) {
-        external = t.data();
-        length = static_cast<std::uint32_t>(t.size());
-        owned = false;
+        chars = t.data();
+        length = static_cast<std::uint16_t>(std::min<std::size_t>(t.size(), UINT16_MAX));
+        rounded = false;
         kind = k;
         reading = Reading::NotYet;
     }
 
-    // The text now stands in `own`, `size` characters. The conversions into
-    // `own` fail (non-finite values) before they write anything, so a failed
-    // step leaves the old text.
-    void ownText(std::size_t size) {
-        length = static_cast<std::uint32_t>(size);
-        owned = true;
+    // The entry now holds the text of this rounding, and reads as its value.
+    void hold(const RoundedDouble& r) {
+        digits = r.digits;
+        negative = r.negative;
+        rounded = true;
         kind = Kind::Other;
-        reading = Reading::NotYet;
+        knowReading(r);
     }
 
-    // The same for a double's text, whose reading is known with it.
-    void ownNumber(const WrittenDouble& written) {
-        length = static_cast<std::uint32_t>(written.size);
-        owned = true;
-        kind = Kind::Other;
-        knowReading(written);
-    }
-
-    void knowReading(const WrittenDouble& written) {
-        reading = written.readable ? Reading::Value : Reading::Fault;
-        value = written.value;
+    void knowReading(const RoundedDouble& r) {
+        reading = r.readable ? Reading::Value : Reading::Fault;
+        value = r.value;
         fault = ERR_OVERFLOW;
     }
 
@@ -140,7 +138,7 @@ struct Entry {
         if (reading == Reading::Value) return value;
         if (reading == Reading::Fault) throw Fault{fault};
         try {
-            value = textToNumber(text());
+            value = textToNumber({chars, length});
             reading = Reading::Value;
             return value;
         } catch (const Fault& f) {
@@ -159,16 +157,14 @@ Entry emptyEntry() {
     return e;
 }
 
-// What each token of the formula last evaluated is and reads as: a formula
-// is evaluated again and again (every point of a tabulation) without change,
-// and a token's reading never changes.
+// What a token of the formula last evaluated is: a formula is evaluated
+// again and again (every point of a tabulation) without change, and a
+// token's reading never changes. The entry refers to the memo's own copy of
+// the text and has been read (so reading it again changes nothing).
 struct TokenMemo {
     Text text;
     bool known = false;
-    Kind kind = Kind::Other;
-    Entry::Reading reading = Entry::Reading::NotYet;
-    std::int16_t fault = 0;
-    double value = 0;
+    Entry entry = emptyEntry();
 
     // Tokens are short: compared byte by byte, without a call.
     bool holds(std::string_view t) const {
@@ -181,58 +177,65 @@ struct TokenMemo {
     void learn(std::string_view t) {
         text = t;
         known = true;
-        kind = classify(t);
-        reading = Entry::Reading::NotYet;
-        if (kind != Kind::Other) return;
+        entry.refer(text, classify(text));
         try {
-            value = textToNumber(t);
-            reading = Entry::Reading::Value;
-        } catch (const Fault& f) {
-            reading = Entry::Reading::Fault;
-            fault = static_cast<std::int16_t>(f.number);
+            entry.number();
+        } catch (const Fault&) {
         }
     }
 };
-
-std::array<TokenMemo, MAX_TOKEN_ENTRIES>& tokenMemos() {
-    static std::array<TokenMemo, MAX_TOKEN_ENTRIES> memos;
-    return memos;
-}
 
 // The work list, entries 0..n, addressed by index as if every removal
 // shifted the later entries down.
 class WorkList {
 public:
+    // The formula's entries 0..tokenCount, with their links. When the tokens
+    // are those of the last load, only the entries the last evaluation
+    // wrote are put back.
     void load(const Formula& formula) {
         const int n = std::clamp<int>(formula.tokenCount, 0, MAX_TOKEN_ENTRIES - 1);
-        std::size_t openings = 0, replaceables = 0;
-        std::array<TokenMemo, MAX_TOKEN_ENTRIES>& memos = tokenMemos();
+        bool same = n == loadedN_;
         for (int k = 0; k <= n; ++k) {
             const std::string_view t = formula.tokens[static_cast<std::size_t>(k)];
-            TokenMemo& memo = memos[static_cast<std::size_t>(k)];
-            if (!memo.known || !memo.holds(t)) memo.learn(t);
-            const Kind kind = memo.kind;
-            Entry& e = slots_[static_cast<std::size_t>(k)];
-            e.refer(t, kind);
-            e.reading = memo.reading;
-            e.value = memo.value;
-            e.fault = memo.fault;
-            opening_[openings] = static_cast<std::int16_t>(k);
-            openings += kind == Kind::Open;
-            replaceable_[replaceables] = static_cast<std::int16_t>(k);
-            replaceables += kind == Kind::X || kind == Kind::Y || kind == Kind::Pi || kind == Kind::Random;
+            TokenMemo& memo = memos_[static_cast<std::size_t>(k)];
+            if (memo.known && memo.holds(t)) continue;
+            memo.learn(t);
+            same = false;
         }
+        if (!same) {
+            std::size_t openings = 0, replaceables = 0;
+            for (int k = 0; k <= n; ++k) {
+                const Kind kind = memos_[static_cast<std::size_t>(k)].entry.kind;
+                opening_[openings] = static_cast<std::int16_t>(k);
+                openings += kind == Kind::Open;
+                replaceable_[replaceables] = static_cast<std::int16_t>(k);
+                replaceables += kind == Kind::X || kind == Kind::Y || kind == Kind::Pi || kind == Kind::Random;
+            }
+            openings_ = openings;
+            replaceables_ = replaceables;
+            loadedN_ = n;
+        }
+        if (same) {
+            for (std::size_t d = 0; d < writtenCount_; ++d) {
+                const auto k = static_cast<std::size_t>(written_[d]);
+                slots_[k] = memos_[k].entry;
+                isWritten_[k] = false;
+            }
+        } else {
+            for (int k = 0; k <= n; ++k) slots_[static_cast<std::size_t>(k)] = memos_[static_cast<std::size_t>(k)].entry;
+            isWritten_.fill(false);
+        }
+        writtenCount_ = 0;
         for (int k = 0; k <= n; ++k) {
-            next_[node(k)] = k + 2;
-            previous_[node(k)] = k;
+            next_[node(k)] = static_cast<std::int16_t>(k + 2);
+            previous_[node(k)] = static_cast<std::int16_t>(k);
         }
         next_[0] = 1;
         next_[node(n)] = 0;
-        previous_[0] = n + 1;
+        previous_[0] = static_cast<std::int16_t>(n + 1);
         n_ = n;
-        openings_ = openings;
-        replaceables_ = replaceables;
         base_ = -1;
+        spilled_ = false;
     }
 
     int n() const { return n_; }
@@ -241,7 +244,7 @@ public:
     std::span<const std::int16_t> openings() const { return {opening_.data(), openings_}; }
     std::span<const std::int16_t> replaceables() const { return {replaceable_.data(), replaceables_}; }
     // Entries past n hold texts (after removals past the end).
-    bool spilled() const { return spill_ != nullptr; }
+    bool spilled() const { return spilled_; }
 
     // Entries up to `base` stay where they are while the entries after it are
     // worked on; an index after it is reached from it.
@@ -277,7 +280,7 @@ public:
     void remove(int p) {
         if (p <= n_) {
             unlink(walkFrom(p));
-            if (spill_) beyond_[static_cast<std::size_t>(n_)] = beyond(n_ + 1);
+            if (spilled_) beyond_[static_cast<std::size_t>(n_)] = beyond(n_ + 1);
         } else if (n_ >= 0) {
             spillOver();
             const int lastNode = previous_[0];
@@ -295,8 +298,18 @@ public:
             return;
         }
         unlink(static_cast<int>(slot) + 1);
-        if (spill_) beyond_[static_cast<std::size_t>(n_)] = beyond(n_ + 1);
+        if (spilled_) beyond_[static_cast<std::size_t>(n_)] = beyond(n_ + 1);
         --n_;
+    }
+
+    // Every change to an entry found by at() or run() is announced here first.
+    Entry& write(Entry& e) {
+        const auto slot = static_cast<std::size_t>(&e - slots_.data());
+        if (&e >= slots_.data() && slot < slots_.size() && !isWritten_[slot]) {
+            isWritten_[slot] = true;
+            written_[writtenCount_++] = static_cast<std::int16_t>(slot);
+        }
+        return e;
     }
 
     template <class Visit>
@@ -327,7 +340,7 @@ private:
     }
 
     Entry& beyond(int p) {
-        if (!spill_ || p >= BEYOND) {
+        if (!spilled_ || p >= BEYOND) {
             empty_ = emptyEntry();
             return empty_;
         }
@@ -335,24 +348,44 @@ private:
     }
 
     void spillOver() {
-        if (spill_) return;
-        spill_ = std::make_unique<std::array<Entry, BEYOND>>();
+        if (spilled_) return;
+        if (!spill_) spill_ = std::make_unique<std::array<Entry, BEYOND>>();
         spill_->fill(emptyEntry());
         beyond_ = spill_->data();
+        spilled_ = true;
     }
 
+    std::array<TokenMemo, MAX_TOKEN_ENTRIES> memos_;
+    int loadedN_ = -1;
     std::array<Entry, MAX_TOKEN_ENTRIES> slots_;
+    // The slots changed since the load.
+    std::array<bool, MAX_TOKEN_ENTRIES> isWritten_{};
+    std::array<std::int16_t, MAX_TOKEN_ENTRIES> written_;
+    std::size_t writtenCount_ = 0;
     std::array<std::int16_t, MAX_TOKEN_ENTRIES> opening_, replaceable_;
     std::size_t openings_ = 0, replaceables_ = 0;
     // Node 0 is the head of a ring; entry slot k is node k + 1.
-    std::array<int, MAX_TOKEN_ENTRIES + 1> next_, previous_;
+    std::array<std::int16_t, MAX_TOKEN_ENTRIES + 1> next_, previous_;
     int n_ = -1;
     int base_ = -1;
     // The entries past n, kept only once something has been left there.
     std::unique_ptr<std::array<Entry, BEYOND>> spill_;
+    bool spilled_ = false;
     Entry* beyond_ = nullptr;
     Entry empty_ = emptyEntry();
 };
+
+// One work list for every evaluation (they never overlap), kept with the
+// memo of the formula last loaded; and the texts of the random numbers.
+WorkList& workList() {
+    static WorkList list;
+    return list;
+}
+
+std::array<std::array<char, MAX_SINGLE_TEXT>, MAX_TOKEN_ENTRIES>& randomTexts() {
+    static std::array<std::array<char, MAX_SINGLE_TEXT>, MAX_TOKEN_ENTRIES> texts;
+    return texts;
+}
 
 double functionValue(Kind f, double v, bool radians, double degreesToRadians) {
     switch (f) {
@@ -461,27 +494,29 @@ private:
                 case Kind::Y: w = 1; break;
                 case Kind::Pi: w = 2; break;
                 case Kind::Random: {
+                    char* const room = randomTexts_[static_cast<std::size_t>(i)].data();
                     std::size_t size = 0;
-                    if (trap_.step([&] { size = singleToChars(app_.platform.random.next(), e.own); }))
-                        e.ownText(size);
+                    if (trap_.step([&] { size = singleToChars(app_.platform.random.next(), room); }))
+                        work_.write(e).refer(std::string_view(room, size), Kind::Other);
                     continue;
                 }
                 default: continue;
             }
             if (made[w] == Made::NotYet) {
                 // One text for all entries of the same variable, read once.
-                WrittenDouble written{};
-                if (trap_.step([&] { written = doubleToCharsWithValue(values[w], holders_[w].data()); })) {
-                    shared[w].refer(std::string_view(holders_[w].data(), written.size), Kind::Other);
+                RoundedDouble rounded{};
+                if (trap_.step([&] { rounded = roundDouble(values[w]); })) {
+                    char* const room = holders_[w].data();
+                    shared[w].refer(std::string_view(room, roundedToChars(rounded, room)), Kind::Other);
                     // A text that cannot be read back (a value at the edge of
                     // the range) fails where it is used, not here.
-                    shared[w].knowReading(written);
+                    shared[w].knowReading(rounded);
                     made[w] = Made::Done;
                 } else {
                     made[w] = Made::Failed;
                 }
             }
-            if (made[w] == Made::Done) e = shared[w];  // else the entry keeps its token
+            if (made[w] == Made::Done) work_.write(e) = shared[w];  // else the entry keeps its token
         }
     }
 
@@ -492,13 +527,13 @@ private:
         Entry* const f = pair[0];
         Entry* const operand = pair[1];
         if (!isFunction(f->kind)) return Step::Nothing;
-        WrittenDouble written{};
+        RoundedDouble rounded{};
         const Kind kind = f->kind;
         if (trap_.step([&] {
                 const double v = operand->number();
-                written = doubleToCharsWithValue(functionValue(kind, v, radians_, degreesToRadians_), f->own);
+                rounded = roundDouble(functionValue(kind, v, radians_, degreesToRadians_));
             }))
-            f->ownNumber(written);
+            work_.write(*f).hold(rounded);
         else
             noteAnswer();
         work_.remove(q + 1, *operand);
@@ -524,13 +559,13 @@ private:
         Entry* const right = entries[2];
         const Kind op = sign->kind;
         if (!isOperator(op)) return sofar;
-        WrittenDouble written{};
+        RoundedDouble rounded{};
         if (trap_.step([&] {
                 const double a = left->number();
                 const double b = right->number();
-                written = doubleToCharsWithValue(operatorValue(op, a, b), left->own);
+                rounded = roundDouble(operatorValue(op, a, b));
             }))
-            left->ownNumber(written);
+            work_.write(*left).hold(rounded);
         else
             noteAnswer();
         work_.remove(i + 2, *sign);
@@ -546,7 +581,8 @@ private:
     bool echo() {
         if (!echo_) return true;
         line_.clear();
-        work_.forEach([&](const Entry& e) { line_ += e.text(); });
+        char room[MAX_DOUBLE_TEXT];
+        work_.forEach([&](const Entry& e) { line_ += e.text(room); });
         return trap_.step([&] {
             app_.platform.printer.writeLine("");
             app_.platform.printer.write(line_);
@@ -558,8 +594,9 @@ private:
     const bool echo_;
     const bool radians_;
     const double degreesToRadians_;
-    WorkList work_;
-    std::array<std::array<char, MAX_DOUBLE_TEXT + 1>, 3> holders_;
+    WorkList& work_ = workList();
+    std::array<std::array<char, MAX_DOUBLE_TEXT>, 3> holders_;
+    std::array<std::array<char, MAX_SINGLE_TEXT>, MAX_TOKEN_ENTRIES>& randomTexts_ = randomTexts();
     Text line_;
     bool escAnswered_ = false;
 };
@@ -568,8 +605,8 @@ private:
 
 Evaluation evaluateFormula(App& app, const Formula& formula, EvaluationSettings& settings, double x, double y) {
     Evaluation outcome;
-    auto evaluator = std::make_unique<Evaluator>(app, settings);
-    if (!evaluator->run(formula, x, y, outcome)) {
+    Evaluator evaluator(app, settings);
+    if (!evaluator.run(formula, x, y, outcome)) {
         outcome.printerFailed = true;
         return outcome;
     }

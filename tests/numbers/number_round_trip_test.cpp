@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ios>
 #include <random>
 #include <string>
 #include <vector>
@@ -129,7 +130,7 @@ TEST(NumberRoundTrip, ExactTiesRoundUp) {
     }
 }
 
-// The value doubleToCharsWithValue gives is the one its text reads back as,
+// The value roundDouble gives is the one its text reads back as,
 // for doubles of every magnitude, the subnormals, the ties and the top of
 // the range (whose text reads back as too large).
 TEST(NumberRoundTrip, WrittenValueIsTheTextReadBack) {
@@ -142,8 +143,8 @@ TEST(NumberRoundTrip, WrittenValueIsTheTextReadBack) {
     for (const double v : values) {
         if (!std::isfinite(v)) continue;
         char written[MAX_DOUBLE_TEXT];
-        const WrittenDouble w = doubleToCharsWithValue(v, written);
-        const Text text(written, w.size);
+        const RoundedDouble w = roundDouble(v);
+        const Text text(written, roundedToChars(w, written));
         ASSERT_EQ(text, doubleToText(v));
         try {
             const double back = textToNumber(text);
@@ -173,6 +174,107 @@ TEST(NumberRoundTrip, DecimalToDoubleIsTheNearestDouble) {
             ASSERT_EQ(decimalToDouble(mantissa, exponent), expected) << text;
         }
     }
+}
+
+
+// The quick rounding (one 128-bit product) against the general one (the
+// library's 15-digit form and the tie rule) on the values each family holds:
+// bit patterns of every magnitude, subnormals, every kind of exact tie, the
+// doubles nearest to 17-digit decimals ending in 5 and their neighbours (the
+// values closest to a tie without being one), and the powers of two and of
+// ten with their neighbours. Each value is checked with its text both ways: the
+// digits agree, and the text of the value and of its negative reads back as
+// the rounded digits, the value roundDouble gives with them.
+class SixteenDigitFamilies {
+public:
+    explicit SixteenDigitFamilies(std::uint64_t seed) : random_(seed) {}
+
+    double anyPattern() {
+        for (;;) {
+            const double v = std::fabs(std::bit_cast<double>(random_()));
+            if (std::isfinite(v) && v != 0) return v;
+        }
+    }
+    double subnormal() { return std::bit_cast<double>(random_() % ((1ull << 52) - 1) + 1); }
+    // m / 2^k with m odd and a 17-digit expansion ending in 5.
+    double tie() {
+        for (;;) {
+            const int k = 1 + static_cast<int>(random_() % 24);
+            std::uint64_t five = 1;
+            for (int i = 0; i < k; ++i) five *= 5;
+            const std::uint64_t low = (10000000000000000ull + five - 1) / five;
+            const std::uint64_t high = std::min((100000000000000000ull - 1) / five, (1ull << 53) - 1);
+            if (low > high) continue;
+            const std::uint64_t m = (low + random_() % (high - low + 1)) | 1;
+            if (m <= high) return std::ldexp(static_cast<double>(m), -k);
+        }
+    }
+    // The double nearest to d.ddddddddddddddd5 x 10^e, e anywhere in range.
+    double nearTie() {
+        const std::uint64_t digits = 1000000000000000ull + random_() % 9000000000000000ull;
+        const int exponent = static_cast<int>(random_() % 630) - 323;
+        const std::string text = std::to_string(digits) + "5e" + std::to_string(exponent - 16);
+        const double v = std::strtod(text.c_str(), nullptr);
+        return std::isfinite(v) && v != 0 ? v : 1.5;
+    }
+    double powerOfTen() {
+        const int exponent = static_cast<int>(random_() % 632) - 323;
+        const double v = std::strtod(("1e" + std::to_string(exponent)).c_str(), nullptr);
+        return std::isfinite(v) && v != 0 ? v : 1.0;
+    }
+    double powerOfTwo() { return std::ldexp(1.0, static_cast<int>(random_() % 2098) - 1074); }
+    double neighbour(double v) {
+        const double n = std::nextafter(v, random_() % 2 ? HUGE_VAL : 0.0);
+        return std::isfinite(n) && n != 0 ? n : v;
+    }
+
+    // Each family in turn, and every second value a neighbour of one.
+    double next() {
+        double v = 0;
+        switch (turn_++ % 6) {
+            case 0: v = anyPattern(); break;
+            case 1: v = subnormal(); break;
+            case 2: v = tie(); break;
+            case 3: v = nearTie(); break;
+            case 4: v = powerOfTwo(); break;
+            default: v = powerOfTen(); break;
+        }
+        return random_() % 2 ? neighbour(v) : v;
+    }
+
+private:
+    std::mt19937_64 random_;
+    long turn_ = 0;
+};
+
+void checkSixteenDigits(SixteenDigitFamilies& families, long count) {
+    for (long i = 0; i < count; ++i) {
+        const double v = families.next();
+        const SixteenDigits quick = sixteenDigits(v);
+        const SixteenDigits general = sixteenDigitsInGeneral(v);
+        ASSERT_EQ(quick.whole, general.whole) << std::hexfloat << v;
+        ASSERT_EQ(quick.point, general.point) << std::hexfloat << v;
+        ASSERT_GE(quick.whole, 1000000000000000ull);
+        ASSERT_LT(quick.whole, 10000000000000000ull);
+        const double rounded = std::strtod((std::to_string(general.whole) + "e" + std::to_string(general.point - 16)).c_str(), nullptr);
+        if (std::isinf(rounded)) continue;  // the very top: its text reads as too large
+        ASSERT_EQ(textToNumber(doubleToText(v)), rounded) << doubleToText(v);
+        ASSERT_EQ(roundDouble(v).value, rounded) << doubleToText(v);
+        ASSERT_EQ(roundDouble(-v).value, -rounded) << doubleToText(-v);
+        ASSERT_EQ(textToNumber(doubleToText(-v)), -rounded) << doubleToText(-v);
+    }
+}
+
+TEST(NumberRoundTrip, QuickSixteenDigitsAgreeWithTheGeneralRounding) {
+    SixteenDigitFamilies families(20261224);
+    checkSixteenDigits(families, 300000);
+}
+
+// The same over many millions of values: run by hand with
+// --gtest_also_run_disabled_tests (about a minute).
+TEST(NumberRoundTrip, DISABLED_QuickSixteenDigitsOverManyMillions) {
+    SixteenDigitFamilies families(1);
+    checkSixteenDigits(families, 50000000);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@
 // temporary file left in it.
 //
 //   OHMWISE_SOAK_KEYS   how many keys (default 100000)
-//   OHMWISE_SOAK_SEED   the seed to replay (default: from the clock; printed)
+//   OHMWISE_SOAK_SEED   the seed to replay (default: a new one; printed). The test
+//                       suites run it for each seed of seeds.txt.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -239,7 +240,17 @@ TEST(Soak, RandomKeysThroughEveryToolLeaveTheProgramWhole) {
     std::printf("soak: %ld keys, seed %u (replay with OHMWISE_SOAK_SEED=%u)\n", total, seed, seed);
     std::fflush(stdout);
 
+    // The program's directory is made inside one of the soak's own, so that
+    // the check for files written beside it sees only this program's: other
+    // programs use the system's temporary directory meanwhile (a compiler's
+    // "cc*.res", another soak run side by side).
+    const TemporaryDirectory outer;
+    const char* const systemTemporary = std::getenv("TMPDIR");
+    const std::string restoreTemporary = systemTemporary != nullptr ? systemTemporary : "";
+    ::setenv("TMPDIR", outer.path().c_str(), 1);
     Harness h;
+    if (systemTemporary != nullptr) ::setenv("TMPDIR", restoreTemporary.c_str(), 1);
+    else ::unsetenv("TMPDIR");
     KeyMaker maker(seed);
     // The graphics modes the display can show differ from run to run.
     for (int mode : {12, 9, 3, 2})

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,10 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <thread>
 #include <utility>
 
 #include "platform/fault.h"
+#include "platform/key_names.h"
 #include "platform/posix/posix_handles.h"
 
 namespace ohm {
@@ -21,11 +24,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-
-int millisecondsLeft(SteadyClock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, 1000 * 1000));
-}
+// The longest time between two looks at the spooler and the keyboard: how
+// late a stop by Esc may come.
+constexpr auto LONGEST_NAP = std::chrono::milliseconds(20);
 
 [[noreturn]] void cannotStart(int error) {
     throw Fault{error == EMFILE || error == ENFILE ? ERR_TOO_MANY_FILES : ERR_DEVICE_UNAVAILABLE};
@@ -33,7 +34,7 @@ int millisecondsLeft(SteadyClock::time_point deadline) {
 
 // Runs in the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void startSpooler(char* const* argv, int jobIn, int devNull, int statusOut) {
-    ::setpgid(0, 0);  // its own group, so a stuck spooler goes with all its children
+    ::setpgid(0, 0);  // its own group, so that it goes with all its children
     if (::dup2(jobIn, STDIN_FILENO) < 0 || ::dup2(devNull, STDOUT_FILENO) < 0 || ::dup2(devNull, STDERR_FILENO) < 0) {
         const int error = errno;
         (void)!::write(statusOut, &error, sizeof error);
@@ -54,16 +55,66 @@ int millisecondsLeft(SteadyClock::time_point deadline) {
     ::_exit(127);
 }
 
-void killAndReap(pid_t pid) {
-    ::kill(-pid, SIGKILL);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+// The spooler's process, the leader of its own process group. However the
+// job ends (an exception included) the whole group is ended and the leader
+// reaped. Until then the leader is not reaped, even after it exited, so that
+// its process id still names the group.
+class SpoolerProcess {
+public:
+    explicit SpoolerProcess(pid_t pid) : pid_(pid) {}
+    ~SpoolerProcess() { end(); }
+    SpoolerProcess(const SpoolerProcess&) = delete;
+    SpoolerProcess& operator=(const SpoolerProcess&) = delete;
+
+    bool exited() {
+        if (exited_) return true;
+        siginfo_t info{};
+        int done;
+        while ((done = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT)) < 0 &&
+               errno == EINTR) {
+        }
+        if (done < 0) throw Fault{ERR_DEVICE_FAULT};
+        if (info.si_pid == 0) return false;
+        exited_ = true;
+        succeeded_ = info.si_code == CLD_EXITED && info.si_status == 0;
+        return true;
     }
+    // After exited(): whether it exited with status 0.
+    bool succeeded() const { return succeeded_; }
+
+    // Kills every process left in the group and reaps the leader.
+    void end() {
+        if (pid_ <= 0) return;
+        ::kill(-pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);  // in case it is not in its group yet
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_;
+    bool exited_ = false, succeeded_ = false;
+};
+
+// Whether the job is to be given up: the time limit has passed, or Esc is
+// among the keys typed since the last look (the others are dropped).
+bool stopWanted(Keyboard& keyboard, SteadyClock::time_point deadline) {
+    bool esc = false;
+    for (Text key = keyboard.readKey(); !key.empty() && !esc; key = keyboard.readKey()) esc = key == keys::ESC;
+    return esc || SteadyClock::now() >= deadline;
 }
 
-// Starts the command, feeds it `job` and waits for its end, all within the time limit.
-void handOver(const std::vector<std::string>& command, const std::string& job,
+// Milliseconds to wait before the next look, at most `nap`.
+int napBefore(SteadyClock::time_point deadline, std::chrono::milliseconds nap) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    return static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), nap).count());
+}
+
+// Starts the command, feeds it `job` and waits for its end, within the time
+// limit and until Esc.
+void handOver(const std::vector<std::string>& command, const std::string& job, Keyboard& keyboard,
               std::chrono::milliseconds timeLimit) {
     if (command.empty() || command.front().empty()) throw Fault{ERR_DEVICE_UNAVAILABLE};
     const auto deadline = SteadyClock::now() + timeLimit;
@@ -77,6 +128,8 @@ void handOver(const std::vector<std::string>& command, const std::string& job,
     if (devNull.get() < 0) cannotStart(errno);
     int jobPipe[2], statusPipe[2];
     if (::pipe2(jobPipe, O_CLOEXEC) != 0) cannotStart(errno);
+    // The read end stays open here as well: what the spooler leaves unread
+    // can be counted after it exits (and a write never meets a closed pipe).
     UniqueFd jobIn(jobPipe[0]), jobOut(jobPipe[1]);
     if (::pipe2(statusPipe, O_CLOEXEC) != 0) cannotStart(errno);
     UniqueFd statusIn(statusPipe[0]), statusOut(statusPipe[1]);
@@ -84,8 +137,8 @@ void handOver(const std::vector<std::string>& command, const std::string& job,
     const pid_t pid = ::fork();
     if (pid < 0) cannotStart(errno);
     if (pid == 0) startSpooler(argv.data(), jobIn.get(), devNull.get(), statusOut.get());
+    SpoolerProcess spooler(pid);
     ::setpgid(pid, pid);  // also here, so the group exists whichever side runs first
-    jobIn.reset();
     statusOut.reset();
     devNull.reset();
 
@@ -94,69 +147,44 @@ void handOver(const std::vector<std::string>& command, const std::string& job,
     ssize_t got;
     while ((got = ::read(statusIn.get(), &execError, sizeof execError)) < 0 && errno == EINTR) {
     }
-    if (got > 0) {
-        killAndReap(pid);
-        throw Fault{ERR_DEVICE_UNAVAILABLE};
-    }
+    if (got > 0) throw Fault{ERR_DEVICE_UNAVAILABLE};
     statusIn.reset();
 
-    bool brokenPipe = false;
-    {
-        IgnoredSignal noPipeSignal(SIGPIPE);
-        const int flags = ::fcntl(jobOut.get(), F_GETFL);
-        if (flags >= 0) ::fcntl(jobOut.get(), F_SETFL, flags | O_NONBLOCK);
-        std::size_t sent = 0;
-        while (sent < job.size()) {
-            const ssize_t n = ::write(jobOut.get(), job.data() + sent, job.size() - sent);
-            if (n > 0) {
-                sent += static_cast<std::size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-                brokenPipe = true;  // EPIPE: the spooler no longer reads
-                break;
-            }
-            pollfd ready{jobOut.get(), POLLOUT, 0};
-            const int left = millisecondsLeft(deadline);
-            if (left == 0) {
-                killAndReap(pid);
-                throw Fault{ERR_DEVICE_TIMEOUT};
-            }
-            if (::poll(&ready, 1, left) < 0 && errno != EINTR) {
-                brokenPipe = true;
-                break;
-            }
+    const int flags = ::fcntl(jobOut.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(jobOut.get(), F_SETFL, flags | O_NONBLOCK) < 0) throw Fault{ERR_DEVICE_IO};
+    std::size_t sent = 0;
+    while (sent < job.size()) {
+        const ssize_t n = ::write(jobOut.get(), job.data() + sent, job.size() - sent);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
         }
-        jobOut.reset();  // end of the job for the spooler
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) throw Fault{ERR_DEVICE_IO};
+        if (spooler.exited()) break;  // it reads no more
+        if (stopWanted(keyboard, deadline)) throw Fault{ERR_DEVICE_TIMEOUT};
+        pollfd ready{jobOut.get(), POLLOUT, 0};
+        ::poll(&ready, 1, napBefore(deadline, LONGEST_NAP));
     }
+    jobOut.reset();  // the end of the job for the spooler
 
-    int status = 0;
     auto nap = std::chrono::milliseconds(1);
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0 && errno != EINTR) {
-            killAndReap(pid);
-            throw Fault{ERR_DEVICE_FAULT};
-        }
-        const int left = millisecondsLeft(deadline);
-        if (left == 0) {
-            killAndReap(pid);
-            throw Fault{ERR_DEVICE_TIMEOUT};
-        }
-        std::this_thread::sleep_for(std::min(nap, std::chrono::milliseconds(left)));
-        nap = std::min(nap * 2, std::chrono::milliseconds(20));
+    while (!spooler.exited()) {
+        if (stopWanted(keyboard, deadline)) throw Fault{ERR_DEVICE_TIMEOUT};
+        std::this_thread::sleep_for(std::chrono::milliseconds(napBefore(deadline, nap)));
+        nap = std::min(nap * 2, LONGEST_NAP);
     }
-    // Whatever the spooler left running in its group is not waited for.
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw Fault{ERR_DEVICE_FAULT};
-    if (brokenPipe) throw Fault{ERR_DEVICE_IO};
+    spooler.end();  // what it left running in its group goes too
+    if (!spooler.succeeded()) throw Fault{ERR_DEVICE_FAULT};
+    int unread = 0;
+    if (sent < job.size() || ::ioctl(jobIn.get(), FIONREAD, &unread) != 0 || unread > 0) throw Fault{ERR_DEVICE_IO};
 }
 
 }  // namespace
 
-SpoolerPrinter::SpoolerPrinter(std::vector<std::string> command, std::chrono::milliseconds timeLimit)
-    : command_(std::move(command)), timeLimit_(timeLimit) {}
+SpoolerPrinter::SpoolerPrinter(Keyboard& keyboard, std::vector<std::string> command,
+                               std::chrono::milliseconds timeLimit)
+    : keyboard_(keyboard), command_(std::move(command)), timeLimit_(timeLimit) {}
 
 void SpoolerPrinter::write(const Text& text) { partial_ += text; }
 
@@ -176,7 +204,7 @@ void SpoolerPrinter::endJob() {
         job += '\n';
     }
     job += toUtf8(partial);
-    handOver(command_, job, timeLimit_);
+    handOver(command_, job, keyboard_, timeLimit_);
 }
 
 }  // namespace ohm
