@@ -1,13 +1,10 @@
 #include "platform/posix/child_process.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 
 #include <cerrno>
 #include <string_view>
-
-#include "platform/posix/posix_handles.h"
 
 extern char** environ;
 
@@ -52,8 +49,7 @@ struct SpawnSettings {
     SpawnSettings& operator=(const SpawnSettings&) = delete;
 };
 
-// `copies` keeps the copies made of descriptors that are to keep their own number.
-int describe(const ChildProgram& program, SpawnSettings& s, std::vector<UniqueFd>& copies) {
+int describe(const ChildProgram& program, SpawnSettings& s) {
     short flags = POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF;
     int error = posix_spawnattr_setpgroup(&s.attributes, 0);
     sigset_t defaults;
@@ -67,14 +63,9 @@ int describe(const ChildProgram& program, SpawnSettings& s, std::vector<UniqueFd
         if (error == 0) error = posix_spawnattr_setsigmask(&s.attributes, &none);
     }
     if (error == 0) error = posix_spawnattr_setflags(&s.attributes, flags);
-    for (auto [from, to] : program.descriptors) {
-        if (from == to && error == 0) {  // dup2 onto itself would leave it closed on exec
-            copies.emplace_back(::fcntl(from, F_DUPFD_CLOEXEC, 3));
-            from = copies.back().get();
-            if (from < 0) error = errno;
-        }
+    // A descriptor given onto its own number is kept open across exec.
+    for (const auto& [from, to] : program.descriptors)
         if (error == 0) error = posix_spawn_file_actions_adddup2(&s.actions, from, to);
-    }
     if (program.foregroundOf >= 0 && error == 0)
         error = posix_spawn_file_actions_addtcsetpgrp_np(&s.actions, program.foregroundOf);
     return error;
@@ -85,8 +76,7 @@ int describe(const ChildProgram& program, SpawnSettings& s, std::vector<UniqueFd
 int startChild(const ChildProgram& program, pid_t& pid) {
     if (program.arguments.empty() || program.arguments.front().empty()) return ENOENT;
     SpawnSettings settings;
-    std::vector<UniqueFd> copies;
-    if (const int error = describe(program, settings, copies); error != 0) return error;
+    if (const int error = describe(program, settings); error != 0) return error;
     const std::vector<std::string> environment = environmentWith(program.environment);
     const std::vector<char*> argv = pointers(program.arguments), envp = pointers(environment);
     return posix_spawnp(&pid, argv[0], &settings.actions, &settings.attributes, argv.data(), envp.data());

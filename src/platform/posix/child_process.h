@@ -16,8 +16,8 @@ struct ChildProgram {
     // the same name; the rest is this process's environment.
     std::vector<std::string> environment;
     // {from, to}: this process's descriptor `from` is the child's `to`
-    // (none of `to` may be a `from` of a later pair). Every other descriptor
-    // of this process that is closed on exec stays out of the child.
+    // (none of `to` may be a `from` of a later pair; `from` may be `to`).
+    // The descriptors of this process that close on exec stay out of it.
     std::vector<std::pair<int, int>> descriptors;
     // Signals set to their default action even where this process ignores
     // them; the others it ignores stay ignored.

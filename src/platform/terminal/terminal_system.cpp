@@ -196,6 +196,13 @@ void TerminalSystem::runCommandInterpreter() {
         ~Back() { t.enterFullScreen(); }
     } back{terminal_};
     writeFully(terminal_.outputFd(), text);
+    struct TakeTerminalBack {  // on every way out, a failed start included
+        bool jobControl;
+        int tty;
+        ~TakeTerminalBack() {
+            if (jobControl) giveTerminal(tty, ::getpgrp());
+        }
+    } takeBack{jobControl, tty};
     const pid_t pid = startInterpreter(launch, std::move(script), jobControl ? tty : -1);
 
     // Without job control the interrupt keys reach us too: let the child have them.
@@ -204,13 +211,6 @@ void TerminalSystem::runCommandInterpreter() {
         noInterrupt.emplace(SIGINT);
         noQuit.emplace(SIGQUIT);
     }
-    struct TakeTerminalBack {
-        bool jobControl;
-        int tty;
-        ~TakeTerminalBack() {
-            if (jobControl) giveTerminal(tty, ::getpgrp());
-        }
-    } takeBack{jobControl, tty};
     waitForInterpreter(pid, jobControl ? tty : -1);
 }
 
