@@ -109,8 +109,10 @@ void handOver(const std::vector<std::string>& command, const std::string& job, K
     // set to "ignore" would survive exec, so the spooler gets the defaults.
     ChildProgram spoolerProgram;
     spoolerProgram.arguments = command;
-    spoolerProgram.descriptors = {{jobIn.get(), STDIN_FILENO}, {devNull.get(), STDOUT_FILENO}, {devNull.get(), STDERR_FILENO}};
-    spoolerProgram.defaultSignals = {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGXFSZ, SIGCHLD, SIGHUP, SIGTERM};
+    spoolerProgram.descriptors = {
+        {jobIn.get(), STDIN_FILENO}, {devNull.get(), STDOUT_FILENO}, {devNull.get(), STDERR_FILENO}};
+    spoolerProgram.defaultSignals = {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN,
+                                     SIGTTOU, SIGXFSZ, SIGCHLD, SIGHUP, SIGTERM};
     spoolerProgram.unblockSignals = true;
     pid_t pid = -1;
     if (const int error = startChild(spoolerProgram, pid); error != 0) cannotStart(error);

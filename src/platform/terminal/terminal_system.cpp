@@ -67,6 +67,39 @@ void giveTerminal(int fd, pid_t group) {
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+// The read end of a pipe that holds `script` (a few lines: the pipe holds them).
+UniqueFd scriptPipe(const std::string& script) {
+    Pipe p = openPipe();
+    writeFully(p.writeEnd.get(), script);
+    return std::move(p.readEnd);
+}
+
+// Starts the interpreter with its start-up script on SCRIPT_FD, its group
+// in the terminal's foreground when `foregroundOf` is not -1.
+pid_t startInterpreter(const ShellLaunch& launch, UniqueFd script, int foregroundOf) {
+    ChildProgram interpreter;
+    interpreter.arguments = launch.arguments;
+    interpreter.environment = launch.environment;
+    interpreter.descriptors = {{script.get(), SCRIPT_FD}};
+    interpreter.foregroundOf = foregroundOf;
+    pid_t pid = -1;
+    if (const int error = startChild(interpreter, pid); error != 0) {
+        if (error == ENOENT || error == ENOTDIR) throw Fault{ERR_FILE_NOT_FOUND};
+        throw Fault{error == ENOMEM || error == EAGAIN ? ERR_OUT_OF_MEMORY : ERR_PATH_FILE_ACCESS};
+    }
+    return pid;
+}
+
+// Ends the interpreter's group: asked to hang up, then killed after a second.
+void endInterpreter(pid_t pid) {
+    int wstatus = 0;
+    ::kill(-pid, SIGHUP);
+    ::kill(-pid, SIGCONT);
+    for (int i = 0; i < 40 && ::waitpid(pid, &wstatus, WNOHANG) == 0; ++i) ::poll(nullptr, 0, 25);
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, &wstatus, 0);
+}
+
 }  // namespace
 
 std::int64_t memAvailable(std::string_view meminfo) {
@@ -140,43 +173,6 @@ ShellLaunch shellLaunch(const std::string& shell, int scriptFd, const char* user
     }
     return launch;
 }
-
-namespace {
-
-// The read end of a pipe that holds `script` (a few lines: the pipe holds them).
-UniqueFd scriptPipe(const std::string& script) {
-    Pipe p = openPipe();
-    writeFully(p.writeEnd.get(), script);
-    return std::move(p.readEnd);
-}
-
-// Starts the interpreter with its start-up script on SCRIPT_FD, its group
-// in the terminal's foreground when `foregroundOf` is not -1.
-pid_t startInterpreter(const ShellLaunch& launch, UniqueFd script, int foregroundOf) {
-    ChildProgram interpreter;
-    interpreter.arguments = launch.arguments;
-    interpreter.environment = launch.environment;
-    interpreter.descriptors = {{script.get(), SCRIPT_FD}};
-    interpreter.foregroundOf = foregroundOf;
-    pid_t pid = -1;
-    if (const int error = startChild(interpreter, pid); error != 0) {
-        if (error == ENOENT || error == ENOTDIR) throw Fault{ERR_FILE_NOT_FOUND};
-        throw Fault{error == ENOMEM || error == EAGAIN ? ERR_OUT_OF_MEMORY : ERR_PATH_FILE_ACCESS};
-    }
-    return pid;
-}
-
-// Ends the interpreter's group: asked to hang up, then killed after a second.
-void endInterpreter(pid_t pid) {
-    int wstatus = 0;
-    ::kill(-pid, SIGHUP);
-    ::kill(-pid, SIGCONT);
-    for (int i = 0; i < 40 && ::waitpid(pid, &wstatus, WNOHANG) == 0; ++i) ::poll(nullptr, 0, 25);
-    ::kill(-pid, SIGKILL);
-    ::waitpid(pid, &wstatus, 0);
-}
-
-}  // namespace
 
 void TerminalSystem::runCommandInterpreter() {
     const char* env = std::getenv("SHELL");

@@ -35,7 +35,8 @@ Ran run(ChildProgram program) {
     writeEnd.reset();
     ran.ownGroup = ::getpgid(pid) == pid;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(readEnd.get(), buffer, sizeof buffer)) > 0;) ran.out.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(readEnd.get(), buffer, sizeof buffer)) > 0;)
+        ran.out.append(buffer, static_cast<std::size_t>(n));
     ::waitpid(pid, &ran.status, 0);
     return ran;
 }
