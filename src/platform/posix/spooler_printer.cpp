@@ -64,7 +64,6 @@ public:
     void end() {
         if (pid_ <= 0) return;
         ::kill(-pid_, SIGKILL);
-        ::kill(pid_, SIGKILL);  // in case it is not in its group yet
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
