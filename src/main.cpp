@@ -89,10 +89,10 @@ int main(int argc, char** argv) {
         ohm::TerminalClock clock(terminal);
         ohm::TerminalSystem system(terminal, console);
         ohm::DiskFiles files;
-        ohm::TerminalDisplay display(terminal);  // also the keyboard: it shows pictures between keys
-        ohm::SpoolerPrinter printer(display);    // Esc stops a job the spooler does not take
+        ohm::TerminalDisplay display(terminal);
+        ohm::SpoolerPrinter printer(terminal);  // Esc stops a job the spooler does not take
         ohm::Platform platform(ohm::Devices{.console = console,
-                                            .keyboard = display,
+                                            .keyboard = terminal,
                                             .sound = terminal,
                                             .clock = clock,
                                             .files = files,

@@ -22,20 +22,11 @@ struct Devices {
     Display& display;
 };
 
-class Platform {
+// The devices, with the random-number generator and the clock event.
+class Platform : public Devices {
 public:
-    explicit Platform(const Devices& d)
-        : console(d.console), keyboard(d.keyboard), sound(d.sound), clock(d.clock),
-          files(d.files), printer(d.printer), system(d.system), display(d.display) {}
+    explicit Platform(const Devices& devices) : Devices(devices) {}
 
-    Console& console;
-    Keyboard& keyboard;
-    Sound& sound;
-    Clock& clock;
-    Files& files;
-    Printer& printer;
-    System& system;
-    Display& display;
     Random random;
 
     // The clock event: a handler run once for every new second of the time

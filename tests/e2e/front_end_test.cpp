@@ -564,6 +564,7 @@ TEST(FrontEnd, InterpreterThatCannotStartIsAFaultAndTheScreenComesBack) {
     ASSERT_TRUE(t.waitForText("Esc Esc quits"));
     t.send(E + "d");
     ASSERT_TRUE(t.waitForText("FAULT 53")) << t.screen();
+    EXPECT_EQ(t.foreground(), t.pid()) << "the terminal is the program's again";
     EXPECT_TRUE(t.altScreen());
     EXPECT_EQ(t.row(1), "OHMWISE KEY ECHO");
 }

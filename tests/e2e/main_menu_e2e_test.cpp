@@ -178,5 +178,26 @@ TEST_F(MainMenuInATerminal, AltDAsMetaOpensTheInterpreterOnAScreenClearedInTheCo
     ASSERT_TRUE(t.waitUntil([&] { return t.altScreen() && t.shows("Alt-(D)OS Shell"); })) << t.screen();
 }
 
+// What the terminal sends while the program asks it at start-up which
+// pictures it takes reaches the one key parser: its answer whether Meta sends
+// Esc holds for the keys after it, and keys of its terminfo entry that the
+// built-in table lacks (cons25's F1 is Esc [ M) are those keys.
+TEST_F(MainMenuInATerminal, WhatCameWithTheStartUpAnswerIsReadWithTheTerminalsOwnKeys) {
+    {
+        PtyTerminal t(options("xterm"));
+        t.send("\x1b[?1036;2$y");  // before the program has had its answer
+        ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+        t.send("\xc3\xa4");  // xterm's Alt-D in UTF-8 mode: "ä"
+        ASSERT_TRUE(t.waitUntil([&] { return !t.altScreen() && t.shows("PROMPT>"); })) << t.screen();
+        t.send("EXIT\r");
+        ASSERT_TRUE(t.waitUntil([&] { return t.altScreen() && t.shows("Alt-(D)OS Shell"); })) << t.screen();
+    }
+    {
+        PtyTerminal t(options("cons25"));
+        t.send("\x1b[M");
+        ASSERT_TRUE(t.waitForText("Scroll results")) << t.screen();
+    }
+}
+
 }  // namespace
 }  // namespace ohm::e2e

@@ -4,6 +4,7 @@
 // shows something, resize, end it.
 #include <sys/types.h>
 #include <termios.h>
+#include <unistd.h>
 #include <vterm.h>
 
 #include <chrono>
@@ -33,6 +34,8 @@ public:
     PtyTerminal& operator=(const PtyTerminal&) = delete;
 
     pid_t pid() const { return pid_; }
+    // The terminal's foreground process group.
+    pid_t foreground() const { return ::tcgetpgrp(master_); }
 
     // Typing: the bytes a terminal sends for keys.
     void send(const std::string& bytes);

@@ -9,23 +9,9 @@
 namespace ohm::test {
 namespace {
 
-struct Rig {
-    Console console;
-    FakeClock clock;
-    ScriptKeyboard keyboard{clock};
-    RecordingSound sound;
-    RecordingPrinter printer;
-    FakeSystem system;
+struct Rig : ScriptedDevices {
     NoFiles files;
-    FakeDisplay display;
-    Platform platform{Devices{.console = console,
-                              .keyboard = keyboard,
-                              .sound = sound,
-                              .clock = clock,
-                              .files = files,
-                              .printer = printer,
-                              .system = system,
-                              .display = display}};
+    Platform platform{with(files)};
     int ticks = 0;
     Rig() { platform.setClockHandler([this] { ++ticks; }); }
 };

@@ -8,7 +8,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/devices.h"
+#include "platform/platform.h"
 
 namespace ohm::test {
 
@@ -144,6 +146,25 @@ public:
 private:
     void enter(Operation operation, const std::optional<int>& error);
     Files& inner_;
+};
+
+// The doubles of every device but the files, which each run brings: the
+// console, scripted keys on a fake clock, and what sounds, prints, runs the
+// command interpreter and shows graphics only to record it.
+struct ScriptedDevices {
+    Console console;
+    FakeClock clock;
+    ScriptKeyboard keyboard{clock};
+    RecordingSound sound;
+    RecordingPrinter printer;
+    FakeSystem system;
+    FakeDisplay display;
+
+    // The devices for a Platform, with these files.
+    Devices with(Files& files) {
+        return Devices{.console = console, .keyboard = keyboard, .sound = sound, .clock = clock,
+                       .files = files, .printer = printer, .system = system, .display = display};
+    }
 };
 
 }  // namespace ohm::test

@@ -9,18 +9,9 @@
 
 namespace ohm::test {
 
-
 Harness::Harness()
     : directory(scratch.path().string()),
-      disk(directory),
-      platform(Devices{.console = console,
-                       .keyboard = keyboard,
-                       .sound = sound,
-                       .clock = clock,
-                       .files = files,
-                       .printer = printer,
-                       .system = system,
-                       .display = display}) {
+      disk(directory) {
     app.onEscapedFault = [](int number) {
         ADD_FAILURE() << "error " << number << " escaped a tool and was caught only by the main menu";
     };

@@ -32,7 +32,7 @@
 
 namespace ohm::test {
 
-class Harness {
+class Harness : public ScriptedDevices {
 public:
     Harness();
     ~Harness();
@@ -77,16 +77,11 @@ public:
 
     const TemporaryDirectory scratch;
     const std::string directory;
-    Console console;
-    FakeClock clock;
-    ScriptKeyboard keyboard{clock};
-    RecordingSound sound;
+    // The devices are those of ScriptedDevices (console, clock, keyboard,
+    // sound, printer, system, display) with the disk below.
     DiskFiles disk;
     FaultyFiles files{disk};
-    RecordingPrinter printer;
-    FakeSystem system;
-    FakeDisplay display;
-    Platform platform;
+    Platform platform{with(files)};
     Program program{platform};
     App& app = program.app;
     int exitStatus = -1;

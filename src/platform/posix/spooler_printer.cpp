@@ -16,6 +16,7 @@
 
 #include "platform/fault.h"
 #include "platform/key_names.h"
+#include "platform/posix/child_process.h"
 #include "platform/posix/posix_handles.h"
 
 namespace ohm {
@@ -30,29 +31,6 @@ constexpr auto LONGEST_NAP = std::chrono::milliseconds(20);
 
 [[noreturn]] void cannotStart(int error) {
     throw Fault{error == EMFILE || error == ENFILE ? ERR_TOO_MANY_FILES : ERR_DEVICE_UNAVAILABLE};
-}
-
-// Runs in the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void startSpooler(char* const* argv, int jobIn, int devNull, int statusOut) {
-    ::setpgid(0, 0);  // its own group, so that it goes with all its children
-    if (::dup2(jobIn, STDIN_FILENO) < 0 || ::dup2(devNull, STDOUT_FILENO) < 0 || ::dup2(devNull, STDERR_FILENO) < 0) {
-        const int error = errno;
-        (void)!::write(statusOut, &error, sizeof error);
-        ::_exit(127);
-    }
-    // Dispositions set to "ignore" would survive exec; give the spooler the defaults.
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    for (int signal : {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGXFSZ, SIGCHLD, SIGHUP, SIGTERM})
-        ::sigaction(signal, &byDefault, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execvp(argv[0], argv);
-    const int error = errno;
-    (void)!::write(statusOut, &error, sizeof error);
-    ::_exit(127);
 }
 
 // The spooler's process, the leader of its own process group. However the
@@ -86,7 +64,6 @@ public:
     void end() {
         if (pid_ <= 0) return;
         ::kill(-pid_, SIGKILL);
-        ::kill(pid_, SIGKILL);  // in case it is not in its group yet
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
@@ -119,36 +96,27 @@ void handOver(const std::vector<std::string>& command, const std::string& job, K
     if (command.empty() || command.front().empty()) throw Fault{ERR_DEVICE_UNAVAILABLE};
     const auto deadline = SteadyClock::now() + timeLimit;
 
-    std::vector<char*> argv;
-    argv.reserve(command.size() + 1);
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-
     UniqueFd devNull(::open("/dev/null", O_RDWR | O_CLOEXEC));
     if (devNull.get() < 0) cannotStart(errno);
-    int jobPipe[2], statusPipe[2];
+    int jobPipe[2];
     if (::pipe2(jobPipe, O_CLOEXEC) != 0) cannotStart(errno);
     // The read end stays open here as well: what the spooler leaves unread
     // can be counted after it exits (and a write never meets a closed pipe).
     UniqueFd jobIn(jobPipe[0]), jobOut(jobPipe[1]);
-    if (::pipe2(statusPipe, O_CLOEXEC) != 0) cannotStart(errno);
-    UniqueFd statusIn(statusPipe[0]), statusOut(statusPipe[1]);
 
-    const pid_t pid = ::fork();
-    if (pid < 0) cannotStart(errno);
-    if (pid == 0) startSpooler(argv.data(), jobIn.get(), devNull.get(), statusOut.get());
+    // Its own group, so that it goes with all its children; dispositions
+    // set to "ignore" would survive exec, so the spooler gets the defaults.
+    ChildProgram spoolerProgram;
+    spoolerProgram.arguments = command;
+    spoolerProgram.descriptors = {
+        {jobIn.get(), STDIN_FILENO}, {devNull.get(), STDOUT_FILENO}, {devNull.get(), STDERR_FILENO}};
+    spoolerProgram.defaultSignals = {SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGTTIN,
+                                     SIGTTOU, SIGXFSZ, SIGCHLD, SIGHUP, SIGTERM};
+    spoolerProgram.unblockSignals = true;
+    pid_t pid = -1;
+    if (const int error = startChild(spoolerProgram, pid); error != 0) cannotStart(error);
     SpoolerProcess spooler(pid);
-    ::setpgid(pid, pid);  // also here, so the group exists whichever side runs first
-    statusOut.reset();
     devNull.reset();
-
-    // The status pipe closes on a successful exec; otherwise it carries errno.
-    int execError = 0;
-    ssize_t got;
-    while ((got = ::read(statusIn.get(), &execError, sizeof execError)) < 0 && errno == EINTR) {
-    }
-    if (got > 0) throw Fault{ERR_DEVICE_UNAVAILABLE};
-    statusIn.reset();
 
     const int flags = ::fcntl(jobOut.get(), F_GETFL);
     if (flags < 0 || ::fcntl(jobOut.get(), F_SETFL, flags | O_NONBLOCK) < 0) throw Fault{ERR_DEVICE_IO};

@@ -12,7 +12,7 @@
 // Which terminal key gives which PC key is a table (KeyTable), so that more
 // than one terminal key can stand for the same PC key. Besides the sequences
 // it knows by their pattern, the table holds whole sequences: a few built in,
-// and those the terminal's terminfo entry lists (addTerminfoKeys).
+// and those the terminal's terminfo entry lists (terminfo_keys.h).
 //
 // Alt. A terminal sends Alt with a key in one of three ways:
 //  - Esc at once before the key's own bytes: Esc d is Alt-D, and Esc before a
@@ -92,12 +92,12 @@ struct KeyId {
 inline KeyId keyId(TermKey k, int mods = 0) { return KeyId{static_cast<int>(k), mods}; }
 inline KeyId charKey(char c, int mods = 0) { return KeyId{static_cast<unsigned char>(c), mods}; }
 
-// A key capability of a terminfo entry: its name ("kf13", "khome", "kUP5")
-// and the bytes the terminal sends for it.
-struct KeyCapability {
-    std::string name;
-    std::string sequence;
-};
+// F1 .. F12 (n from 1).
+inline TermKey functionKey(int n) { return static_cast<TermKey>(static_cast<int>(TermKey::F1) + n - 1); }
+
+// The modifier bits of xterm's modifier parameter (1 + the bits; the Meta
+// bit counts as Alt); 0 for a parameter that is none.
+int xtermModifiers(int parameter);
 
 class KeyTable {
 public:
@@ -143,6 +143,8 @@ public:
     static constexpr long DEFAULT_ESCAPE_MS = 25;
     // Keys beyond this many waiting are dropped (a paste far longer than anyone types).
     static constexpr std::size_t MAX_WAITING = 65536;
+    // An escape sequence longer than this is no key: the rest of it is dropped.
+    static constexpr std::size_t MAX_SEQUENCE = 32;
 
     explicit KeyParser(KeyTable table = KeyTable::standard(), long escapeMs = DEFAULT_ESCAPE_MS);
 
@@ -221,25 +223,5 @@ struct KeyAlternative {
 
 // The alternative keys, as KeyTable::standard() binds them.
 const std::vector<KeyAlternative>& keyAlternatives();
-
-// Adds the keys that a terminfo entry lists to `table`, as whole sequences:
-//  - The named keys (arrows, Home, End, Ins, Del, PgUp, PgDn, Shift-Tab, the
-//    keypad's Enter, Backspace, F1-F12, and the extended names of modified
-//    keys such as kUP5 for Ctrl-Up, kDC3 for Alt-Del) mean what their names
-//    say, also where the pattern of the sequence would read it otherwise.
-//  - kf13-kf63 count as F1-F12 with Shift, Ctrl, Ctrl-Shift, Alt and
-//    Alt-Shift, twelve at a time. Terminals number their modified keys
-//    differently (rxvt's kf13 is Shift-F3), so where the built-in reading of
-//    the sequence is a function key as well, that reading holds.
-//  - The keypad's corners (ka1, ka3, kc1, kc3) count as Home, PgUp, End and
-//    PgDn only where the built-in reading gives no key (in application mode
-//    they send the digits).
-// A sequence must begin with Esc or be one control character other than
-// Esc, Tab, CR and LF. Where an entry gives one sequence to two keys,
-// Backspace wins it, and a named key wins it from a numbered one.
-void addTerminfoKeys(KeyTable& table, const std::vector<KeyCapability>& capabilities);
-
-// The names of the key capabilities addTerminfoKeys() reads.
-std::vector<std::string> terminfoKeyNames();
 
 }  // namespace ohm

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/key_parser.h"
+#include "platform/terminal/terminfo_keys.h"
 
 namespace ohm {
 

@@ -6,17 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
+
+#include "platform/posix/posix_io.h"
 
 extern char** environ;
 
 namespace ohm {
 namespace {
-
-long nowMs() {
-    using namespace std::chrono;
-    return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 // Whether the terminal's environment names a terminal with this kind of image.
 // The environment is read once: this libchafa does not free a term info when
@@ -29,6 +25,7 @@ bool environmentOffers(ChafaTermSeq seq) {
 }  // namespace
 
 TerminalDisplay::TerminalDisplay(TerminalFrontEnd& terminal, int answerMs) : terminal_(terminal) {
+    terminal_.setPictureHook([this] { paintIfDue(); });
     if (!terminal_.inFullScreen()) return;
     send(pictureQueries(environmentOffers(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1),
                         environmentOffers(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)));
@@ -50,8 +47,10 @@ TerminalDisplay::TerminalDisplay(TerminalFrontEnd& terminal, int answerMs) : ter
     picture_.protocol = chooseProtocol(replies);
     if (const std::string removal = pictureRemovalOnLeaving(picture_.protocol); !removal.empty())
         terminal_.leaveWithFirst(removal);
-    if (!replies.other.empty()) early_.feed(replies.other, nowMs());
+    terminal_.takeInput(replies.other);
 }
+
+TerminalDisplay::~TerminalDisplay() { terminal_.setPictureHook({}); }
 
 bool TerminalDisplay::terminalSize(int& rows, int& columns, int& cellWidth, int& cellHeight) const {
     winsize ws{};
@@ -77,22 +76,7 @@ bool TerminalDisplay::canShow(int mode) {
 }
 
 void TerminalDisplay::send(const std::string& bytes) {
-    const char* p = bytes.data();
-    std::size_t n = bytes.size();
-    while (n > 0) {
-        const ssize_t w = ::write(terminal_.outputFd(), p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
-                pollfd pfd{terminal_.outputFd(), POLLOUT, 0};
-                ::poll(&pfd, 1, 100);
-                continue;
-            }
-            return;  // the terminal is gone: the next key read finds out
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
+    writeFully(terminal_.outputFd(), bytes);  // a terminal gone: the next key read finds out
 }
 
 void TerminalDisplay::showCanvas() {
@@ -124,19 +108,6 @@ void TerminalDisplay::paintIfDue() {
     paintedRows_ = rows;
     paintedColumns_ = columns;
     paintedVersion_ = canvas().version();
-}
-
-Text TerminalDisplay::readKey() {
-    early_.flush(nowMs());
-    if (early_.hasKey()) return early_.takeKey();
-    Text key = terminal_.readKey();
-    paintIfDue();
-    return key;
-}
-
-void TerminalDisplay::idle() {
-    paintIfDue();
-    terminal_.idle();
 }
 
 }  // namespace ohm

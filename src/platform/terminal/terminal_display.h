@@ -4,27 +4,27 @@
 // set it shows the canvas in place of the console grid, and going back to
 // text brings the console grid back as it was.
 //
-// It stands between the program and the terminal's keyboard, because the
-// screen is brought up to date whenever the program reads or waits for a
-// key: it shows the picture there, and hands on the terminal's keys.
+// The screen is brought up to date whenever the program reads or waits for a
+// key: the display paints the picture then, through the terminal's picture
+// hook.
 #include <cstdint>
 
 #include "platform/devices.h"
-#include "platform/terminal/key_parser.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "platform/terminal/terminal_picture.h"
 
 namespace ohm {
 
-class TerminalDisplay : public Display, public Keyboard {
+class TerminalDisplay : public Display {
 public:
     // Asks the terminal and waits at most `answerMs` for its answer.
     explicit TerminalDisplay(TerminalFrontEnd& terminal, int answerMs = 150);
+    ~TerminalDisplay() override;
+    TerminalDisplay(const TerminalDisplay&) = delete;
+    TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
     // A mode whose text grid fits the terminal (mode 12 needs 30 rows).
     bool canShow(int mode) override;
-    Text readKey() override;
-    void idle() override;
 
     PictureProtocol protocol() const { return picture_.protocol; }
 
@@ -39,7 +39,6 @@ private:
 
     TerminalFrontEnd& terminal_;
     PictureTerminal picture_;
-    KeyParser early_;  // keys that came in with the terminal's answer
     bool shown_ = false;
     std::uint64_t paintedVersion_ = 0;
     int paintedRows_ = 0, paintedColumns_ = 0;

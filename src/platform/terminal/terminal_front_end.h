@@ -7,37 +7,23 @@
 // read from the raw input bytes by KeyParser, with the keys of the terminal's
 // terminfo entry besides the built-in ones. While the terminal is too small
 // for the grid, keys are dropped: they would act on a screen nobody sees.
-// Whatever way the program ends (normal end, any signal whose default ends
-// the process, an exception or a crash) the terminal is given back as it was.
-//
-// A terminating signal does not end the process inside the handler: it is
-// noted, and the next key read, idle or pause throws TerminalExit, which no
-// error trap catches, so the program unwinds to main. SIGINT, SIGTERM, SIGHUP
-// and SIGQUIT then end it with the exit status 128 + the signal number; the
-// others (SIGUSR1, SIGPIPE, SIGALRM, ...) end it by the same signal once the
-// terminal is back. Should the program not come back to a key read within two
-// seconds, the terminal is restored from the signal handler itself and the
-// process ends there.
+// Whatever way the program ends, the terminal is given back as it was; the
+// signals are handled as terminal_signals.h says. A graphics display that
+// shows pictures on the terminal keeps them up to date through the picture
+// hook, called at every key read and idle wait.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/devices.h"
 #include "platform/terminal/key_parser.h"
 #include "platform/terminal/screen_painter.h"
 #include "platform/terminal/terminal_caps.h"
+#include "platform/terminal/terminal_signals.h"
 
 namespace ohm {
-
-// Unwinds the program when it must end (a signal, the terminal gone).
-struct TerminalExit {
-    int status;      // the process exit status, 128 + the signal number
-    int signal = 0;  // when not 0, the process is to end by this signal instead
-};
-
-// Ends the process by `signal` with its default action (and with the exit
-// status 128 + `signal` should that not end it).
-[[noreturn]] void endBySignal(int signal);
 
 // Why the program cannot run full-screen here (standard input or output not
 // a terminal, a terminal that cannot place the cursor); empty when it can.
@@ -66,7 +52,14 @@ public:
     // repaints after a resize meanwhile. Throws TerminalExit on a signal.
     void wait(double seconds);
     // Throws TerminalExit when a terminating signal has arrived.
-    void checkSignals();
+    void checkSignals() const { signals_.check(); }
+
+    // Called after every key read and before every idle wait, to bring what
+    // is drawn on the terminal besides the console (a picture) up to date.
+    void setPictureHook(std::function<void()> hook) { pictureHook_ = std::move(hook); }
+    // Bytes someone else read from the terminal (keys typed while it
+    // answered a question), read as keys typed now.
+    void takeInput(std::string_view bytes);
 
     // Gives the terminal back in its own modes and on its normal screen, and
     // takes it again (with a full repaint); used around running another program.
@@ -75,7 +68,7 @@ public:
     bool inFullScreen() const { return active_; }
     // Bytes sent first whenever full screen is left, on a signal too (the
     // removal of a terminal's images that the screen switch may not take).
-    void leaveWithFirst(const std::string& bytes);
+    void leaveWithFirst(const std::string& bytes) { signals_.leaveWithFirst(bytes); }
 
     // The terminal as it was before; safe to call more than once.
     void restore();
@@ -89,18 +82,20 @@ public:
     }
 
 private:
+    Text nextKey();
     void readInput();
     void dropKeysWhileHidden();
     void handleResize();
     void querySize();
     void waitForInput(int timeoutMs, bool takeInput);
-    bool writeAll(const std::string& bytes);
 
     Console& console_;
     int in_, out_;
     TerminalCaps caps_;
     ScreenPainter painter_;
     KeyParser parser_;
+    TerminalSignals signals_;
+    std::function<void()> pictureHook_;
     std::string frame_;
     bool active_ = false;
     bool restored_ = false;

@@ -14,11 +14,12 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "platform/fault.h"
+#include "platform/posix/child_process.h"
 #include "platform/posix/posix_handles.h"
-
-extern char** environ;
+#include "platform/posix/posix_io.h"
 
 namespace ohm {
 namespace {
@@ -55,18 +56,6 @@ Pipe openPipe() {
     return p;
 }
 
-void writeAllTo(int fd, const std::string& s) {
-    std::size_t done = 0;
-    while (done < s.size()) {
-        const ssize_t w = ::write(fd, s.data() + done, s.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        done += static_cast<std::size_t>(w);
-    }
-}
-
 // Gives the terminal's foreground to a process group; the caller may be in
 // the background by now, so SIGTTOU is held off meanwhile.
 void giveTerminal(int fd, pid_t group) {
@@ -78,15 +67,37 @@ void giveTerminal(int fd, pid_t group) {
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-// In the child between fork and exec: handlers of this program go back to
-// their defaults (ignored signals stay ignored, as the user had them).
-void defaultSignals() {
-    for (int sig = 1; sig < NSIG; ++sig) {
-        if (sig == SIGKILL || sig == SIGSTOP) continue;
-        struct sigaction old {};
-        if (::sigaction(sig, nullptr, &old) != 0) continue;
-        if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN) ::signal(sig, SIG_DFL);
+// The read end of a pipe that holds `script` (a few lines: the pipe holds them).
+UniqueFd scriptPipe(const std::string& script) {
+    Pipe p = openPipe();
+    writeFully(p.writeEnd.get(), script);
+    return std::move(p.readEnd);
+}
+
+// Starts the interpreter with its start-up script on SCRIPT_FD, its group
+// in the terminal's foreground when `foregroundOf` is not -1.
+pid_t startInterpreter(const ShellLaunch& launch, UniqueFd script, int foregroundOf) {
+    ChildProgram interpreter;
+    interpreter.arguments = launch.arguments;
+    interpreter.environment = launch.environment;
+    interpreter.descriptors = {{script.get(), SCRIPT_FD}};
+    interpreter.foregroundOf = foregroundOf;
+    pid_t pid = -1;
+    if (const int error = startChild(interpreter, pid); error != 0) {
+        if (error == ENOENT || error == ENOTDIR) throw Fault{ERR_FILE_NOT_FOUND};
+        throw Fault{error == ENOMEM || error == EAGAIN ? ERR_OUT_OF_MEMORY : ERR_PATH_FILE_ACCESS};
     }
+    return pid;
+}
+
+// Ends the interpreter's group: asked to hang up, then killed after a second.
+void endInterpreter(pid_t pid) {
+    int wstatus = 0;
+    ::kill(-pid, SIGHUP);
+    ::kill(-pid, SIGCONT);
+    for (int i = 0; i < 40 && ::waitpid(pid, &wstatus, WNOHANG) == 0; ++i) ::poll(nullptr, 0, 25);
+    ::kill(-pid, SIGKILL);
+    ::waitpid(pid, &wstatus, 0);
 }
 
 }  // namespace
@@ -167,32 +178,7 @@ void TerminalSystem::runCommandInterpreter() {
     const char* env = std::getenv("SHELL");
     const std::string shell = env != nullptr && *env != '\0' ? env : "/bin/sh";
     const ShellLaunch launch = shellLaunch(shell, SCRIPT_FD, std::getenv("ENV"));
-
-    // Everything the child needs is made before the fork.
-    std::vector<std::string> environment;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string_view v(*e);
-        bool replaced = false;
-        for (const std::string& add : launch.environment)
-            if (v.substr(0, add.find('=') + 1) == std::string_view(add).substr(0, add.find('=') + 1)) replaced = true;
-        if (!replaced) environment.emplace_back(v);
-    }
-    for (const std::string& add : launch.environment) environment.push_back(add);
-    std::vector<char*> argv, envp;
-    for (const std::string& a : launch.arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-
-    Pipe script = openPipe(), status = openPipe();
-    writeAllTo(script.writeEnd.get(), launch.script);  // a few lines: the pipe holds them
-    script.writeEnd.reset();
-    if (status.writeEnd.get() == SCRIPT_FD) {
-        const int moved = ::fcntl(status.writeEnd.get(), F_DUPFD_CLOEXEC, SCRIPT_FD + 1);
-        if (moved < 0) throw Fault{ERR_TOO_MANY_FILES};
-        status.writeEnd.reset(moved);
-    }
-
+    UniqueFd script = scriptPipe(launch.script);
     const int tty = terminal_.inputFd();
     const bool jobControl = ::tcgetpgrp(tty) == ::getpgrp();
     // The normal screen is cleared in the console's colour pair and the
@@ -205,36 +191,15 @@ void TerminalSystem::runCommandInterpreter() {
         TerminalFrontEnd& t;
         ~Back() { t.enterFullScreen(); }
     } back{terminal_};
-    writeAllTo(terminal_.outputFd(), text);
-
-    sigset_t all, old;
-    sigfillset(&all);
-    ::sigprocmask(SIG_BLOCK, &all, &old);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        defaultSignals();
-        ::setpgid(0, 0);
-        if (jobControl) {
-            ::signal(SIGTTOU, SIG_IGN);
-            ::tcsetpgrp(tty, ::getpid());
-            ::signal(SIGTTOU, SIG_DFL);
+    writeFully(terminal_.outputFd(), text);
+    struct TakeTerminalBack {  // on every way out, a failed start included
+        bool jobControl;
+        int tty;
+        ~TakeTerminalBack() {
+            if (jobControl) giveTerminal(tty, ::getpgrp());
         }
-        ::sigprocmask(SIG_SETMASK, &old, nullptr);
-        if (script.readEnd.get() == SCRIPT_FD) ::fcntl(SCRIPT_FD, F_SETFD, 0);
-        else ::dup2(script.readEnd.get(), SCRIPT_FD);
-        if (shell.find('/') != std::string::npos) ::execve(argv[0], argv.data(), envp.data());
-        else ::execvpe(argv[0], argv.data(), envp.data());
-        const int error = errno;
-        [[maybe_unused]] ssize_t w = ::write(status.writeEnd.get(), &error, sizeof error);
-        ::_exit(127);
-    }
-    const int forkError = errno;
-    ::sigprocmask(SIG_SETMASK, &old, nullptr);
-    if (pid < 0) throw Fault{forkError == ENOMEM || forkError == EAGAIN ? ERR_OUT_OF_MEMORY : ERR_PATH_FILE_ACCESS};
-    ::setpgid(pid, pid);
-    if (jobControl) giveTerminal(tty, pid);
-    script.readEnd.reset();
-    status.writeEnd.reset();
+    } takeBack{jobControl, tty};
+    const pid_t pid = startInterpreter(launch, std::move(script), jobControl ? tty : -1);
 
     // Without job control the interrupt keys reach us too: let the child have them.
     std::optional<IgnoredSignal> noInterrupt, noQuit;
@@ -242,34 +207,16 @@ void TerminalSystem::runCommandInterpreter() {
         noInterrupt.emplace(SIGINT);
         noQuit.emplace(SIGQUIT);
     }
-    struct TakeTerminalBack {
-        bool jobControl;
-        int tty;
-        ~TakeTerminalBack() {
-            if (jobControl) giveTerminal(tty, ::getpgrp());
-        }
-    } takeBack{jobControl, tty};
+    waitForInterpreter(pid, jobControl ? tty : -1);
+}
 
-    // The status pipe closes on a successful exec, or brings the exec's error.
-    int execError = 0;
+void TerminalSystem::waitForInterpreter(pid_t pid, int foregroundOf) {
     for (;;) {
-        const ssize_t n = ::read(status.readEnd.get(), &execError, sizeof execError);
-        if (n < 0 && errno == EINTR) continue;
-        if (n != static_cast<ssize_t>(sizeof execError)) execError = 0;
-        break;
-    }
-    int wstatus = 0;
-    if (execError != 0) {
-        while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-        }
-        throw Fault{execError == ENOENT || execError == ENOTDIR ? ERR_FILE_NOT_FOUND : ERR_PATH_FILE_ACCESS};
-    }
-
-    for (;;) {
+        int wstatus = 0;
         const pid_t r = ::waitpid(pid, &wstatus, WNOHANG | WUNTRACED);
         if (r == pid && WIFSTOPPED(wstatus)) {
             // Nothing here could bring a stopped interpreter back: it goes on at once.
-            if (jobControl) giveTerminal(tty, pid);
+            if (foregroundOf >= 0) giveTerminal(foregroundOf, pid);
             ::kill(-pid, SIGCONT);
             continue;
         }
@@ -277,12 +224,7 @@ void TerminalSystem::runCommandInterpreter() {
         try {
             terminal_.checkSignals();
         } catch (const TerminalExit&) {
-            // We are told to end: the interpreter ends with us.
-            ::kill(-pid, SIGHUP);
-            ::kill(-pid, SIGCONT);
-            for (int i = 0; i < 40 && ::waitpid(pid, &wstatus, WNOHANG) == 0; ++i) ::poll(nullptr, 0, 25);
-            ::kill(-pid, SIGKILL);
-            ::waitpid(pid, &wstatus, 0);
+            endInterpreter(pid);  // we are told to end: the interpreter ends with us
             throw;
         }
         ::poll(nullptr, 0, 50);

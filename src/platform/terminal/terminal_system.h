@@ -1,6 +1,8 @@
 #pragma once
 // The operating system as the program sees it: the free memory, and the
 // user's command interpreter, run on the terminal's normal screen.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +32,10 @@ public:
     void runCommandInterpreter() override;
 
 private:
+    // Waits for the interpreter to end, ending it too when the program must
+    // end; `foregroundOf` is the terminal its group has, or -1.
+    void waitForInterpreter(pid_t pid, int foregroundOf);
+
     TerminalFrontEnd& terminal_;
     Console& console_;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/key_names.h"
 #include "platform/terminal/terminal_caps.h"
+#include "platform/terminal/terminfo_keys.h"
 
 namespace ohm {
 namespace {
