@@ -311,7 +311,7 @@ bool drawResultsGraph(ErrorTrap& trap, Canvas& canvas, const GraphData& data) {
     GraphPicture picture(trap, canvas, canvas.active() ? canvas.mode().number : 0, data);
     picture.selectAll();
     if (!picture.statistics(true)) return false;
-    picture.prepare();
+    if (canvas.active()) picture.prepare();
     if (!picture.redraw()) return false;
     picture.drawIndicators();
     return true;
