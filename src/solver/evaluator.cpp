@@ -384,7 +384,8 @@ class Evaluator {
 public:
     Evaluator(const EvaluationDevices& devices, const FormulaConstants& constants, EvaluationSettings& settings)
         : devices_(devices), trap_(devices.trap), echo_(settings.printerEcho == 1),
-          radians_(settings.solverAngleMode == 'R'), pi_(constants.PI), degreesToRadians_(constants.DEGREES_TO_RADIANS) {}
+          radians_(settings.solverAngleMode == 'R'), pi_(constants.PI),
+          degreesToRadians_(constants.DEGREES_TO_RADIANS) {}
 
     bool faulted() const { return trap_.failed(); }
 
