@@ -117,8 +117,8 @@ void evaluations(benchmark::State& state, const Formula& formula, const Chain& c
     Subject s;
     {
         EvaluationSettings settings;
-        const double got = evaluate(s.rig.app, formula, settings, 0.5).result;
-        if (got != floorEvaluation(chain, 0.5) || s.rig.errorFlag != 0) {
+        const Evaluation first = evaluate(s.rig.app, formula, settings, 0.5);
+        if (first.result != floorEvaluation(chain, 0.5) || first.faulted) {
             state.SkipWithError("the evaluation and its floor disagree");
             return;
         }
@@ -149,7 +149,7 @@ void floors(benchmark::State& state, const Chain& chain, int points) {
 }
 
 Evaluation evaluate(App& app, const Formula& f, EvaluationSettings& s, double x) {
-    return evaluateFormula(app, f, s, x, 0);
+    return rig::evaluate(app, f, s, x, 0);
 }
 Evaluation evaluatePlainly(App& app, const Formula& f, EvaluationSettings& s, double x) {
     return rig::modelEvaluation(app, f, s, x, 0);

@@ -67,7 +67,6 @@ void BM_LoadFormulaFile(benchmark::State& state) {
     ohm::Platform platform(devices.with(keyboard, files));
     ohm::App app(platform);
     ohm::SolverRecords records;
-    app.solverErrorTrap.setErrorFlag(&records.errorFlag);
     for (auto _ : state) {
         keyboard.restart();
         records.formula = ohm::Formula{};

@@ -77,7 +77,6 @@ struct Rig {
     Rig(std::vector<Text> keys, std::int64_t formula) : keyboard(std::move(keys)) {
         app.settings.PI = 3.141592653589793;
         app.settings.DEGREES_TO_RADIANS = app.settings.PI / 180;
-        app.solverErrorTrap.setErrorFlag(&records.errorFlag);
         records.formula = formulaFor(formula);
     }
     ohm::test::MemoryDevices devices;
@@ -113,10 +112,12 @@ BENCHMARK(BM_Tabulate5001Points)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The floor: the same 5001 evaluations, nothing around them.
 void BM_Evaluate5001PointsAlone(benchmark::State& state) {
     Rig rig({}, state.range(0));
+    const ohm::EvaluationDevices devices = ohm::solverDevices(rig.app);
+    const ohm::FormulaConstants constants = ohm::solverConstants(rig.app);
     for (auto _ : state) {
         double x = 0, last = 0;
         for (int i = 0; i < 5001; ++i, x += .001)
-            last = ohm::evaluateFormula(rig.app, rig.records.formula, rig.records.switches, x, 0).result;
+            last = ohm::evaluateFormula(devices, constants, rig.records.formula, rig.records.switches, x, 0).result;
         benchmark::DoNotOptimize(last);
     }
     state.counters["per_point"] =
@@ -236,7 +237,6 @@ void BM_TabulateNested100_Terminal(benchmark::State& state) {
         app.settings.PI = 3.141592653589793;
         app.settings.DEGREES_TO_RADIANS = app.settings.PI / 180;
         ohm::SolverRecords records;
-        app.solverErrorTrap.setErrorFlag(&records.errorFlag);
         records.formula = nestedFormula();
         terminal_run::g_countedFd = slave;
         long reads = 0;

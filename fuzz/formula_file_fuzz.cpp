@@ -90,7 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.settings.PI = 3.141592653589793;
     app.settings.DEGREES_TO_RADIANS = app.settings.PI / 180;
     ohm::SolverRecords records;
-    app.solverErrorTrap.setErrorFlag(&records.errorFlag);
 
     ohm::loadFormulaFile(app, records);
     ohm::Formula& f = records.formula;
@@ -100,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (records.formulaDescription != read.description) fail("the description is not line 1");
 
     const ohm::Formula before = f;
-    app.solverErrorTrap.step([&] { (void)ohm::checkFormula(app, f, f.cursor); });
+    app.solverErrorTrap.step([&] { (void)ohm::checkFormula(f, f.cursor); });
     if (f.tokens != before.tokens || f.tokenCount != before.tokenCount) fail("the check changed the formula");
 
     const Text marker(80, '#');

@@ -72,14 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Formula formula = formulaFrom(data + 19, size - 19);
 
     {
-        rig::Rig r;
-        r.keyboard.escPeriod = escPeriod;
-        const CheckResult check = checkFormula(r.app, formula, formula.cursor);
+        const CheckResult check = checkFormula(formula, formula.cursor);
         if (check.checkFailed != 0 && check.checkFailed != 1) std::abort();
+        if ((check.checkFailed == 1) != !check.fault.empty()) std::abort();
         if (check.errorPosition < 0 || check.errorPosition > formula.tokenCount) std::abort();
     }
     // Checked or not, every token list evaluates to the end the same way.
-    const rig::Observed fast = rig::observe(formula, settings, escPeriod, printerCalls, x, y, evaluateFormula);
+    const rig::Observed fast = rig::observe(formula, settings, escPeriod, printerCalls, x, y, rig::evaluate);
     const rig::Observed plain = rig::observe(formula, settings, escPeriod, printerCalls, x, y, rig::modelEvaluation);
     if (!same(fast, plain)) std::abort();
     return 0;

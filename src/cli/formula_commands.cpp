@@ -60,20 +60,16 @@ bool holds(const Formula& f, std::string_view wanted) {
 }
 
 // The check of F1 and F2; a fault is refused with the check's own message.
+// An operand text that cannot be read counts as 0 there, after the trap
+// reported it: its error is reported here too, after the output.
 void requirePassing(HeadlessProgram& headless, const Formula& formula, const std::string& word) {
-    headless.keyboard.messagesAtWaits.clear();
-    CheckResult check{1, formula.cursor};
-    if (!headless.app.solverErrorTrap.step([&] { check = checkFormula(headless.app, formula, formula.cursor); }))
-        throw BadArgument{"FORMULA '" + word + "': " + toUtf8(errorMessage(headless.errors.back()))};
+    const CheckResult check = checkFormula(formula, formula.cursor);
+    if (check.unreadable != 0) headless.errors.push_back(check.unreadable);
     if (check.checkFailed == 0) return;
-    // The check tells its fault on the message line and waits for a key.
-    Text told = headless.keyboard.messagesAtWaits.empty() ? Text() : headless.keyboard.messagesAtWaits.back();
-    const std::string_view prompt = " - Press any key...";
-    if (told.ends_with(prompt)) told.resize(told.size() - prompt.size());
     // Every fault but the brackets' belongs to one token.
     std::string where;
-    if (!told.starts_with("Brackets")) where = " (at token " + std::to_string(check.errorPosition + 1) + ")";
-    throw BadArgument{"FORMULA '" + word + "': " + toUtf8(told) + where};
+    if (!check.fault.starts_with("Brackets")) where = " (at token " + std::to_string(check.errorPosition + 1) + ")";
+    throw BadArgument{"FORMULA '" + word + "': " + toUtf8(check.fault) + where};
 }
 
 // What the command line says where the screen would wait for Esc: a bracket
@@ -84,15 +80,16 @@ constexpr const char* NEVER_REDUCES = "a bracket never reduces to one value (the
 // an evaluation fails or the table holds 5001 results.
 void tabulateRanges(HeadlessProgram& headless, const Formula& formula, ResultsTable& table) {
     SolverRecords& r = headless.program.solver;
-    r.errorFlag = 0;
     table.resultCount = 0;
     table.results.fill(0);
     forEachTablePoint(table, [&](const TablePoint& p) {
         Evaluation e;
         headless.keyboard.beginEvaluation();
-        const bool done = headless.app.solverErrorTrap.step(
-            [&] { e = evaluateFormula(headless.app, formula, r.switches, p.x, p.y); });
-        if (!done || e.cancelled || r.errorFlag == 1) return false;
+        const bool done = headless.app.solverErrorTrap.step([&] {
+            e = evaluateFormula(solverDevices(headless.app), solverConstants(headless.app), formula, r.switches, p.x,
+                                p.y);
+        });
+        if (!done || e.cancelled || e.faulted) return false;
         table.results[static_cast<std::size_t>(table.resultCount++)] = e.result;
         return table.resultCount < MAX_TABULATED_RESULTS;
     });
@@ -166,9 +163,10 @@ int evalCommand(const Words& words, const Outside& outside, const Output& output
     SolverRecords& r = headless.program.solver;
     Evaluation e;
     headless.keyboard.beginEvaluation();
-    if (headless.app.solverErrorTrap.step(
-            [&] { e = evaluateFormula(headless.app, formula, r.switches, values[0], values[1]); }) &&
-        !e.cancelled)
+    if (headless.app.solverErrorTrap.step([&] {
+            e = evaluateFormula(solverDevices(headless.app), solverConstants(headless.app), formula, r.switches,
+                                values[0], values[1]);
+        }) && !e.cancelled)
         output.line("Result = " + doubleToText(e.result));
     if (e.cancelled) output.error(NEVER_REDUCES);
     return output.reported(headless.errors) != 0 || e.cancelled ? 1 : 0;
@@ -218,12 +216,10 @@ int plotCommand(const Words& words, const Outside& outside, const Output& output
     if (headless.keyboard.brokeOut) output.error(NEVER_REDUCES);
     if (output.reported(headless.errors) != 0 || headless.keyboard.brokeOut) return 1;
 
-    SolverRecords& r = headless.program.solver;
-    r.errorFlag = 0;
-    chooseGraphicsMode(headless.app);
-    showResultsGraph(headless.app, GraphData{.results = t.table.results, .resultCount = t.table.resultCount,
-                                             .xStart = t.table.xStart, .xStop = t.table.xStop,
-                                             .xStep = t.table.xStep, .errorFlag = r.errorFlag});
+    if (chooseGraphicsMode(headless.app))
+        showResultsGraph(headless.app, GraphData{.results = t.table.results, .resultCount = t.table.resultCount,
+                                                 .xStart = t.table.xStart, .xStop = t.table.xStop,
+                                                 .xStep = t.table.xStep});
     if (output.reported(headless.errors) != 0) return 1;
     return writePicture(outside.files, *options.png, headless.keyboard.picture, output) ? 0 : 1;
 }

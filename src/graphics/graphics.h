@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/canvas.h"
+#include "shell/error_trap.h"
+
 namespace ohm {
 
 struct App;
@@ -19,22 +22,36 @@ struct GraphData {
     std::span<const double> results;  // the whole table, slot 0 upwards
     std::int16_t resultCount = 0;     // results of the last tabulation
     double xStart = 0, xStop = 0, xStep = 0;
-    // The solver's error flag, which its error trap sets to 1 after each report.
-    std::int16_t& errorFlag;
 };
 
 // Tries the graphics modes 12, 9, 3 and 2 in turn and leaves the display in
 // the first it can set, remembered in graphScreenMode; in text mode when none
-// can be set (graphScreenMode then keeps its value).
-void chooseGraphicsMode(App& app);
+// can be set (graphScreenMode then keeps its value). False when a step failed
+// and the solver's trap reported it.
+bool chooseGraphicsMode(App& app);
+
+// The results graph as it first shows, the whole range selected: the curve,
+// the value band and X column indicators and the key row, drawn onto
+// `canvas`, which is in a graphics mode (its mode places the graph). False
+// when a step failed; `trap` has reported it and the picture ends there.
+bool drawResultsGraph(ErrorTrap& trap, Canvas& canvas, const GraphData& data);
 
 // Draws the results as a curve over X in the mode chosen, with the value band
 // and X column indicators, until Esc; returns with the display in text mode.
-// A failure is reported by the solver's trap, which returns to text mode.
-void showResultsGraph(App& app, const GraphData& data);
+// False when a failure ended it: the solver's trap reported it and returned
+// to text mode.
+bool showResultsGraph(App& app, const GraphData& data);
 
-// Draws real + j imaginary as a vector from the origin on the 640×200
-// screen, waits for a key and returns to the cleared text screen.
+// The Argand diagram's mode: 640×200 in two colours.
+inline constexpr int ARGAND_MODE = 2;
+
+// The Argand diagram of real + j imaginary onto `canvas`, which is in
+// ARGAND_MODE: the dotted axes, their labels and ticks, and the vector from
+// the origin. Each failing step is reported by `trap` and the next one goes on.
+void drawArgandDiagram(ErrorTrap& trap, Canvas& canvas, float real, float imaginary);
+
+// Draws the Argand diagram on the 640×200 screen, waits for a key and
+// returns to the cleared text screen.
 void showArgandDiagram(App& app, float real, float imaginary);
 
 }  // namespace ohm

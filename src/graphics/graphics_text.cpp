@@ -21,21 +21,8 @@ void writeShown(App& app, int row, int column, const Text& text) {
     }
 }
 
-void writeShownHere(App& app, const Text& text) {
-    Display& display = app.platform.display;
-    if (display.mode() > 0) display.canvas().write(text);
-    else app.platform.console.write(text);
-}
-
-void writeShownNumber(App& app, float value) {
-    Display& display = app.platform.display;
-    if (display.mode() == 0) {
-        writeNumber(app.platform.console, value);
-        return;
-    }
-    Canvas& canvas = display.canvas();
+void writeCanvasNumber(Canvas& canvas, float value) {
     const Text text = singleToText(value) + ' ';
-    // The same line-fit rule as on the text screen.
     if (canvas.cursorColumn() > 1 && canvas.cursorColumn() + static_cast<int>(text.size()) - 1 > Canvas::COLUMNS &&
         canvas.cursorRow() < canvas.textRows())
         canvas.locate(canvas.cursorRow() + 1, 1);

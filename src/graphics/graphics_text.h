@@ -1,7 +1,8 @@
 #pragma once
 // Text and clearing on whichever screen is shown: the canvas in a graphics
-// mode, the console in text mode.
+// mode, the console in text mode; and numbers on the canvas.
 #include "numbers/number_text.h"
+#include "platform/canvas.h"
 #include "platform/text.h"
 
 namespace ohm {
@@ -11,9 +12,8 @@ struct App;
 void clearShownScreen(App& app);
 // Writes `text` at (row, column) of the screen shown.
 void writeShown(App& app, int row, int column, const Text& text);
-// Writes `text` at the cursor of the screen shown.
-void writeShownHere(App& app, const Text& text);
-// A single's text and one blank, as writeNumber shows it, at the cursor of the screen shown.
-void writeShownNumber(App& app, float value);
+// A single's text and one blank at the canvas's cursor, moved to the next row
+// first when it would not fit, as writeNumber shows it on the text screen.
+void writeCanvasNumber(Canvas& canvas, float value);
 
 }  // namespace ohm

@@ -1,6 +1,7 @@
 // The results graph: the solver's table as a curve over X, with a band of
 // value rows and a run of X columns selected to enlarge, and a line of
-// statistics.
+// statistics. The picture is drawn on a canvas from the table alone; the
+// screen adds the key loop around it.
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -13,22 +14,24 @@
 #include "platform/checked_math.h"
 #include "platform/key_names.h"
 #include "shell/app.h"
+#include "shell/clock_guard.h"
+#include "shell/key_table.h"
 #include "shell/screen.h"
 
 namespace ohm {
 
-void chooseGraphicsMode(App& app) {
+bool chooseGraphicsMode(App& app) {
     Display& display = app.platform.display;
     display.probeFailed = 0;
     for (const GraphicsMode& mode : GRAPHICS_MODES) {
         app.probeErrorTrap.step([&] { display.setMode(mode.number); });
         if (display.probeFailed == 0) {
             display.graphScreenMode = static_cast<std::int16_t>(mode.number);
-            return;
+            return true;
         }
         display.probeFailed = 0;
     }
-    app.solverErrorTrap.step([&] { returnToTextMode(app); });
+    return app.solverErrorTrap.step([&] { returnToTextMode(app); });
 }
 
 namespace {
@@ -57,32 +60,82 @@ constexpr int COLUMN_CELLS = 79;  // the X indicator's columns
 const char BAR_ON = static_cast<char>(178);
 const char BAR_OFF = static_cast<char>(176);
 
-class ResultsGraph {
+// The graph on a canvas: the statistics of the table, the limits of the
+// selection, the curve and the indicators. Each drawing step goes through the
+// trap; those whose failure ends the graph say so by returning false.
+class GraphPicture {
 public:
-    ResultsGraph(App& app, const GraphData& data)
-        : app_(app), data_(data), trap_(app.solverErrorTrap), display_(app.platform.display),
-          layout_(layoutOf(display_.graphScreenMode)), R(display_.graphScreenMode == 12 ? 28 : 23) {}
+    GraphPicture(ErrorTrap& trap, Canvas& canvas, int mode, const GraphData& data)
+        : trap_(trap), canvas_(canvas), data_(data), layout_(layoutOf(mode)), R(mode == 12 ? 28 : 23) {}
 
-    void run();
+    // The statistics over the results; false when a step failed, or (at the
+    // first result) when `fineSoFar` says a step before them did.
+    bool statistics(bool fineSoFar);
+    // Clears the screen and sets the mode's viewport.
+    void prepare() {
+        trap_.step([&] {
+            canvas_.clearScreen();
+            canvas_.setViewport(layout_.left, layout_.top, layout_.right, layout_.bottom);
+        });
+    }
+    // Clears the viewport (in a graphics mode), takes the limits of the
+    // selection and draws the curve within them; false when a step failed.
+    bool redraw();
+    void drawIndicators();
+    // The values lines: the limits of the curve last drawn, then the statistics.
+    void writeLimits() const {
+        valuesLine({{"Ymin=", yLow}, {" Ymax=", yHigh}, {"   Xmin=", xLeft}, {" Xmax=", xRight}});
+    }
+    void writeStatistics() const { valuesLine({{" Av=", resultAverage}, {"   RMS=", resultRms}}); }
+
+    // The selection, moved by the screen's keys.
+    void selectAll() { bandTop = 1, bandBottom = R, columnLeft = 1, columnRight = COLUMN_CELLS; }
+    void bandUp() {
+        --bandTop, --bandBottom;
+        if (bandTop == 0) bandTop = 1, ++bandBottom;
+    }
+    void bandDown() {
+        ++bandTop, ++bandBottom;
+        if (bandBottom == R + 1) bandBottom = R, --bandTop;
+    }
+    void bandShorter() {
+        --bandBottom;
+        if (bandTop > bandBottom) bandBottom = bandTop;
+    }
+    void bandLonger() {
+        if (++bandBottom == R + 1) bandBottom = R;
+    }
+    void columnsLeft() {
+        --columnLeft, --columnRight;
+        if (columnLeft == 0) columnLeft = 1, ++columnRight;
+    }
+    void columnsRight() {
+        ++columnLeft, ++columnRight;
+        if (columnRight == COLUMN_CELLS + 1) columnRight = COLUMN_CELLS, --columnLeft;
+    }
+    void columnsNarrower() {
+        ++columnLeft;
+        if (columnRight < columnLeft) columnLeft = columnRight;
+    }
+    void columnsWider() {
+        if (--columnLeft == 0) columnLeft = 1;
+    }
 
 private:
-    enum class Then { Redraw, Indicators, Leave };
+    struct Piece {
+        const char* label;
+        double value;
+    };
 
-    bool failed() const { return data_.errorFlag == 1; }
-    bool statistics();
-    void redrawLimits();
     bool drawCurve();
-    void drawIndicators();
-    void showValues();
-    Then actOn(const Text& key);
+    void valuesLine(std::initializer_list<Piece> pieces) const;
     double result(int i) const {
         return i >= 0 && static_cast<std::size_t>(i) < data_.results.size() ? data_.results[static_cast<std::size_t>(i)] : 0;
     }
 
-    App& app_;
-    const GraphData& data_;
     ErrorTrap& trap_;
-    Display& display_;
+    Canvas& canvas_;
+    const GraphData& data_;
     const GraphLayout& layout_;
     const int R;
 
@@ -92,11 +145,11 @@ private:
     double yLow = 0, yHigh = 0, xLeft = 0, xRight = 0;
 };
 
-bool ResultsGraph::statistics() {
+bool GraphPicture::statistics(bool fineSoFar) {
     resultMaximum = resultMinimum = result(0);
     double sum = 0, sumOfSquares = 0;
     for (int i = 0; i < data_.resultCount; ++i) {
-        trap_.step([&] {
+        const bool done = trap_.step([&] {
             const double r = result(i);
             const double newSum = checkedAdd(sum, r);
             const double newSquares = checkedAdd(sumOfSquares, checkedMultiply(r, r));
@@ -105,18 +158,18 @@ bool ResultsGraph::statistics() {
             sum = newSum;
             sumOfSquares = newSquares;
         });
-        if (failed()) return false;
+        if (!done || !fineSoFar) return false;
     }
     const double count = data_.resultCount;
     trap_.step([&] { resultAverage = checkedDivide(sum, count); });
     trap_.step([&] { resultRms = checkedSqrt(checkedDivide(sumOfSquares, count)); });
+    bandHeight = (resultMaximum - resultMinimum) / R;
     return true;
 }
 
-void ResultsGraph::redrawLimits() {
+bool GraphPicture::redraw() {
     trap_.step([&] {
-        if (display_.mode() > 0) display_.canvas().clearViewport();
-        else app_.platform.console.clear();
+        if (canvas_.active()) canvas_.clearViewport();
     });
     yLow = resultMinimum + (R - bandBottom) * bandHeight;
     yHigh = resultMinimum + (R - bandTop + 1) * bandHeight;
@@ -125,172 +178,145 @@ void ResultsGraph::redrawLimits() {
     columnWidth = std::fabs(data_.xStop - data_.xStart) / COLUMN_CELLS;
     xLeft = xLow + (columnLeft - 1) * columnWidth;
     xRight = xLow + columnRight * columnWidth;
+    return trap_.step([&] {
+        canvas_.setWindow(storeSingle(xLeft), storeSingle(yLow), storeSingle(xRight), storeSingle(yHigh));
+    }) && drawCurve();
 }
 
 // The curve through the results, X from the tabulation's range; false when
 // a step failed.
-bool ResultsGraph::drawCurve() {
+bool GraphPicture::drawCurve() {
     const double start = data_.xStart, stop = data_.xStop, step = data_.xStep;
     if (const std::optional<double> first = rangePoint(start, stop, step, 0)) {
-        trap_.step([&] { display_.canvas().setPoint(storeSingle(*first), storeSingle(result(0))); });
-        if (failed()) return false;
+        if (!trap_.step([&] { canvas_.setPoint(storeSingle(*first), storeSingle(result(0))); })) return false;
     }
     for (int i = 0;;) {
         const std::optional<double> x = rangePoint(start, stop, step, i);
         if (!x) break;
-        trap_.step([&] { display_.canvas().lineTo(storeSingle(*x), storeSingle(result(i))); });
-        if (failed()) return false;
+        if (!trap_.step([&] { canvas_.lineTo(storeSingle(*x), storeSingle(result(i))); })) return false;
         if (*x > xRight) break;
         if (++i == GRAPH_POINT_LIMIT) break;
     }
     return true;
 }
 
-void ResultsGraph::drawIndicators() {
+void GraphPicture::drawIndicators() {
+    const auto put = [&](int row, int column, const Text& text) {
+        canvas_.locate(row, column);
+        canvas_.write(text);
+    };
     trap_.step([&] {
-        for (int r = 1; r <= R; ++r) writeShown(app_, r, 1, Text(1, bandTop <= r && r <= bandBottom ? BAR_ON : BAR_OFF));
+        for (int r = 1; r <= R; ++r) put(r, 1, Text(1, bandTop <= r && r <= bandBottom ? BAR_ON : BAR_OFF));
         Text columns;
         for (int c = 1; c <= COLUMN_CELLS; ++c) columns += columnLeft <= c && c <= columnRight ? BAR_ON : BAR_OFF;
-        writeShown(app_, R + 1, 2, columns);
-        writeShown(app_, R + 2, 1,
-                   Text{'\x19', '\x18', '\x1b', '\x1a'} + "  PgUp/PgDn  Home/End   " + '\x11' +
-                       cp437("─┘Redraw    F- Full    V- show Values"));
+        put(R + 1, 2, columns);
+        put(R + 2, 1,
+                Text{'\x19', '\x18', '\x1b', '\x1a'} + "  PgUp/PgDn  Home/End   " + '\x11' +
+                    cp437("─┘Redraw    F- Full    V- show Values"));
     });
 }
 
-void ResultsGraph::showValues() {
-    struct Piece {
-        const char* label;
-        double value;
-    };
-    const auto valuesLine = [&](std::initializer_list<Piece> pieces) {
-        trap_.step([&] {
-            writeShown(app_, R + 2, 1, Text(80, ' '));
-            writeShown(app_, R + 2, 1, "");
-            for (const Piece& p : pieces) {
-                writeShownHere(app_, p.label);
-                writeShownNumber(app_, storeSingle(p.value));
-            }
-        });
-        app_.platform.waitKey();
-    };
-    valuesLine({{"Ymin=", yLow}, {" Ymax=", yHigh}, {"   Xmin=", xLeft}, {" Xmax=", xRight}});
-    valuesLine({{" Av=", resultAverage}, {"   RMS=", resultRms}});
+void GraphPicture::valuesLine(std::initializer_list<Piece> pieces) const {
+    trap_.step([&] {
+        canvas_.locate(R + 2, 1);
+        canvas_.write(Text(80, ' '));
+        canvas_.locate(R + 2, 1);
+        for (const Piece& p : pieces) {
+            canvas_.write(p.label);
+            writeCanvasNumber(canvas_, storeSingle(p.value));
+        }
+    });
 }
 
-ResultsGraph::Then ResultsGraph::actOn(const Text& key) {
-    struct Action {
-        int scanCode;  // -1: the key is a character
-        char character, other;
+// The graph on the screen: the picture in the mode chosen, "Please wait..."
+// while the statistics are computed, and the keys until Esc.
+class ResultsGraph {
+public:
+    ResultsGraph(App& app, const GraphData& data)
+        : app_(app), trap_(app.solverErrorTrap), display_(app.platform.display),
+          picture_(trap_, display_.canvas(), display_.graphScreenMode, data) {}
+
+    bool run();
+
+private:
+    enum class Then { Redraw, Indicators, Leave };
+    struct GraphKey {
         void (*act)(ResultsGraph&);
         Then then;
     };
-    static const Action ACTIONS[] = {
-        {-1, '\x1b', '\x1b', nullptr, Then::Leave},
-        {-1, '\r', '\r', [](ResultsGraph&) {}, Then::Redraw},
-        {-1, 'F', 'f',
-         [](ResultsGraph& g) {
-             g.bandTop = 1, g.bandBottom = g.R, g.columnLeft = 1, g.columnRight = COLUMN_CELLS;
-         },
-         Then::Redraw},
-        {-1, 'V', 'v', [](ResultsGraph& g) { g.showValues(); }, Then::Indicators},
-        {keys::scan::UP, 0, 0,
-         [](ResultsGraph& g) {
-             --g.bandTop, --g.bandBottom;
-             if (g.bandTop == 0) g.bandTop = 1, ++g.bandBottom;
-         },
-         Then::Indicators},
-        {keys::scan::DOWN, 0, 0,
-         [](ResultsGraph& g) {
-             ++g.bandTop, ++g.bandBottom;
-             if (g.bandBottom == g.R + 1) g.bandBottom = g.R, --g.bandTop;
-         },
-         Then::Indicators},
-        {keys::scan::PGUP, 0, 0,
-         [](ResultsGraph& g) {
-             --g.bandBottom;
-             if (g.bandTop > g.bandBottom) g.bandBottom = g.bandTop;
-         },
-         Then::Indicators},
-        {keys::scan::PGDN, 0, 0,
-         [](ResultsGraph& g) {
-             if (++g.bandBottom == g.R + 1) g.bandBottom = g.R;
-         },
-         Then::Indicators},
-        {keys::scan::LEFT, 0, 0,
-         [](ResultsGraph& g) {
-             --g.columnLeft, --g.columnRight;
-             if (g.columnLeft == 0) g.columnLeft = 1, ++g.columnRight;
-         },
-         Then::Indicators},
-        {keys::scan::RIGHT, 0, 0,
-         [](ResultsGraph& g) {
-             ++g.columnLeft, ++g.columnRight;
-             if (g.columnRight == COLUMN_CELLS + 1) g.columnRight = COLUMN_CELLS, --g.columnLeft;
-         },
-         Then::Indicators},
-        {keys::scan::HOME, 0, 0,
-         [](ResultsGraph& g) {
-             ++g.columnLeft;
-             if (g.columnRight < g.columnLeft) g.columnLeft = g.columnRight;
-         },
-         Then::Indicators},
-        {keys::scan::END, 0, 0,
-         [](ResultsGraph& g) {
-             if (--g.columnLeft == 0) g.columnLeft = 1;
-         },
-         Then::Indicators},
-    };
-    const int scan = keys::scanCode(key);
-    for (const Action& a : ACTIONS) {
-        const bool matches = a.scanCode >= 0 ? scan == a.scanCode
-                                             : key.size() == 1 && (key[0] == a.character || key[0] == a.other);
-        if (!matches) continue;
-        if (a.act) a.act(*this);
-        return a.then;
+    static const KeyRow<GraphKey> KEYS[];
+
+    bool redraw();
+    void showValues() {
+        picture_.writeLimits();
+        app_.platform.waitKey();
+        picture_.writeStatistics();
+        app_.platform.waitKey();
     }
-    return Then::Indicators;
+
+    App& app_;
+    ErrorTrap& trap_;
+    Display& display_;
+    GraphPicture picture_;
+};
+
+// The keys in the order the graph tests them; any other key redraws the indicators.
+const KeyRow<ResultsGraph::GraphKey> ResultsGraph::KEYS[] = {
+    onChar('\x1b', GraphKey{nullptr, Then::Leave}),
+    onChar('\r', GraphKey{nullptr, Then::Redraw}),
+    onLetter('F', GraphKey{[](ResultsGraph& g) { g.picture_.selectAll(); }, Then::Redraw}),
+    onLetter('V', GraphKey{[](ResultsGraph& g) { g.showValues(); }, Then::Indicators}),
+    onScan(keys::scan::UP, GraphKey{[](ResultsGraph& g) { g.picture_.bandUp(); }, Then::Indicators}),
+    onScan(keys::scan::DOWN, GraphKey{[](ResultsGraph& g) { g.picture_.bandDown(); }, Then::Indicators}),
+    onScan(keys::scan::PGUP, GraphKey{[](ResultsGraph& g) { g.picture_.bandShorter(); }, Then::Indicators}),
+    onScan(keys::scan::PGDN, GraphKey{[](ResultsGraph& g) { g.picture_.bandLonger(); }, Then::Indicators}),
+    onScan(keys::scan::LEFT, GraphKey{[](ResultsGraph& g) { g.picture_.columnsLeft(); }, Then::Indicators}),
+    onScan(keys::scan::RIGHT, GraphKey{[](ResultsGraph& g) { g.picture_.columnsRight(); }, Then::Indicators}),
+    onScan(keys::scan::HOME, GraphKey{[](ResultsGraph& g) { g.picture_.columnsNarrower(); }, Then::Indicators}),
+    onScan(keys::scan::END, GraphKey{[](ResultsGraph& g) { g.picture_.columnsWider(); }, Then::Indicators}),
+};
+
+// Without a graphics mode the text screen is cleared, and the window step fails.
+bool ResultsGraph::redraw() {
+    if (display_.mode() == 0) trap_.step([&] { app_.platform.console.clear(); });
+    return picture_.redraw();
 }
 
-void ResultsGraph::run() {
-    app_.platform.setClockEvent(false);
-    trap_.step([&] {
+bool ResultsGraph::run() {
+    const ClockOffGuard clockOff(app_.platform);
+    const bool waitShown = trap_.step([&] {
         clearShownScreen(app_);
         writeShown(app_, 1, 1, "Please wait...");
     });
-    bandTop = 1, bandBottom = R, columnLeft = 1, columnRight = COLUMN_CELLS;
-    bool ok = statistics();
-    if (ok) {
-        trap_.step([&] {
-            clearShownScreen(app_);
-            if (display_.mode() > 0)
-                display_.canvas().setViewport(layout_.left, layout_.top, layout_.right, layout_.bottom);
-        });
-        bandHeight = (resultMaximum - resultMinimum) / R;
-    }
-    Then next = Then::Redraw;
-    while (ok) {
-        if (next == Then::Redraw) {
-            redrawLimits();
-            data_.errorFlag = 0;
-            trap_.step([&] {
-                display_.canvas().setWindow(storeSingle(xLeft), storeSingle(yLow), storeSingle(xRight), storeSingle(yHigh));
-            });
-            if (failed() || !drawCurve()) break;
-        }
-        drawIndicators();
-        next = actOn(app_.platform.waitKey());
+    picture_.selectAll();
+    if (!picture_.statistics(waitShown)) return false;
+    if (display_.mode() > 0) picture_.prepare();
+    else trap_.step([&] { app_.platform.console.clear(); });
+    for (Then next = Then::Redraw;;) {
+        if (next == Then::Redraw && !redraw()) return false;
+        picture_.drawIndicators();
+        const GraphKey* key = dispatch(KEYS, app_.platform.waitKey());
+        next = key == nullptr ? Then::Indicators : key->then;
+        if (key != nullptr && key->act != nullptr) key->act(*this);
         if (next == Then::Leave) {
             returnToTextMode(app_);
-            app_.platform.setClockEvent(true);
-            return;
+            return true;
         }
     }
-    app_.platform.setClockEvent(true);
 }
 
 }  // namespace
 
-void showResultsGraph(App& app, const GraphData& data) { ResultsGraph(app, data).run(); }
+bool drawResultsGraph(ErrorTrap& trap, Canvas& canvas, const GraphData& data) {
+    GraphPicture picture(trap, canvas, canvas.active() ? canvas.mode().number : 0, data);
+    picture.selectAll();
+    if (!picture.statistics(true)) return false;
+    if (canvas.active()) picture.prepare();
+    if (!picture.redraw()) return false;
+    picture.drawIndicators();
+    return true;
+}
+
+bool showResultsGraph(App& app, const GraphData& data) { return ResultsGraph(app, data).run(); }
 
 }  // namespace ohm

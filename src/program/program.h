@@ -9,7 +9,7 @@
 namespace ohm {
 
 struct Program {
-    explicit Program(Platform& platform) : app(platform) { app.solverErrorTrap.setErrorFlag(&solver.errorFlag); }
+    explicit Program(Platform& platform) : app(platform) {}
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 

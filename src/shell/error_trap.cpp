@@ -52,8 +52,6 @@ void ErrorTrap::report(int number) {
         console.locate(lastRow, c++);
         console.write(Text(1, shown));
     }
-    if (errorFlag_ != nullptr) *errorFlag_ = 1;
-
     console.locate(row, column);
 }
 

@@ -55,17 +55,12 @@ public:
 
     TrapKind kind() const { return kind_; }
 
-    // The flag this trap sets to 1 after each report (the formula solver's
-    // error flag); none when null.
-    void setErrorFlag(std::int16_t* flag) { errorFlag_ = flag; }
-
     // The key that answered the last report.
     const Text& lastAnswer() const { return lastAnswer_; }
 
 private:
     App& app_;
     TrapKind kind_;
-    std::int16_t* errorFlag_ = nullptr;
     Text lastAnswer_;
 };
 

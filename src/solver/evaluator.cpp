@@ -25,8 +25,8 @@
 #include "numbers/number_text.h"
 #include "platform/checked_math.h"
 #include "platform/key_names.h"
-#include "shell/app.h"
 #include "solver/formula.h"
+#include "solver/noting_trap.h"
 
 namespace ohm {
 
@@ -415,9 +415,12 @@ double operatorValue(Kind op, double a, double b) {
 
 class Evaluator {
 public:
-    Evaluator(App& app, EvaluationSettings& settings)
-        : app_(app), trap_(app.solverErrorTrap), echo_(settings.printerEcho == 1),
-          radians_(settings.solverAngleMode == 'R'), degreesToRadians_(app.settings.DEGREES_TO_RADIANS) {}
+    Evaluator(const EvaluationDevices& devices, const FormulaConstants& constants, EvaluationSettings& settings)
+        : devices_(devices), trap_(devices.trap), echo_(settings.printerEcho == 1),
+          radians_(settings.solverAngleMode == 'R'), pi_(constants.PI),
+          degreesToRadians_(constants.DEGREES_TO_RADIANS) {}
+
+    bool faulted() const { return trap_.failed(); }
 
     // False when the printer failed: the evaluation ends there.
     bool run(const Formula& formula, double x, double y, Evaluation& outcome) {
@@ -450,7 +453,7 @@ public:
             do {
                 escAnswered_ = false;
                 if (reduceOnce(i) == Step::PrinterFailed) return false;
-                key = app_.platform.inkey();
+                key = devices_.pollKey();
                 third = &work_.at(i + 2);
                 closed = third->kind == Kind::Close;
             } while (!closed && key != keys::ESC && !escAnswered_);
@@ -473,7 +476,7 @@ public:
         trap_.step([&] { result = work_.at(0).number(); });
         outcome.result = result;
         if (!echo()) return false;
-        if (echo_ && !trap_.step([&] { app_.platform.printer.endJob(); })) return false;
+        if (echo_ && !trap_.step([&] { devices_.printer.endJob(); })) return false;
         return true;
     }
 
@@ -481,7 +484,7 @@ private:
     // Each entry takes a text of its own: X and Y theirs, π that of PI, and
     // every Rnd# a new draw.
     void substitute(double x, double y) {
-        const std::array<double, 3> values{x, y, app_.settings.PI};
+        const std::array<double, 3> values{x, y, pi_};
         enum class Made : std::uint8_t { NotYet, Done, Failed };
         std::array<Made, 3> made{Made::NotYet, Made::NotYet, Made::NotYet};
         std::array<Entry, 3> shared;
@@ -496,7 +499,7 @@ private:
                 case Kind::Random: {
                     char* const room = randomTexts_[static_cast<std::size_t>(i)].data();
                     std::size_t size = 0;
-                    if (trap_.step([&] { size = singleToChars(app_.platform.random.next(), room); }))
+                    if (trap_.step([&] { size = singleToChars(devices_.random.next(), room); }))
                         work_.write(e).refer(std::string_view(room, size), Kind::Other);
                     continue;
                 }
@@ -584,15 +587,16 @@ private:
         char room[MAX_DOUBLE_TEXT];
         work_.forEach([&](const Entry& e) { line_ += e.text(room); });
         return trap_.step([&] {
-            app_.platform.printer.writeLine("");
-            app_.platform.printer.write(line_);
+            devices_.printer.writeLine("");
+            devices_.printer.write(line_);
         });
     }
 
-    App& app_;
-    ErrorTrap& trap_;
+    const EvaluationDevices& devices_;
+    NotingTrap trap_;
     const bool echo_;
     const bool radians_;
+    const double pi_;
     const double degreesToRadians_;
     WorkList& work_ = workList();
     std::array<std::array<char, MAX_DOUBLE_TEXT>, 3> holders_;
@@ -603,10 +607,13 @@ private:
 
 }  // namespace
 
-Evaluation evaluateFormula(App& app, const Formula& formula, EvaluationSettings& settings, double x, double y) {
+Evaluation evaluateFormula(const EvaluationDevices& devices, const FormulaConstants& constants, const Formula& formula,
+                           EvaluationSettings& settings, double x, double y) {
     Evaluation outcome;
-    Evaluator evaluator(app, settings);
-    if (!evaluator.run(formula, x, y, outcome)) {
+    Evaluator evaluator(devices, constants, settings);
+    const bool ran = evaluator.run(formula, x, y, outcome);
+    outcome.faulted = evaluator.faulted();
+    if (!ran) {
         outcome.printerFailed = true;
         return outcome;
     }

@@ -4,8 +4,7 @@
 #include <algorithm>
 
 #include "numbers/number_text.h"
-#include "shell/app.h"
-#include "shell/screen.h"
+#include "platform/fault.h"
 
 namespace ohm {
 
@@ -32,28 +31,23 @@ std::string_view entry(const Formula& formula, int k) {
     return k < MAX_TOKEN_ENTRIES ? std::string_view(formula.tokens[static_cast<std::size_t>(k)]) : std::string_view();
 }
 
-bool acceptableOperand(App& app, std::string_view next) {
+// A text that cannot be read (too large, a clashing type character) has no
+// value and counts as zero; `unreadable` takes its error.
+bool acceptableOperand(std::string_view next, int& unreadable) {
     if (next == token::OPEN_BRACKET || next == token::X || next == token::Y || next == token::RANDOM ||
         next == token::PI)
         return true;
-    // A text that cannot be read (too large, a clashing type character) is
-    // reported by the trap and, having no value, counts as zero.
-    double value = 0;
-    app.solverErrorTrap.step([&] { value = textToNumber(next); });
-    return value != 0;
-}
-
-void tellFault(App& app, std::string_view fault) {
-    app.platform.sound.beep();
-    showMessage(app, Text(fault) + " - Press any key...");
-    app.platform.waitKey();
-    showMessage(app, "");
+    try {
+        return textToNumber(next) != 0;
+    } catch (const Fault& f) {
+        unreadable = f.number;
+        return false;
+    }
 }
 
 }  // namespace
 
-CheckResult checkFormula(App& app, const Formula& formula, std::int16_t errorPosition) {
-    CheckResult outcome{0, errorPosition};
+CheckResult checkFormula(const Formula& formula, std::int16_t errorPosition) {
     int opening = 0, closing = 0;
     const int last = std::clamp<int>(formula.tokenCount, 0, MAX_TOKEN_ENTRIES - 1);
     for (int k = 0; k <= last; ++k) {
@@ -63,20 +57,15 @@ CheckResult checkFormula(App& app, const Formula& formula, std::int16_t errorPos
         } else if (t == token::CLOSE_BRACKET) {
             ++closing;
         } else if (t == token::BLANK) {
-            tellFault(app, BLANKS_FAULT);
-            return {1, static_cast<std::int16_t>(k)};
+            return {1, static_cast<std::int16_t>(k), BLANKS_FAULT, 0};
         } else if (std::find(OPERAND_TAKERS.begin(), OPERAND_TAKERS.end(), t) != OPERAND_TAKERS.end()) {
-            if (!acceptableOperand(app, entry(formula, k + 1))) {
-                tellFault(app, OPERAND_FAULT);
-                return {1, static_cast<std::int16_t>(k + 1)};
-            }
+            int unreadable = 0;
+            if (!acceptableOperand(entry(formula, k + 1), unreadable))
+                return {1, static_cast<std::int16_t>(k + 1), OPERAND_FAULT, unreadable};
         }
     }
-    if (opening != closing) {
-        tellFault(app, BRACKETS_FAULT);
-        outcome.checkFailed = 1;
-    }
-    return outcome;
+    if (opening != closing) return {1, errorPosition, BRACKETS_FAULT, 0};
+    return {0, errorPosition, {}, 0};
 }
 
 }  // namespace ohm

@@ -3,13 +3,15 @@
 // evaluated for given X and Y by rewriting its texts.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
+#include "platform/devices.h"
+#include "platform/random.h"
 #include "platform/text.h"
+#include "shell/error_trap.h"
 
 namespace ohm {
-
-struct App;
 
 inline constexpr int MAX_TOKEN_ENTRIES = 501;
 
@@ -99,25 +101,49 @@ struct EvaluationSettings {
 struct CheckResult {
     std::int16_t checkFailed = 0;
     std::int16_t errorPosition = 0;
+    // The fault's text ("Can't have blanks", ...); empty when the formula passes.
+    std::string_view fault;
+    // The error of an operand's number text that could not be read (it then
+    // counted as 0, so the operand fault follows it); 0 when there was none.
+    int unreadable = 0;
 };
 
 struct Evaluation {
     double result = 0;
     bool cancelled = false;
+    // A step of the evaluation failed; the trap has reported it.
+    bool faulted = false;
     // The printer failed during the echo: the evaluation ended there and
     // delivered no result (result is meaningless; keep the previous one).
     // printerEcho then stays 1.
     bool printerFailed = false;
 };
 
-// The structural check. On failure it has told the user (message, beep, key)
-// before it returns; errorPosition comes back changed only for a fault of one token.
-CheckResult checkFormula(App& app, const Formula& formula, std::int16_t errorPosition);
+// The constants a formula reads: PI for the token π, DEGREES_TO_RADIANS for
+// the angle functions in degrees.
+struct FormulaConstants {
+    double PI = 0;
+    double DEGREES_TO_RADIANS = 0;
+};
 
-// Evaluates the formula for x and y. Arithmetic faults go through the solver's
-// error trap (which sets the solver's error flag); Esc cancels. With the echo
-// on, the working of the evaluation is one printer job, handed over when the
-// evaluation ends.
-Evaluation evaluateFormula(App& app, const Formula& formula, EvaluationSettings& settings, double x, double y);
+// What an evaluation reaches besides the formula: the trap its faults go
+// through, the generator of Rnd#, the key poll through which Esc cancels a
+// bracket's reduction, and the printer of the echo.
+struct EvaluationDevices {
+    ErrorTrap& trap;
+    Random& random;
+    Printer& printer;
+    std::function<Text()> pollKey;  // a key without waiting; the empty text when none
+};
+
+// The structural check. It tells nobody: a failed check comes back with its
+// fault's text, and errorPosition changed only for a fault of one token.
+CheckResult checkFormula(const Formula& formula, std::int16_t errorPosition);
+
+// Evaluates the formula for x and y. Arithmetic faults go through the trap
+// (and set `faulted`); Esc cancels. With the echo on, the working of the
+// evaluation is one printer job, handed over when the evaluation ends.
+Evaluation evaluateFormula(const EvaluationDevices& devices, const FormulaConstants& constants, const Formula& formula,
+                           EvaluationSettings& settings, double x, double y);
 
 }  // namespace ohm

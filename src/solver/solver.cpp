@@ -1,13 +1,17 @@
 // The formula solver's key loop: the help panels, then one pass per key with
-// the formula and the status fields drawn first. Extended keys are looked up
-// by scan code; then the key is upper-cased and looked up among the token
-// keys and the other plain keys.
-#include <cctype>
+// the formula and the status fields drawn first, the key looked up in one
+// table.
+#include <array>
 #include <cstddef>
+#include <iterator>
+#include <span>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/key_names.h"
 #include "shell/app.h"
+#include "shell/clock_guard.h"
+#include "shell/key_table.h"
 #include "shell/screen.h"
 #include "solver/solver_commands.h"
 
@@ -94,66 +98,72 @@ void enterNumber(App& app, SolverRecords& r) {
     writeToken(app, f, r.fileNameText);
 }
 
-struct ExtendedKey {
-    int scanCode;
-    Next (*action)(App&, SolverRecords&);
+// A key's action: a command, or (for a token key) the token it writes.
+struct SolverKey {
+    Next (*command)(App&, SolverRecords&);
+    std::string_view token;
 };
 
-constexpr ExtendedKey EXTENDED_KEYS[] = {
-    {keys::scan::F(1), [](App& a, SolverRecords& r) { return after(solveOnce(a, r)); }},
-    {keys::scan::F(2), [](App& a, SolverRecords& r) { return after(tabulate(a, r)); }},
-    {keys::scan::F(3), [](App& a, SolverRecords& r) { return after(saveResultsFile(a, r)); }},
-    {keys::scan::F(4), [](App& a, SolverRecords& r) { return after(viewResults(a, r)); }},
-    {keys::scan::F(5), [](App& a, SolverRecords& r) { return after(printResults(a, r)); }},
-    {keys::scan::F(6), [](App& a, SolverRecords& r) { return after(listFormulaFiles(a, r)); }},
-    {keys::scan::F(7), [](App& a, SolverRecords& r) { return after(loadFormulaFile(a, r)); }},
-    {keys::scan::F(8), [](App& a, SolverRecords& r) { return after(saveFormulaFile(a, r)); }},
-    {keys::scan::F(9), [](App& a, SolverRecords& r) { return after(eraseFormula(a, r)); }},
-    {keys::scan::F(10), [](App& a, SolverRecords& r) { return after(graphResults(a, r)); }},
-    {keys::scan::LEFT, [](App&, SolverRecords& r) { cursorLeft(r.formula); return Next::Key; }},
-    {keys::scan::RIGHT, [](App&, SolverRecords& r) { cursorRight(r.formula); return Next::Key; }},
-    {keys::scan::HOME, [](App&, SolverRecords& r) { r.formula.cursor = 0; return Next::Key; }},
-    {keys::scan::END, [](App&, SolverRecords& r) { r.formula.cursor = r.formula.tokenCount; return Next::Key; }},
-    {keys::scan::INS, [](App& a, SolverRecords& r) { insertPlaceholder(a, r.formula); return Next::Key; }},
-    {keys::scan::DEL, [](App&, SolverRecords& r) { deleteAtCursor(r.formula); return Next::Key; }},
-    {keys::scan::alt('P'), [](App&, SolverRecords& r) {
-         r.switches.printerEcho = r.switches.printerEcho == 0 ? 1 : 0;
-         return Next::Key;
-     }},
+constexpr SolverKey command(Next (*c)(App&, SolverRecords&)) { return {c, {}}; }
+
+constexpr KeyRow<SolverKey> COMMAND_KEYS[] = {
+    onScan(keys::scan::F(1), command([](App& a, SolverRecords& r) { return after(solveOnce(a, r)); })),
+    onScan(keys::scan::F(2), command([](App& a, SolverRecords& r) { return after(tabulate(a, r)); })),
+    onScan(keys::scan::F(3), command([](App& a, SolverRecords& r) { return after(saveResultsFile(a, r)); })),
+    onScan(keys::scan::F(4), command([](App& a, SolverRecords& r) { return after(viewResults(a, r)); })),
+    onScan(keys::scan::F(5), command([](App& a, SolverRecords& r) { return after(printResults(a, r)); })),
+    onScan(keys::scan::F(6), command([](App& a, SolverRecords& r) { return after(listFormulaFiles(a, r)); })),
+    onScan(keys::scan::F(7), command([](App& a, SolverRecords& r) { return after(loadFormulaFile(a, r)); })),
+    onScan(keys::scan::F(8), command([](App& a, SolverRecords& r) { return after(saveFormulaFile(a, r)); })),
+    onScan(keys::scan::F(9), command([](App& a, SolverRecords& r) { return after(eraseFormula(a, r)); })),
+    onScan(keys::scan::F(10), command([](App& a, SolverRecords& r) { return after(graphResults(a, r)); })),
+    onScan(keys::scan::LEFT, command([](App&, SolverRecords& r) { cursorLeft(r.formula); return Next::Key; })),
+    onScan(keys::scan::RIGHT, command([](App&, SolverRecords& r) { cursorRight(r.formula); return Next::Key; })),
+    onScan(keys::scan::HOME, command([](App&, SolverRecords& r) { r.formula.cursor = 0; return Next::Key; })),
+    onScan(keys::scan::END, command([](App&, SolverRecords& r) {
+               r.formula.cursor = r.formula.tokenCount;
+               return Next::Key;
+           })),
+    onScan(keys::scan::INS, command([](App& a, SolverRecords& r) { insertPlaceholder(a, r.formula); return Next::Key; })),
+    onScan(keys::scan::DEL, command([](App&, SolverRecords& r) { deleteAtCursor(r.formula); return Next::Key; })),
+    onScan(keys::scan::alt('P'), command([](App&, SolverRecords& r) {
+               r.switches.printerEcho = r.switches.printerEcho == 0 ? 1 : 0;
+               return Next::Key;
+           })),
+    onChar('\x1b', command([](App&, SolverRecords&) { return Next::Leave; })),
+    onChar('\b', command([](App&, SolverRecords& r) { removeLastToken(r.formula); return Next::Key; })),
+    onChar('\t', command([](App&, SolverRecords& r) {
+               r.switches.solverAngleMode = r.switches.solverAngleMode == 'R' ? 'D' : 'R';
+               return Next::Key;
+           })),
 };
 
-struct PlainKey {
-    char key;
-    Next (*action)(App&, SolverRecords&);
+constexpr KeyRow<SolverKey> LAST_KEYS[] = {
+    onLetter('Q', command([](App& a, SolverRecords& r) { writeSquare(a, r.formula); return Next::Key; })),
+    onLetter('N', command([](App& a, SolverRecords& r) { enterNumber(a, r); return Next::Key; })),
 };
 
-constexpr PlainKey PLAIN_KEYS[] = {
-    {'\x1b', [](App&, SolverRecords&) { return Next::Leave; }},
-    {'\b', [](App&, SolverRecords& r) { removeLastToken(r.formula); return Next::Key; }},
-    {'\t', [](App&, SolverRecords& r) {
-         r.switches.solverAngleMode = r.switches.solverAngleMode == 'R' ? 'D' : 'R';
-         return Next::Key;
-     }},
-    {'Q', [](App& a, SolverRecords& r) { writeSquare(a, r.formula); return Next::Key; }},
-    {'N', [](App& a, SolverRecords& r) { enterNumber(a, r); return Next::Key; }},
-};
-
-Next dispatch(App& app, SolverRecords& records, const Text& key) {
-    if (keys::isExtended(key)) {
-        for (const ExtendedKey& k : EXTENDED_KEYS)
-            if (k.scanCode == keys::scanCode(key)) return k.action(app, records);
-        return Next::Key;
-    }
-    if (key.size() != 1) return Next::Key;
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+// Every key of the solver in the order the screen tests them: the commands
+// and editing keys, Esc, Backspace and Tab, the token keys of the
+// vocabulary (letters in either case), then Q and N.
+constexpr auto SOLVER_KEYS = [] {
+    constexpr std::size_t COMMANDS = std::size(COMMAND_KEYS), TOKENS = TOKEN_KINDS.size();
+    std::array<KeyRow<SolverKey>, COMMANDS + TOKENS + std::size(LAST_KEYS)> rows{};
+    std::size_t n = 0;
+    for (const KeyRow<SolverKey>& row : COMMAND_KEYS) rows[n++] = row;
     for (const TokenKind& k : TOKEN_KINDS) {
-        if (k.key == c) {
-            writeToken(app, records.formula, Text(k.text));
-            return Next::Key;
-        }
+        const SolverKey writes{nullptr, k.text};
+        rows[n++] = k.key >= 'A' && k.key <= 'Z' ? onLetter(k.key, writes) : onChar(k.key, writes);
     }
-    for (const PlainKey& k : PLAIN_KEYS)
-        if (k.key == c) return k.action(app, records);
+    for (const KeyRow<SolverKey>& row : LAST_KEYS) rows[n++] = row;
+    return rows;
+}();
+
+Next dispatchKey(App& app, SolverRecords& records, const Text& key) {
+    const SolverKey* action = dispatch(std::span<const KeyRow<SolverKey>>(SOLVER_KEYS), key);
+    if (action == nullptr) return Next::Key;
+    if (action->command != nullptr) return action->command(app, records);
+    writeToken(app, records.formula, Text(action->token));
     return Next::Key;
 }
 
@@ -169,7 +179,7 @@ Next keyLoop(App& app, SolverRecords& records) {
         const Text key = app.platform.waitKey();
         // The commands run their own steps; this one only catches what they let through.
         Next next = Next::Key;
-        app.solverErrorTrap.step([&] { next = dispatch(app, records, key); });
+        app.solverErrorTrap.step([&] { next = dispatchKey(app, records, key); });
         if (next != Next::Key) return next;
     }
 }
@@ -177,16 +187,13 @@ Next keyLoop(App& app, SolverRecords& records) {
 }  // namespace
 
 void runFormulaSolver(App& app, SolverRecords& records) {
-    app.solverErrorTrap.setErrorFlag(&records.errorFlag);
     app.platform.display.graphScreenMode = 0;
     records.switches.printerEcho = 0;
     app.solverErrorTrap.step([&] {
-        Console& console = app.platform.console;
-        app.platform.setClockEvent(false);
-        console.setViewport(16, 25);
-        console.clear();
-        console.liftViewport();
-        app.platform.setClockEvent(true);
+        {
+            const ClockOffGuard rows16to25(app.platform, 16, 25);
+            app.platform.console.clear();
+        }
         showOutputLine(app, "", 1, 1);
         clearMenuColumn(app);
     });

@@ -24,6 +24,15 @@ void showStatusFields(App& app, const SolverRecords& records);
 void showFormula(App& app, SolverRecords& records);
 
 // Solving and tabulation (tabulation.cpp).
+// The evaluation as the solver runs it: through the solver's trap, with the
+// platform's generator, printer and key poll, and the shared constants.
+EvaluationDevices solverDevices(App& app);
+FormulaConstants solverConstants(const App& app);
+// Tells the user of a check's outcome: an operand's number text that could
+// not be read through the solver's trap, then a fault with a beep, its text
+// and " - Press any key..." on the message line until a key, which is
+// consumed; the message line is cleared after it. Nothing for a passing check.
+void tellCheck(App& app, const CheckResult& check);
 AfterCommand solveOnce(App& app, SolverRecords& records);     // F1
 AfterCommand tabulate(App& app, SolverRecords& records);      // F2
 AfterCommand viewResults(App& app, SolverRecords& records);   // F4

@@ -10,6 +10,7 @@
 #include "platform/key_names.h"
 #include "platform/text_items.h"
 #include "shell/app.h"
+#include "shell/clock_guard.h"
 #include "shell/screen.h"
 #include "solver/solver_commands.h"
 
@@ -117,23 +118,22 @@ AfterCommand saveResultsFile(App& app, SolverRecords& r) {
     // The file is replaced only once it is complete; a failure leaves the flag set.
     if (!trap.step([&] {
             app.platform.files.writeText(fileName(r.resultsFileNameText, ".RES"), resultsFileText(r.resultsTable));
-        }))
+        })) {
+        r.errorFlag = 1;
         return AfterCommand::Redraw;
+    }
     app.platform.sound.beep();
     return AfterCommand::Redraw;
 }
 
 AfterCommand listFormulaFiles(App& app, SolverRecords&) {
     Console& console = app.platform.console;
-    app.platform.setClockEvent(false);
-    console.setViewport(16, 25);
+    const ClockOffGuard rows16to25(app.platform, 16, 25);
     console.clear();
     Listing listing;
     if (app.solverErrorTrap.step([&] { listing = app.platform.files.list("*.FRM"); })) showListing(app, listing);
     app.platform.waitKey();
     console.clear();
-    console.liftViewport();
-    app.platform.setClockEvent(true);
     return AfterCommand::NextKey;
 }
 

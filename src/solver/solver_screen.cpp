@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "shell/app.h"
+#include "shell/clock_guard.h"
 #include "shell/screen.h"
 #include "solver/solver_commands.h"
 
@@ -55,12 +56,8 @@ constexpr int FORMULA_CELLS = 9 * Console::COLUMNS;
 constexpr int CUT_FROM = 8 * Console::COLUMNS + 60;
 
 void clearRows(App& app, int top, int bottom) {
-    Console& console = app.platform.console;
-    app.platform.setClockEvent(false);
-    console.setViewport(top, bottom);
-    console.clear();
-    console.liftViewport();
-    app.platform.setClockEvent(true);
+    const ClockOffGuard rows(app.platform, top, bottom);
+    app.platform.console.clear();
 }
 
 }  // namespace

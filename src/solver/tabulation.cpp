@@ -1,5 +1,6 @@
 // Solving once for typed values (F1), tabulating over a range of X or a grid
 // of X and Y (F2), viewing the table (F4) and the graph command (F10).
+#include <optional>
 #include <string_view>
 
 #include "graphics/graphics.h"
@@ -8,8 +9,10 @@
 #include "platform/console.h"
 #include "platform/key_names.h"
 #include "shell/app.h"
+#include "shell/clock_guard.h"
 #include "shell/screen.h"
 #include "shell/type_ahead.h"
+#include "solver/noting_trap.h"
 #include "solver/solver_commands.h"
 
 namespace ohm {
@@ -25,8 +28,12 @@ bool containsToken(const Formula& f, std::string_view wanted) {
 // The check before every evaluation; a failed check puts the cursor on the
 // offending token.
 bool formulaPasses(App& app, SolverRecords& r) {
-    CheckResult check{1, r.formula.cursor};
-    if (!app.solverErrorTrap.step([&] { check = checkFormula(app, r.formula, r.formula.cursor); })) return false;
+    CheckResult check{1, r.formula.cursor, {}, 0};
+    if (!app.solverErrorTrap.step([&] {
+            check = checkFormula(r.formula, r.formula.cursor);
+            tellCheck(app, check);
+        }))
+        return false;
     if (check.checkFailed == 0) return true;
     r.formula.cursor = check.errorPosition;
     return false;
@@ -60,52 +67,137 @@ bool askRange(App& app, char variable, Text& typed, double& start, double& stop,
 
 // A number written as one step of a loop over many items: false when it
 // failed and Esc answered the report (the loop then ends).
-bool writeSingle(App& app, double value) {
-    return app.solverErrorTrap.loopStep([&] { writeNumber(app.platform.console, storeSingle(value)); });
+template <class Trap>
+bool writeSingle(App& app, Trap& trap, double value) {
+    return trap.loopStep([&] { writeNumber(app.platform.console, storeSingle(value)); });
 }
+
+bool writeSingle(App& app, double value) { return writeSingle(app, app.solverErrorTrap, value); }
 
 bool writeDouble(App& app, double value) {
     return app.solverErrorTrap.loopStep([&] { writeNumber(app.platform.console, value); });
 }
 
-// The progress text of one point on the message line; false as writeSingle.
-bool showProgress(App& app, const SolverRecords& r, bool twoVariables) {
-    writeAt(app, 25, 15, "X=");
-    if (!writeSingle(app, r.x)) return false;
-    if (twoVariables) {
-        app.platform.console.write("  Y=");
-        if (!writeSingle(app, r.y)) return false;
-        app.platform.console.write(Text(13, ' '));
-    } else {
-        app.platform.console.write(Text(9, ' '));
+// One run of the tabulation over the ranges entered. A step that fails
+// during it (the progress line, an evaluation) ends it with the error message.
+class TabulationRun {
+public:
+    TabulationRun(App& app, SolverRecords& r)
+        : app_(app), r_(r), trap_(app.solverErrorTrap), devices_(solverDevices(app)),
+          constants_(solverConstants(app)), twoVariables_(r.resultsTable.yRangeEntered == 1) {}
+
+    bool twoVariables() const { return twoVariables_; }
+    bool failed() const { return trap_.failed() || faulted_; }
+
+    // Every point of the ranges in table order (X outer, Y inner) until one
+    // ends the run.
+    void overRanges() {
+        ResultsTable& t = r_.resultsTable;
+        if (!twoVariables_) {
+            rangeLoop(r_.x, t.xStart, t.xStop, t.xStep, [&] { return point(); });
+            return;
+        }
+        rangeLoop(r_.x, t.xStart, t.xStop, t.xStep, [&] {
+            bool anyY = false, goOn = true;
+            rangeLoop(r_.y, t.yStart, t.yStop, t.yStep, [&] {
+                anyY = true;
+                return goOn = point();
+            });
+            // A Y range without a point gives none for any X: nothing more to do.
+            return goOn && anyY;
+        });
     }
-    return true;
-}
 
-// Evaluates the formula for the current X and Y and stores the result in the
-// next slot; false when the tabulation is to end (a fault, a cancelled
-// evaluation, the table full).
-bool tabulatePoint(App& app, SolverRecords& r) {
-    Evaluation e;
-    const bool done =
-        app.solverErrorTrap.step([&] { e = evaluateFormula(app, r.formula, r.switches, r.x, r.y); });
-    r.cancelled = e.cancelled;
-    if (!done || e.cancelled || r.errorFlag == 1) return false;
-    r.result = e.result;
-    ResultsTable& t = r.resultsTable;
-    t.results[static_cast<std::size_t>(t.resultCount)] = e.result;
-    ++t.resultCount;
-    return t.resultCount < MAX_TABULATED_RESULTS;
-}
+private:
+    // The progress line, the evaluation and the key poll of the current X
+    // and Y; false when the tabulation is to end there.
+    bool point() { return showProgress() && evaluatePoint() && app_.platform.inkey() != keys::ESC; }
 
-bool escapeRead(App& app) { return app.platform.inkey() == keys::ESC; }
+    // The progress text of one point on the message line; false as writeSingle.
+    bool showProgress() {
+        writeAt(app_, 25, 15, "X=");
+        if (!writeSingle(app_, trap_, r_.x)) return false;
+        if (twoVariables_) {
+            app_.platform.console.write("  Y=");
+            if (!writeSingle(app_, trap_, r_.y)) return false;
+            app_.platform.console.write(Text(13, ' '));
+        } else {
+            app_.platform.console.write(Text(9, ' '));
+        }
+        return true;
+    }
+
+    // Evaluates the formula for the current X and Y and stores the result in
+    // the next slot; false when the tabulation is to end (a fault, a
+    // cancelled evaluation, the table full).
+    bool evaluatePoint() {
+        Evaluation e;
+        const bool done = trap_.step([&] {
+            e = evaluateFormula(devices_, constants_, r_.formula, r_.switches, r_.x, r_.y);
+        });
+        r_.cancelled = e.cancelled;
+        faulted_ = faulted_ || e.faulted;
+        if (!done || e.cancelled || failed()) return false;
+        r_.result = e.result;
+        ResultsTable& t = r_.resultsTable;
+        t.results[static_cast<std::size_t>(t.resultCount)] = e.result;
+        ++t.resultCount;
+        return t.resultCount < MAX_TABULATED_RESULTS;
+    }
+
+    App& app_;
+    SolverRecords& r_;
+    NotingTrap trap_;
+    const EvaluationDevices devices_;
+    const FormulaConstants constants_;
+    const bool twoVariables_;
+    bool faulted_ = false;  // an evaluation's own step failed
+};
 
 void waitForKeyAfter(App& app, const Text& message) {
     showMessage(app, message);
     app.platform.waitKey();
 }
 
+// The ranges of the variables the formula holds; what the key loop does next
+// when the command ends here (a range left empty, no variable, only Y).
+std::optional<AfterCommand> askRanges(App& app, SolverRecords& r) {
+    ResultsTable& t = r.resultsTable;
+    if (containsToken(r.formula, token::X)) {
+        if (!askRange(app, 'X', r.xText, t.xStart, t.xStop, t.xStep)) return AfterCommand::Redraw;
+        t.xRangeEntered = 1;
+    }
+    if (containsToken(r.formula, token::Y)) {
+        if (!askRange(app, 'Y', r.yText, t.yStart, t.yStop, t.yStep)) return AfterCommand::Redraw;
+        t.yRangeEntered = 1;
+    }
+    if (t.xRangeEntered == 1) return std::nullopt;
+    const bool noVariable = t.yRangeEntered == 0;
+    showMessage(app, noVariable ? "No variables defined. Can't solve formula."
+                                : "If using only 1 variable then it must be X.");
+    app.platform.sound.beep();
+    app.platform.waitKey();
+    showMessage(app, noVariable ? "" : " ");
+    return AfterCommand::NextKey;
+}
+
 }  // namespace
+
+EvaluationDevices solverDevices(App& app) {
+    Platform& platform = app.platform;
+    return {app.solverErrorTrap, platform.random, platform.printer, [&platform] { return platform.inkey(); }};
+}
+
+FormulaConstants solverConstants(const App& app) { return {app.settings.PI, app.settings.DEGREES_TO_RADIANS}; }
+
+void tellCheck(App& app, const CheckResult& check) {
+    if (check.unreadable != 0) app.solverErrorTrap.report(check.unreadable);
+    if (check.checkFailed == 0) return;
+    app.platform.sound.beep();
+    showMessage(app, Text(check.fault) + " - Press any key...");
+    app.platform.waitKey();
+    showMessage(app, "");
+}
 
 AfterCommand solveOnce(App& app, SolverRecords& r) {
     ErrorTrap& trap = app.solverErrorTrap;
@@ -135,7 +227,9 @@ AfterCommand solveOnce(App& app, SolverRecords& r) {
     // An evaluation whose echo the printer refused delivers no result (the
     // echo then stays on): nothing is shown as if it were new.
     Evaluation e;
-    const bool done = trap.step([&] { e = evaluateFormula(app, r.formula, r.switches, r.x, r.y); });
+    const bool done = trap.step([&] {
+        e = evaluateFormula(solverDevices(app), solverConstants(app), r.formula, r.switches, r.x, r.y);
+    });
     if (!done || e.printerFailed) {
         showMessage(app, "");
         return AfterCommand::NextKey;
@@ -155,65 +249,25 @@ AfterCommand tabulate(App& app, SolverRecords& r) {
     t.yRangeEntered = 0;
     r.errorFlag = 0;
     r.switches.printerEcho = 0;
-
-    if (containsToken(r.formula, token::X)) {
-        if (!askRange(app, 'X', r.xText, t.xStart, t.xStop, t.xStep)) return AfterCommand::Redraw;
-        t.xRangeEntered = 1;
-    }
-    if (containsToken(r.formula, token::Y)) {
-        if (!askRange(app, 'Y', r.yText, t.yStart, t.yStop, t.yStep)) return AfterCommand::Redraw;
-        t.yRangeEntered = 1;
-    }
-    if (t.xRangeEntered == 0 && t.yRangeEntered == 0) {
-        showMessage(app, "No variables defined. Can't solve formula.");
-        app.platform.sound.beep();
-        app.platform.waitKey();
-        showMessage(app, "");
-        return AfterCommand::NextKey;
-    }
-    if (t.xRangeEntered == 0) {
-        showMessage(app, "If using only 1 variable then it must be X.");
-        app.platform.sound.beep();
-        app.platform.waitKey();
-        showMessage(app, " ");
-        return AfterCommand::NextKey;
-    }
+    if (const std::optional<AfterCommand> ended = askRanges(app, r)) return *ended;
 
     showMessage(app, "Press ESC to break out...");
-    app.platform.setClockEvent(false);
+    const ClockOffGuard clockOff(app.platform);
     app.platform.pause(1);
 
-    const bool twoVariables = t.yRangeEntered == 1;
     t.resultCount = 0;
-    r.errorFlag = 0;
     r.cancelled = false;
     showMessage(app, "Solving for : ");
     t.results.fill(0);
-    if (!twoVariables) {
-        rangeLoop(r.x, t.xStart, t.xStop, t.xStep, [&] {
-            return showProgress(app, r, false) && tabulatePoint(app, r) && !escapeRead(app);
-        });
-    } else {
-        rangeLoop(r.x, t.xStart, t.xStop, t.xStep, [&] {
-            bool anyY = false, goOn = true;
-            rangeLoop(r.y, t.yStart, t.yStop, t.yStep, [&] {
-                anyY = true;
-                return goOn = showProgress(app, r, true) && tabulatePoint(app, r) && !escapeRead(app);
-            });
-            // A Y range without a point gives none for any X: nothing more to do.
-            return goOn && anyY;
-        });
-    }
+    TabulationRun run(app, r);
+    run.overRanges();
 
     app.platform.sound.beep();
-    if (r.errorFlag == 0 && !r.cancelled) {
+    if (!run.failed() && !r.cancelled)
         waitForKeyAfter(app, "Results calculated. Press any key.");
-    } else {
-        waitForKeyAfter(app, twoVariables ? "ERROR in calculating results. Press any key."
-                                          : "ERROR in calulating results. Press any key.");
-        r.errorFlag = 0;
-    }
-    app.platform.setClockEvent(true);
+    else
+        waitForKeyAfter(app, run.twoVariables() ? "ERROR in calculating results. Press any key."
+                                                : "ERROR in calulating results. Press any key.");
     return AfterCommand::NextKey;
 }
 
@@ -221,8 +275,7 @@ AfterCommand viewResults(App& app, SolverRecords& r) {
     Console& console = app.platform.console;
     const ResultsTable& t = r.resultsTable;
     const bool twoVariables = tableShape(t) == TableShape::TwoVariables;
-    app.platform.setClockEvent(false);
-    console.setViewport(16, 25);
+    const ClockOffGuard rows16to25(app.platform, 16, 25);
     console.clear();
     showMessage(app, "Press ESC to exit or SPACE for next screen...");
     // Every row is blanked before it is written, so that no tail of a longer
@@ -259,19 +312,19 @@ AfterCommand viewResults(App& app, SolverRecords& r) {
     app.platform.waitKey();
     discardTypeAhead(app);
     console.clear();
-    console.liftViewport();
-    app.platform.setClockEvent(true);
     return AfterCommand::NextKey;
 }
 
 AfterCommand graphResults(App& app, SolverRecords& r) {
     if (r.resultsTable.xRangeEntered == 1) {
         const ResultsTable& t = r.resultsTable;
-        r.errorFlag = 0;
-        chooseGraphicsMode(app);
-        if (r.errorFlag != 1)
-            showResultsGraph(app, GraphData{.results = t.results, .resultCount = t.resultCount, .xStart = t.xStart,
-                                            .xStop = t.xStop, .xStep = t.xStep, .errorFlag = r.errorFlag});
+        const bool modeChosen = chooseGraphicsMode(app);
+        const bool shown = modeChosen && showResultsGraph(app, GraphData{.results = t.results,
+                                                                         .resultCount = t.resultCount,
+                                                                         .xStart = t.xStart,
+                                                                         .xStop = t.xStop,
+                                                                         .xStep = t.xStep});
+        r.errorFlag = shown ? 0 : 1;
         app.platform.console.clear();
         drawMainFrame(app);
         return AfterCommand::Redraw;

@@ -16,7 +16,7 @@ struct GraphStory {
     std::array<double, 5002> results{};
     std::int16_t resultCount = 0;
     double xStart = 0, xStop = 0, xStep = 1;
-    std::int16_t errorFlag = 0;
+    std::int16_t errorFlag = 0;  // 1 when a failure ended the graph
 
     // Results slot by slot, their count and the X range.
     void table(const std::vector<double>& values, double start, double stop, double step) {
@@ -28,15 +28,14 @@ struct GraphStory {
     // F10 as the solver runs it: the mode first, then the graph.
     bool run() {
         return h.run([&](App& app) {
-            app.solverErrorTrap.setErrorFlag(&errorFlag);
             errorFlag = 0;
             chooseGraphicsMode(app);
-            showResultsGraph(app, GraphData{.results = results,
-                                            .resultCount = resultCount,
-                                            .xStart = xStart,
-                                            .xStop = xStop,
-                                            .xStep = xStep,
-                                            .errorFlag = errorFlag});
+            const bool left = showResultsGraph(app, GraphData{.results = results,
+                                                              .resultCount = resultCount,
+                                                              .xStart = xStart,
+                                                              .xStop = xStop,
+                                                              .xStep = xStep});
+            errorFlag = left ? 0 : 1;
         });
     }
 

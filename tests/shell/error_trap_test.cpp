@@ -27,6 +27,7 @@ struct Story {
     std::string before;
     int after = 0;
     bool failedStepStored = false;
+    bool failureReturned = false;  // the failed step returned false
 };
 
 Story failInTrap(Harness& h, ErrorTrap App::*trap, int number) {
@@ -37,7 +38,7 @@ Story failInTrap(Harness& h, ErrorTrap App::*trap, int number) {
         app.platform.console.setColour(7, 0);
         app.platform.console.locate(18, 33);
         int target = 1;
-        (app.*trap).step([&] {
+        story.failureReturned = !(app.*trap).step([&] {
             int local = 99;
             throw Fault{number};
             target = local;
@@ -80,12 +81,13 @@ TEST(ErrorTrap, UnknownNumbersShowTheHashAndTheNumber) {
     EXPECT_ROW(h, 25, "ERROR - # 62.  Press any key...");
 }
 
-TEST(ErrorTrap, SolverTrapSetsTheErrorFlag) {
+TEST(ErrorTrap, SolverTrapTellsTheFailureByTheStepsResult) {
     Harness h;
     h.press("k");
     const Story story = failInTrap(h, &App::solverErrorTrap, 11);
     EXPECT_EQ(story.before, "the tool's own hint");
-    EXPECT_EQ(h.program.solver.errorFlag, 1);
+    EXPECT_TRUE(story.failureReturned);
+    EXPECT_EQ(h.program.solver.errorFlag, 0) << "the solver sets its own flag from the results";
 }
 
 TEST(ErrorTrap, SolverTrapLeavesAGraphicsTextGridForTheTextScreen) {

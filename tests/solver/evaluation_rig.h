@@ -22,6 +22,8 @@
 #include "platform/platform.h"
 #include "shell/app.h"
 #include "solver/formula.h"
+#include "solver/noting_trap.h"
+#include "solver/solver_commands.h"
 #include "support/memory_platform.h"
 
 namespace ohm::rig {
@@ -89,7 +91,6 @@ struct Rig {
     Rig() {
         app.settings.PI = 3.141592653589793;
         app.settings.DEGREES_TO_RADIANS = app.settings.PI / 180;
-        app.solverErrorTrap.setErrorFlag(&errorFlag);
         platform.random.seed(1);
     }
 
@@ -99,8 +100,12 @@ struct Rig {
     KeepingPrinter printer;
     Platform platform{devices.with(keyboard, files, printer)};
     App app{platform};
-    std::int16_t errorFlag = 0;
 };
+
+// The evaluation as the solver runs it on `app`.
+inline Evaluation evaluate(App& app, const Formula& formula, EvaluationSettings& settings, double x, double y) {
+    return evaluateFormula(solverDevices(app), solverConstants(app), formula, settings, x, y);
+}
 
 // A formula of these tokens, the cursor after the last one.
 inline Formula formulaOf(const std::vector<std::string_view>& tokens) {
@@ -113,7 +118,7 @@ inline Formula formulaOf(const std::vector<std::string_view>& tokens) {
 // What an evaluation did, as seen from outside it.
 struct Observed {
     Evaluation outcome;
-    std::int16_t errorFlag, printerEcho;
+    std::int16_t errorFlag, printerEcho;  // errorFlag: 1 when a step failed
     std::string printed;  // every job handed over, each ended by "|", then what is still in the printer
     long reads;
     int beeps;
@@ -135,7 +140,7 @@ Observed observe(const Formula& f, EvaluationSettings settings, int escPeriod, l
     const Evaluation outcome = evaluate(r.app, f, settings, x, y);
     std::string printed;
     for (const std::string& job : r.printer.jobs) printed += job + "|";
-    return {outcome, r.errorFlag, settings.printerEcho, printed + r.printer.current, r.keyboard.reads,
+    return {outcome, static_cast<std::int16_t>(outcome.faulted ? 1 : 0), settings.printerEcho, printed + r.printer.current, r.keyboard.reads,
             r.devices.sound.beeps};
 }
 
@@ -143,7 +148,7 @@ Observed observe(const Formula& f, EvaluationSettings settings, int escPeriod, l
 // the entries after it, every number read from its text when it is used.
 inline Evaluation modelEvaluation(App& app, const Formula& formula, EvaluationSettings& settings, double x,
                                   double y) {
-    ErrorTrap& trap = app.solverErrorTrap;
+    NotingTrap trap(app.solverErrorTrap);
     const bool echoOn = settings.printerEcho == 1;
     const bool radians = settings.solverAngleMode == 'R';
     const double d2r = app.settings.DEGREES_TO_RADIANS;
@@ -272,7 +277,9 @@ inline Evaluation modelEvaluation(App& app, const Formula& formula, EvaluationSe
         if (echoOn && !trap.step([&] { app.platform.printer.endJob(); })) return false;
         return true;
     };
-    if (!run()) {
+    const bool ran = run();
+    outcome.faulted = trap.failed();
+    if (!ran) {
         outcome.printerFailed = true;
         return outcome;
     }

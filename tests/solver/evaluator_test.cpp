@@ -46,7 +46,7 @@ TEST_P(EvaluateFormula, GivesTheResultOfTheTextReductions) {
     for (int k = 0; k < c.faults; ++k) h.press("k");
     EvaluationSettings settings{c.angleMode, 0};
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, c.x, c.y); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, c.x, c.y); }));
     if (c.tolerance == 0) {
         EXPECT_EQ(outcome.result, c.expected);
     } else {
@@ -54,7 +54,7 @@ TEST_P(EvaluateFormula, GivesTheResultOfTheTextReductions) {
     }
     EXPECT_FALSE(outcome.cancelled);
     EXPECT_FALSE(outcome.printerFailed);
-    EXPECT_EQ(h.program.solver.errorFlag, c.faults > 0 ? 1 : 0);
+    EXPECT_EQ(outcome.faulted, c.faults > 0);
     EXPECT_EQ(h.sound.beeps(), c.faults);
     EXPECT_EQ(h.keyboard.keysLeft(), 0u);
 }
@@ -147,7 +147,7 @@ TEST(EvaluateFormulaDegrees, ExactAtWholeMultiplesAndAFaultForTheTangentAtNinety
         EvaluationSettings settings{DEGREES, 0};
         Evaluation outcome;
         const Formula formula = formulaOf({c.function, c.angle});
-        ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+        ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
         EXPECT_EQ(outcome.result, c.expected) << c.function << " " << c.angle;
         EXPECT_EQ(h.sound.beeps(), c.faults) << c.function << " " << c.angle;
     }
@@ -159,9 +159,9 @@ TEST(EvaluateFormulaDegrees, TheTangentOfNinetyIsReportedAsNotSolveable) {
     h.then([&] { EXPECT_ROW(h, 25, "ERROR - Not Solveable.  Press any key..."); }).press("k");
     EvaluationSettings settings{DEGREES, 0};
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
     EXPECT_EQ(outcome.result, 1);
-    EXPECT_EQ(h.program.solver.errorFlag, 1);
+    EXPECT_TRUE(outcome.faulted);
 }
 
 TEST(EvaluateFormulaFaults, TheTrapShowsTheFaultAndTheLineComesBack) {
@@ -169,12 +169,13 @@ TEST(EvaluateFormulaFaults, TheTrapShowsTheFaultAndTheLineComesBack) {
     Harness h;
     h.then([&] { EXPECT_ROW(h, 25, "ERROR - Division by zero.  Press any key..."); }).press("k");
     EvaluationSettings settings;
+    Evaluation outcome;
     ASSERT_TRUE(h.run([&](App& app) {
         showMessage(app, "Press ESC to break out...");
-        evaluateFormula(app, formula, settings, 0, 0);
+        outcome = rig::evaluate(app, formula, settings, 0, 0);
     }));
     EXPECT_ROW(h, 25, "Press ESC to break out...");
-    EXPECT_EQ(h.program.solver.errorFlag, 1);
+    EXPECT_TRUE(outcome.faulted);
 }
 
 TEST(EvaluateFormulaFaults, TheFormulaIsLeftAsItWas) {
@@ -184,7 +185,7 @@ TEST(EvaluateFormulaFaults, TheFormulaIsLeftAsItWas) {
     Harness h;
     h.wait(0).press("k");
     EvaluationSettings settings;
-    ASSERT_TRUE(h.run([&](App& app) { evaluateFormula(app, copy, settings, 1, 2); }));
+    ASSERT_TRUE(h.run([&](App& app) { rig::evaluate(app, copy, settings, 1, 2); }));
     EXPECT_EQ(copy.tokens, formula.tokens);
     EXPECT_EQ(copy.tokenCount, formula.tokenCount);
 }
@@ -206,12 +207,12 @@ TEST_P(EndlessBrackets, RepeatUntilEscAndThenFinish) {
     h.press("a", keys::F(1), keys::ESC, "z");
     EvaluationSettings settings;
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 4, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 4, 0); }));
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(h.keyboard.reads(), 3);
     EXPECT_EQ(h.keyboard.keysLeft(), 1u) << "nothing is read after the Esc";
     EXPECT_EQ(outcome.result, c.expected);
-    EXPECT_EQ(h.program.solver.errorFlag, 0);
+    EXPECT_FALSE(outcome.faulted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,7 +235,7 @@ TEST(EvaluateFormulaEsc, EndsOnlyTheBracketBeingReduced) {
     h.wait(0).press("q", keys::ESC);
     EvaluationSettings settings;
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(h.keyboard.reads(), 3);
     // After Esc the "(" and the entry after it go: 2 ) + 2 + 7, stuck at ")".
@@ -248,11 +249,11 @@ TEST(EvaluateFormulaEsc, AnEscAnsweringAnErrorBreaksOutOfABracketThatFailsEveryR
     h.press("k").wait(0).press(keys::ESC);
     EvaluationSettings settings;
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(h.sound.beeps(), 2);
     EXPECT_EQ(h.keyboard.reads(), 4) << "two answers, two polls";
-    EXPECT_EQ(h.program.solver.errorFlag, 1);
+    EXPECT_TRUE(outcome.faulted);
 }
 
 TEST(EvaluateFormulaEsc, AnEscAnsweringAnErrorInAClosedBracketDoesNotCancel) {
@@ -261,10 +262,10 @@ TEST(EvaluateFormulaEsc, AnEscAnsweringAnErrorInAClosedBracketDoesNotCancel) {
     h.press(keys::ESC);
     EvaluationSettings settings;
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
     EXPECT_FALSE(outcome.cancelled);
     EXPECT_EQ(outcome.result, 1);
-    EXPECT_EQ(h.program.solver.errorFlag, 1);
+    EXPECT_TRUE(outcome.faulted);
 }
 
 TEST(EvaluateFormulaRandom, EveryRndGetsItsOwnDraw) {
@@ -274,9 +275,9 @@ TEST(EvaluateFormulaRandom, EveryRndGetsItsOwnDraw) {
     Evaluation difference, single1, single2;
     const Formula one = formulaOf({token::RANDOM});
     ASSERT_TRUE(h.run([&](App& app) {
-        difference = evaluateFormula(app, formula, settings, 0, 0);
-        single1 = evaluateFormula(app, one, settings, 0, 0);
-        single2 = evaluateFormula(app, one, settings, 0, 0);
+        difference = rig::evaluate(app, formula, settings, 0, 0);
+        single1 = rig::evaluate(app, one, settings, 0, 0);
+        single2 = rig::evaluate(app, one, settings, 0, 0);
     }));
     EXPECT_NE(difference.result, 0);
     EXPECT_LT(std::fabs(difference.result), 1);
@@ -303,7 +304,7 @@ TEST_P(PrinterEcho, PrintsTheWorkListAfterEveryStep) {
     Harness h;
     EvaluationSettings settings{DEGREES, 1};
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, c.x, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, c.x, 0); }));
     std::string expected;
     for (const std::string& line : c.lines) expected += "\n" + utf8ToCp437(line);
     ASSERT_EQ(h.printer.jobs.size(), 1u);
@@ -329,7 +330,7 @@ TEST(PrinterEcho, OffPrintsNothing) {
     const Formula formula = formulaOf({"2", token::PLUS, "3"});
     Harness h;
     EvaluationSettings settings{DEGREES, 0};
-    ASSERT_TRUE(h.run([&](App& app) { evaluateFormula(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { rig::evaluate(app, formula, settings, 0, 0); }));
     EXPECT_TRUE(h.printer.jobs.empty());
     EXPECT_EQ(h.printer.current, "");
 }
@@ -344,11 +345,11 @@ TEST(PrinterEcho, AFailureEndsTheEvaluationWithoutAResult) {
     h.then([&] { EXPECT_ROW(h, 25, "ERROR - Out of paper.  Press any key..."); }).press("k");
     EvaluationSettings settings{DEGREES, 1};
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
     EXPECT_TRUE(outcome.printerFailed);
     EXPECT_FALSE(outcome.cancelled);
     EXPECT_EQ(settings.printerEcho, 1);
-    EXPECT_EQ(h.program.solver.errorFlag, 1);
+    EXPECT_TRUE(outcome.faulted);
     EXPECT_EQ(h.sound.beeps(), 1);
     EXPECT_EQ(h.printer.current, "\n(1+1)+1/0\n(1+1)+1/0\n( 2)+1/0");
 }
@@ -359,10 +360,10 @@ TEST(PrinterEcho, AFailedHandOverOfTheJobIsAPrinterFailure) {
     r.printer.callsBeforeFailure = 6;  // three echoes of two calls each go through
     const Formula formula = formulaOf({"7"});
     EvaluationSettings settings{DEGREES, 1};
-    const Evaluation outcome = evaluateFormula(r.app, formula, settings, 0, 0);
+    const Evaluation outcome = rig::evaluate(r.app, formula, settings, 0, 0);
     EXPECT_TRUE(outcome.printerFailed);
     EXPECT_EQ(settings.printerEcho, 1);
-    EXPECT_EQ(r.errorFlag, 1);
+    EXPECT_TRUE(outcome.faulted);
     EXPECT_EQ(r.printer.current, "\n7\n7\n7");
 }
 
@@ -372,10 +373,10 @@ TEST(PrinterEcho, AnArithmeticFaultStaysFlaggedThroughLaterEchoes) {
     h.press("k");
     EvaluationSettings settings{DEGREES, 1};
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = evaluateFormula(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
     EXPECT_EQ(outcome.result, 2);
     EXPECT_FALSE(outcome.printerFailed);
-    EXPECT_EQ(h.program.solver.errorFlag, 1);
+    EXPECT_TRUE(outcome.faulted);
 }
 
 // Token lists of every shape (checked or not, brackets in any order, long and
@@ -405,7 +406,7 @@ TEST(WorkListBookkeeping, MatchesThePlainModelOnEveryShapeOfFormula) {
                                           static_cast<std::int16_t>(round % 4 == 1 ? 1 : 0)};
         const int escPeriod = 1 + static_cast<int>(random() % 5);
         const long printerCalls = round % 8 == 1 ? static_cast<long>(random() % 40) : -1;
-        const rig::Observed fast = rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, evaluateFormula);
+        const rig::Observed fast = rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, rig::evaluate);
         const rig::Observed plain =
             rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, rig::modelEvaluation);
         std::string tokens;
@@ -432,11 +433,13 @@ TEST(WorkListBookkeeping, AFullTableOfOperandsAndOperators) {
     f.tokenCount = MAX_TOKEN_ENTRIES - 2;  // 250 operands, 249 operators
     rig::Rig r;
     EvaluationSettings settings;
-    EXPECT_EQ(evaluateFormula(r.app, f, settings, 2, 0).result, 500);
+    const Evaluation full = rig::evaluate(r.app, f, settings, 2, 0);
+    EXPECT_EQ(full.result, 500);
     f.tokens[MAX_TOKEN_ENTRIES - 2] = Text(token::PLUS);
     f.tokenCount = MAX_TOKEN_ENTRIES - 1;  // ends with an operator before the end entry
-    EXPECT_EQ(evaluateFormula(r.app, f, settings, 2, 0).result, 500);
-    EXPECT_EQ(r.errorFlag, 0);
+    const Evaluation endingWithAnOperator = rig::evaluate(r.app, f, settings, 2, 0);
+    EXPECT_EQ(endingWithAnOperator.result, 500);
+    EXPECT_FALSE(full.faulted || endingWithAnOperator.faulted);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "solver/evaluation_rig.h"
 #include "solver/formula.h"
+#include "solver/solver_commands.h"
 #include "support/case_name.h"
 #include "shell/screen.h"
 #include "support/harness.h"
@@ -42,22 +43,25 @@ TEST_P(CheckFormula, TellsTheFirstFaultAndWhereItIs) {
     if (!c.message.empty()) h.then([&] { EXPECT_ROW(h, 25, std::string(c.message)); }).press("k");
     ASSERT_TRUE(h.run([&](App& app) {
         showMessage(app, "before");
-        outcome = checkFormula(app, formula, PASSED_IN);
+        outcome = checkFormula(formula, PASSED_IN);
+        tellCheck(app, outcome);
     }));
 
     if (c.message.empty()) {
         EXPECT_EQ(outcome.checkFailed, 0);
         EXPECT_EQ(outcome.errorPosition, PASSED_IN);
+        EXPECT_TRUE(outcome.fault.empty());
         EXPECT_EQ(h.sound.beeps(), 0);
         EXPECT_ROW(h, 25, "before");
     } else {
         EXPECT_EQ(outcome.checkFailed, 1);
         EXPECT_EQ(outcome.errorPosition, c.errorPosition.value_or(PASSED_IN));
+        EXPECT_EQ(std::string(outcome.fault) + " - Press any key...", c.message);
         EXPECT_EQ(h.sound.beeps(), 1);
         EXPECT_EQ(h.keyboard.keysLeft(), 0u) << "the key that ends the message is consumed";
         EXPECT_ROW(h, 25, "");
     }
-    EXPECT_EQ(h.program.solver.errorFlag, 0);
+    EXPECT_EQ(outcome.unreadable, 0);
 }
 
 const std::vector<CheckCase> CHECK_CASES = {
@@ -102,7 +106,10 @@ TEST(CheckFormula, FullTableEndsWithAFunctionAndItsEmptyEndEntry) {
     Harness h;
     h.press("k");
     CheckResult outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = checkFormula(app, formula, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) {
+        outcome = checkFormula(formula, 0);
+        tellCheck(app, outcome);
+    }));
     EXPECT_EQ(outcome.checkFailed, 1);
     EXPECT_EQ(outcome.errorPosition, MAX_TOKEN_ENTRIES - 1);
 }
@@ -113,10 +120,13 @@ TEST(CheckFormula, AnUnreadableOperandIsReportedByTheTrapAndCountsAsZero) {
     h.then([&] { EXPECT_ROW(h, 25, "ERROR - Overflow.  Press any key..."); }).press("k");
     h.then([&] { EXPECT_ROW(h, 25, std::string(OPERAND)); }).press("k");
     CheckResult outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = checkFormula(app, formula, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) {
+        outcome = checkFormula(formula, 0);
+        tellCheck(app, outcome);
+    }));
     EXPECT_EQ(outcome.checkFailed, 1);
     EXPECT_EQ(outcome.errorPosition, 1);
-    EXPECT_EQ(h.program.solver.errorFlag, 1);
+    EXPECT_EQ(outcome.unreadable, ERR_OVERFLOW);
 }
 
 TEST(TokenVocabulary, ClassesAndStoredTexts) {
