@@ -401,6 +401,13 @@ void TerminalFrontEnd::handleResize() {
     repaintDue_ = true;
 }
 
+bool TerminalFrontEnd::takeRepaint() {
+    handleResize();
+    if (!covered_ || !repaintDue_) return false;
+    repaintDue_ = false;
+    return true;
+}
+
 void TerminalFrontEnd::checkSignals() {
     const int sig = g_signal;
     if (sig != 0) throw TerminalExit{128 + sig, endsByStatus(sig) ? 0 : sig};
@@ -429,6 +436,7 @@ bool TerminalFrontEnd::writeAll(const std::string& bytes) {
 void TerminalFrontEnd::present() {
     if (!active_) return;
     handleResize();
+    if (covered_) return;
     if (!repaintDue_ && console_.version() == presentedVersion_) return;
     if (repaintDue_) painter_.invalidate();
     repaintDue_ = false;
