@@ -149,10 +149,13 @@ TEST_F(PicturesInATerminal, TheArgandDiagramOfLocation1) {
     });
     EXPECT_EQ(cellsUnlike(t(), drawn), "") << t().screen();
     t().send(" ");
-    ASSERT_TRUE(t().waitForText("│ Polar 5 ▐_ 53.1301")) << t().screen();
-    EXPECT_EQ(t().row(4), "╔═════╡Complex  ╞════╗╔════════════════════════════════════════════════════════╗");
-    EXPECT_EQ(t().row(7), "║(T)rigonometric Form║║1 Rect. 3 +j 4                                          ║");
-    EXPECT_EQ(t().row(25), "");
+    // The calculator's screen as it was, headings and message line too: the
+    // rows may come back in more than one paint, so each is waited for.
+    const std::string heading = "╔═════╡Complex  ╞════╗╔════════════════════════════════════════════════════════╗";
+    const std::string location1 = "║(T)rigonometric Form║║1 Rect. 3 +j 4                                          ║";
+    EXPECT_TRUE(t().waitUntil([&] {
+        return t().shows("│ Polar 5 ▐_ 53.1301") && t().row(4) == heading && t().row(7) == location1 && t().row(25).empty();
+    })) << t().screen();
 }
 
 // The README's graph (a capacitor charging towards 5 V) and a sine in degrees

@@ -283,6 +283,38 @@ TEST_P(Resized, BelowTheSmallestSizeKeysAreDroppedAndTheScreenComesBackAsItWas) 
     EXPECT_TRUE(t_->waitForText(place_.left, std::chrono::seconds(5))) << t_->screen();
 }
 
+// The graph stays on the terminal whatever makes it draw its screen again
+// whole: a window dragged narrower and back at once (the program may see the
+// two sizes as one resize), or the program stopped and continued.
+class RedrawnUnderAGraph : public InAPlace, public ::testing::TestWithParam<const char*> {
+protected:
+    RedrawnUnderAGraph() : InAPlace(PLACES[std::size(PLACES) - 1]) {}
+};
+
+TEST_P(RedrawnUnderAGraph, ShowsTheGraphAgainAndNotTheTextScreen) {
+    ASSERT_TRUE(reach());
+    t_->pump(std::chrono::milliseconds(200));
+    const std::vector<std::string> before = rowsWithoutClock(*t_);
+    if (std::string(GetParam()) == "resized and back") {
+        t_->resize(25, 79);
+        t_->resize(25, 80);
+    } else {
+        t_->kill(SIGTSTP);
+        ASSERT_TRUE(t_->waitUntil([&] { return !t_->altScreen(); })) << "stopped";
+        t_->kill(SIGCONT);
+    }
+    EXPECT_TRUE(t_->waitUntil([&] { return t_->altScreen() && rowsWithoutClock(*t_) == before; })) << t_->screen();
+    t_->pump(std::chrono::milliseconds(100));
+    EXPECT_TRUE(rowsWithoutClock(*t_) == before) << "the text screen drawn over the graph\n" << t_->screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(TheResultsGraph, RedrawnUnderAGraph, ::testing::Values("resized and back", "stopped and continued"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             std::string name = param.param;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
 std::vector<const Place*> placesThatStayStill() {
     std::vector<const Place*> places;
     for (const Place& p : PLACES)

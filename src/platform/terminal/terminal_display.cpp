@@ -81,6 +81,7 @@ void TerminalDisplay::send(const std::string& bytes) {
 
 void TerminalDisplay::showCanvas() {
     terminal_.present();  // what the console shows so far goes out first
+    terminal_.coverConsole(true);
     shown_ = true;
     paintedRows_ = paintedColumns_ = 0;
 }
@@ -91,7 +92,7 @@ void TerminalDisplay::showText() {
     frame_.clear();
     removePicture(picture_, frame_);
     send(frame_);
-    terminal_.repaintAll();
+    terminal_.coverConsole(false);
     terminal_.present();
 }
 
@@ -99,7 +100,7 @@ void TerminalDisplay::paintIfDue() {
     if (!shown_ || !terminal_.inFullScreen()) return;
     int rows, columns;
     terminalSize(rows, columns, picture_.cellWidth, picture_.cellHeight);
-    const bool resized = rows != paintedRows_ || columns != paintedColumns_;
+    const bool resized = terminal_.takeRepaint() || rows != paintedRows_ || columns != paintedColumns_;
     if (!resized && canvas().version() == paintedVersion_) return;
     frame_.clear();
     if (resized) frame_ += "\x1b[0m\x1b[2J";

@@ -136,9 +136,17 @@ void TerminalFrontEnd::handleResize() {
     repaintDue_ = true;
 }
 
+bool TerminalFrontEnd::takeRepaint() {
+    handleResize();
+    if (!covered_ || !repaintDue_) return false;
+    repaintDue_ = false;
+    return true;
+}
+
 void TerminalFrontEnd::present() {
     if (!active_) return;
     handleResize();
+    if (covered_) return;
     if (!repaintDue_ && console_.version() == presentedVersion_) return;
     if (repaintDue_) painter_.invalidate();
     repaintDue_ = false;

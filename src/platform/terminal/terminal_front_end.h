@@ -45,9 +45,18 @@ public:
 
     // Shows what changed on the console now.
     void present();
-    // Makes the next present() clear the terminal and draw the whole console,
-    // after something else drew on the terminal (a graphics picture).
-    void repaintAll() { repaintDue_ = true; }
+    // While a graphics picture covers the screen, present() only follows the
+    // terminal's size (keys are still dropped while it is too small) and
+    // draws nothing: the picture is drawn by its own painter, which a resize
+    // must not overwrite with the console. Uncovering makes the next
+    // present() clear the terminal and draw the whole console.
+    void coverConsole(bool covered) {
+        covered_ = covered;
+        if (!covered) repaintDue_ = true;
+    }
+    // While covered: whether the terminal needs its whole screen drawn again
+    // (resized, or given back and taken again); asking clears it.
+    bool takeRepaint();
     // Waits `seconds`, presenting first; keeps taking keys into the queue and
     // repaints after a resize meanwhile. Throws TerminalExit on a signal.
     void wait(double seconds);
@@ -100,6 +109,7 @@ private:
     bool active_ = false;
     bool restored_ = false;
     bool repaintDue_ = true;
+    bool covered_ = false;
     std::uint64_t presentedVersion_ = ~std::uint64_t{0};
     long lastPresentMs_ = -1000;
     static constexpr std::int64_t INPUT_READ_INTERVAL_NS = 1000000;
