@@ -114,7 +114,10 @@ struct Entry {
 
     // The entry now holds the text of this rounding, and reads as its value.
     void hold(const RoundedDouble& r) {
-        digits = r.digits;
+        // Field by field: the rounding has just been stored that way, and a
+        // copy in one piece would wait for those stores to reach memory.
+        digits.whole = r.digits.whole;
+        digits.point = r.digits.point;
         negative = r.negative;
         rounded = true;
         kind = Kind::Other;
