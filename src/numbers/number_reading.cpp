@@ -40,6 +40,34 @@ int digitValue(char c, int base) {
     return v < base ? v : -1;
 }
 
+constexpr std::uint64_t POWERS_OF_10_WHOLE[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The digits that eight characters begin with: how many (0 to 8) and their value.
+struct DigitRun {
+    int length;
+    std::uint64_t value;
+};
+
+DigitRun digitRun(const char* d) {
+    std::uint64_t v;
+    std::memcpy(&v, d, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    // Every byte as its digit value; a byte of 10 or more is no digit. A
+    // carry out of such a byte can only mark a later byte, never an earlier.
+    const std::uint64_t x = v ^ 0x3030303030303030ull;
+    const std::uint64_t notDigit = ((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull;
+    const int length = notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
+    if (length == 0) return {0, 0};
+    // The run's digits moved to the end, behind zeros, then combined in pairs,
+    // fours and eights.
+    std::uint64_t y = x << (8 * (8 - length));
+    y = y * 10 + (y >> 8);
+    y = (((y & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+         (((y >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+        32;
+    return {length, y};
+}
+
 // The value of the significant digits read so far, up to 18 of them.
 struct Mantissa {
     int count = 0;
@@ -117,6 +145,19 @@ double textToNumber(std::string_view text) {
         std::int64_t exponent = 0;
         bool point = false;
         for (; p < end; ++p) {
+            // Past the first significant digit, a run of digits is taken up
+            // to eight at a time while the 18 are not reached: the same as
+            // one at a time.
+            if (mantissa.count != 0 && end - p >= 8) {
+                const DigitRun run = digitRun(p);
+                if (run.length != 0 && mantissa.count + run.length <= MAX_SIGNIFICANT_DIGITS) {
+                    mantissa.value = mantissa.value * POWERS_OF_10_WHOLE[run.length] + run.value;
+                    mantissa.count += run.length;
+                    if (point) exponent -= run.length;
+                    p += run.length - 1;
+                    continue;
+                }
+            }
             const char c = *p;
             const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
             if (digit < 10) {

@@ -126,7 +126,10 @@ SixteenDigits digitsInGeneral(double value) {
 // lies within that error of one half (ties among them): then it fails.
 // `itself` tells whether the rounded decimal lies clearly within half a unit
 // in the last place of the value, so that it reads back as the value itself.
-bool sixteenDigitsByProduct(double value, SixteenDigits& out, bool& itself) {
+// Inlined, so that its results stay in registers: the caller reading `out`
+// back from memory as one piece cannot take it from the two stores that
+// wrote it, and waits.
+[[gnu::always_inline]] inline bool sixteenDigitsByProduct(double value, SixteenDigits& out, bool& itself) {
     using Powers = fast_float::powers;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const int field = static_cast<int>(bits >> 52);

@@ -7,13 +7,8 @@
 // taken on as the value that text reads back as (found from the text's digits
 // as they are made), so the texts fix the rounding.
 //
-// Removing an entry shifts every later entry down by one. The list is kept as
-// a linked list over the formula's slots so that a removal costs the same at
-// any place; entries are still addressed by their index in the shifted list.
-// All work happens at or after the bracket being reduced, so the entries
-// before it stay in their own slots and an index there needs no walk; an
-// index after it is reached by walking at most five links from the entry
-// before the bracket.
+// Removing an entry shifts every later entry down by one; the list is kept
+// so that a removal near the last one costs next to nothing (see WorkList).
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -119,7 +114,10 @@ struct Entry {
 
     // The entry now holds the text of this rounding, and reads as its value.
     void hold(const RoundedDouble& r) {
-        digits = r.digits;
+        // Field by field: the rounding has just been stored that way, and a
+        // copy in one piece would wait for those stores to reach memory.
+        digits.whole = r.digits.whole;
+        digits.point = r.digits.point;
         negative = r.negative;
         rounded = true;
         kind = Kind::Other;
@@ -186,12 +184,15 @@ struct TokenMemo {
 };
 
 // The work list, entries 0..n, addressed by index as if every removal
-// shifted the later entries down.
+// shifted the later entries down. Each entry stays in the slot of the token
+// it started as; the list itself is the row of slot numbers, with a gap where
+// the last removal was. A removal moves the gap there and widens it, so it
+// moves only the slot numbers between the last removal and this one: the
+// reductions work at one place and move on by a few entries at a time.
 class WorkList {
 public:
-    // The formula's entries 0..tokenCount, with their links. When the tokens
-    // are those of the last load, only the entries the last evaluation
-    // wrote are put back.
+    // The formula's entries 0..tokenCount. When the tokens are those of the
+    // last load, only the entries the last evaluation wrote are put back.
     void load(const Formula& formula) {
         const int n = std::clamp<int>(formula.tokenCount, 0, MAX_TOKEN_ENTRIES - 1);
         bool same = n == loadedN_;
@@ -226,15 +227,9 @@ public:
             isWritten_.fill(false);
         }
         writtenCount_ = 0;
-        for (int k = 0; k <= n; ++k) {
-            next_[node(k)] = static_cast<std::int16_t>(k + 2);
-            previous_[node(k)] = static_cast<std::int16_t>(k);
-        }
-        next_[0] = 1;
-        next_[node(n)] = 0;
-        previous_[0] = static_cast<std::int16_t>(n + 1);
+        std::memcpy(order_.data(), IN_ORDER.data(), static_cast<std::size_t>(n + 1) * sizeof(std::int16_t));
+        gapStart_ = gapEnd_ = n + 1;
         n_ = n;
-        base_ = -1;
         spilled_ = false;
     }
 
@@ -246,30 +241,16 @@ public:
     // Entries past n hold texts (after removals past the end).
     bool spilled() const { return spilled_; }
 
-    // Entries up to `base` stay where they are while the entries after it are
-    // worked on; an index after it is reached from it.
-    void setBase(int base) { base_ = base; }
-
     Entry& at(int p) {
         if (p > n_) return beyond(p);
-        if (p <= base_) return slots_[static_cast<std::size_t>(p)];
-        return slots_[static_cast<std::size_t>(walk(p) - 1)];
+        return slots_[static_cast<std::size_t>(order_[static_cast<std::size_t>(p < gapStart_ ? p : p - gapStart_ + gapEnd_)])];
     }
 
-    // Entries p..p+count-1 in one walk.
+    // Entries p..p+count-1.
     template <std::size_t COUNT>
     std::array<Entry*, COUNT> run(int p) {
         std::array<Entry*, COUNT> entries;
-        int k = p - 1 <= base_ ? p : walk(p - 1);  // the node before entry p
-        for (std::size_t j = 0; j < COUNT; ++j) {
-            const int index = p + static_cast<int>(j);
-            if (index > n_) {
-                entries[j] = &beyond(index);
-            } else {
-                k = next_[static_cast<std::size_t>(k)];
-                entries[j] = &slots_[static_cast<std::size_t>(k - 1)];
-            }
-        }
+        for (std::size_t j = 0; j < COUNT; ++j) entries[j] = &at(p + static_cast<int>(j));
         return entries;
     }
 
@@ -279,26 +260,13 @@ public:
     // and the entry at the old n is left past the end.
     void remove(int p) {
         if (p <= n_) {
-            unlink(walkFrom(p));
+            closeOut(p);
             if (spilled_) beyond_[static_cast<std::size_t>(n_)] = beyond(n_ + 1);
         } else if (n_ >= 0) {
             spillOver();
-            const int lastNode = previous_[0];
-            beyond_[static_cast<std::size_t>(n_)] = slots_[static_cast<std::size_t>(lastNode - 1)];
-            unlink(lastNode);
+            beyond_[static_cast<std::size_t>(n_)] = at(n_);
+            closeOut(n_);
         }
-        --n_;
-    }
-
-    // remove(p) for the entry `e` found at p: a live entry is unlinked at once.
-    [[gnu::always_inline]] void remove(int p, const Entry& e) {
-        const auto slot = static_cast<std::size_t>(&e - slots_.data());
-        if (p > n_ || &e < slots_.data() || slot >= slots_.size()) {
-            remove(p);
-            return;
-        }
-        unlink(static_cast<int>(slot) + 1);
-        if (spilled_) beyond_[static_cast<std::size_t>(n_)] = beyond(n_ + 1);
         --n_;
     }
 
@@ -313,30 +281,44 @@ public:
     }
 
     template <class Visit>
-    void forEach(Visit&& visit) const {
-        for (int k = next_[0]; k != 0; k = next_[static_cast<std::size_t>(k)])
-            visit(slots_[static_cast<std::size_t>(k - 1)]);
+    void forEach(Visit&& visit) {
+        for (int p = 0; p <= n_; ++p) visit(at(p));
     }
 
 private:
+    static constexpr std::array<std::int16_t, MAX_TOKEN_ENTRIES> IN_ORDER = [] {
+        std::array<std::int16_t, MAX_TOKEN_ENTRIES> order{};
+        for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<std::int16_t>(k);
+        return order;
+    }();
+
     // Entries past n may be read (or, after odd removals, hold texts) up to
     // index 500 plus the reach of one reduction.
     static constexpr int BEYOND = MAX_TOKEN_ENTRIES + 5;
 
-    static std::size_t node(int k) { return static_cast<std::size_t>(k + 1); }
-
-    int walkFrom(int p) const { return p <= base_ ? p + 1 : walk(p); }
-
-    int walk(int p) const {
-        int k = base_ + 1;
-        for (int steps = p - base_; steps > 0; --steps) k = next_[static_cast<std::size_t>(k)];
-        return k;
-    }
-
-    [[gnu::always_inline]] void unlink(int k) {
-        const auto at = static_cast<std::size_t>(k);
-        next_[static_cast<std::size_t>(previous_[at])] = next_[at];
-        previous_[static_cast<std::size_t>(next_[at])] = previous_[at];
+    // The gap moves to entry p (at most n) and takes it in. It mostly moves
+    // by a slot or two: those are moved one by one, not by a call.
+    void closeOut(int p) {
+        std::int16_t* const order = order_.data();
+        if (p < gapStart_) {
+            const int count = gapStart_ - p;
+            if (count <= 4) {
+                for (int k = 1; k <= count; ++k) order[gapEnd_ - k] = order[gapStart_ - k];
+            } else {
+                std::memmove(order + gapEnd_ - count, order + p, static_cast<std::size_t>(count) * sizeof *order);
+            }
+            gapEnd_ -= count;
+        } else if (p > gapStart_) {
+            const int count = p - gapStart_;
+            if (count <= 4) {
+                for (int k = 0; k < count; ++k) order[gapStart_ + k] = order[gapEnd_ + k];
+            } else {
+                std::memmove(order + gapStart_, order + gapEnd_, static_cast<std::size_t>(count) * sizeof *order);
+            }
+            gapEnd_ += count;
+        }
+        gapStart_ = p;
+        ++gapEnd_;
     }
 
     Entry& beyond(int p) {
@@ -364,10 +346,10 @@ private:
     std::size_t writtenCount_ = 0;
     std::array<std::int16_t, MAX_TOKEN_ENTRIES> opening_, replaceable_;
     std::size_t openings_ = 0, replaceables_ = 0;
-    // Node 0 is the head of a ring; entry slot k is node k + 1.
-    std::array<std::int16_t, MAX_TOKEN_ENTRIES + 1> next_, previous_;
+    // The slots of entries 0..n in order, with the gap order_[gapStart..gapEnd).
+    std::array<std::int16_t, MAX_TOKEN_ENTRIES> order_;
+    int gapStart_ = 0, gapEnd_ = 0;
     int n_ = -1;
-    int base_ = -1;
     // The entries past n, kept only once something has been left there.
     std::unique_ptr<std::array<Entry, BEYOND>> spill_;
     bool spilled_ = false;
@@ -441,9 +423,7 @@ public:
                 if (unvisited == 0) break;
                 i = openings[unvisited - 1];
             }
-            work_.setBase(i);  // entry i is still in its own slot
             if (work_.at(i).kind != Kind::Open) continue;
-            work_.setBase(i - 1);
             // Esc given as the answer to an error report also breaks out:
             // a content that fails in every round would otherwise leave no
             // Esc for the poll.
@@ -458,11 +438,10 @@ public:
                 closed = third->kind == Kind::Close;
             } while (!closed && key != keys::ESC && !escAnswered_);
             if (key == keys::ESC || (!closed && escAnswered_)) outcome.cancelled = true;
-            work_.remove(i, work_.at(i));
-            work_.remove(i + 1, *third);  // what stood at i+2 has moved to i+1
+            work_.remove(i);
+            work_.remove(i + 1);  // what stood at i+2 has moved to i+1
         }
 
-        work_.setBase(-1);
         const int m = work_.n();
         // A round that changes nothing leaves the list as it was, so every
         // later round would change nothing either.
@@ -488,7 +467,6 @@ private:
         enum class Made : std::uint8_t { NotYet, Done, Failed };
         std::array<Made, 3> made{Made::NotYet, Made::NotYet, Made::NotYet};
         std::array<Entry, 3> shared;
-        work_.setBase(work_.n());  // nothing removed yet: every entry is in its own slot
         for (const std::int16_t i : work_.replaceables()) {
             Entry& e = work_.at(i);
             std::size_t w = 0;
@@ -539,7 +517,7 @@ private:
             work_.write(*f).hold(rounded);
         else
             noteAnswer();
-        work_.remove(q + 1, *operand);
+        work_.remove(q + 1);
         return echo() ? Step::Done : Step::PrinterFailed;
     }
 
@@ -571,8 +549,8 @@ private:
             work_.write(*left).hold(rounded);
         else
             noteAnswer();
-        work_.remove(i + 2, *sign);
-        work_.remove(i + 2, *right);
+        work_.remove(i + 2);
+        work_.remove(i + 2);
         return echo() ? Step::Done : Step::PrinterFailed;
     }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "numbers/number_text.h"
@@ -73,6 +75,43 @@ TEST(TextToNumber, ReadsTheNumberATextBeginsWith) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(textToNumber(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+// Texts of every shape the digits can take (leading zeros, the point
+// anywhere, runs that cross eight-character boundaries, more than 18
+// significant digits, blanks among them, something after them) read as the
+// nearest double to their first 18 significant digits.
+TEST(TextToNumber, ReadsDigitsOfEveryLengthAsTheirFirstEighteen) {
+    std::mt19937_64 random(7);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int round = 0; round < 200000; ++round) {
+        const int zeros = pick(4), significant = 1 + pick(24), point = pick(zeros + significant + 2) - 1;
+        std::string digits(static_cast<std::size_t>(zeros), '0');
+        for (int k = 0; k < significant; ++k) digits += static_cast<char>('0' + (k == 0 ? 1 + pick(9) : pick(10)));
+        // The expected value: 18 digits at most, the rest only moving the point.
+        const int kept = std::min(significant, 18);
+        const int digitsBeforePoint = point < 0 ? zeros + significant : point;
+        std::string plain = digits.substr(static_cast<std::size_t>(zeros), static_cast<std::size_t>(kept)) + "e" +
+                            std::to_string(digitsBeforePoint - zeros - kept);
+        double expected = 0;
+        std::from_chars(plain.data(), plain.data() + plain.size(), expected);
+
+        std::string text = digits;
+        if (point >= 0) text.insert(static_cast<std::size_t>(point), ".");
+        if (pick(4) == 0) text.insert(static_cast<std::size_t>(pick(static_cast<int>(text.size()) + 1)), " ");
+        // A second point, a letter, a blank, or (once 18 digits are in) more
+        // digits that only stand after the point.
+        const char* const after[] = {"", "x", "D", " ", ".5", "12345678"};
+        const int a = pick(6);
+        if (a == 4 && point < 0) continue;
+        if (a == 5) {
+            if (significant < 18) continue;
+            if (point < 0) text += ".";
+        }
+        text += after[a];
+        ASSERT_EQ(textToNumber(text), expected) << '"' << text << '"';
+        ASSERT_EQ(textToNumber("-" + text), -expected) << "\"-" << text << '"';
     }
 }
 

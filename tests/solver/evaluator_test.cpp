@@ -422,6 +422,15 @@ TEST(WorkListBookkeeping, MatchesThePlainModelOnEveryShapeOfFormula) {
         EXPECT_EQ(fast.printed, plain.printed);
         EXPECT_EQ(fast.reads, plain.reads);
         EXPECT_EQ(fast.beeps, plain.beeps);
+        // Evaluated again, the same formula starts from what the first
+        // evaluation left behind and must not see it.
+        const rig::Observed again = rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, evaluateFormula);
+        if (!fast.outcome.printerFailed) {
+            EXPECT_EQ(again.outcome.result, fast.outcome.result);
+        }
+        EXPECT_EQ(again.printed, fast.printed);
+        EXPECT_EQ(again.reads, fast.reads);
+        EXPECT_EQ(again.errorFlag, fast.errorFlag);
         if (HasFailure()) break;
     }
 }
