@@ -424,7 +424,7 @@ TEST(WorkListBookkeeping, MatchesThePlainModelOnEveryShapeOfFormula) {
         EXPECT_EQ(fast.beeps, plain.beeps);
         // Evaluated again, the same formula starts from what the first
         // evaluation left behind and must not see it.
-        const rig::Observed again = rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, evaluateFormula);
+        const rig::Observed again = rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, rig::evaluate);
         if (!fast.outcome.printerFailed) {
             EXPECT_EQ(again.outcome.result, fast.outcome.result);
         }
