@@ -1,10 +1,13 @@
 #include "cli/arguments.h"
 
+#include "shell/key_table.h"
+
 #include <algorithm>
 #include <cctype>
 
 #include "numbers/number_text.h"
 #include "platform/fault.h"
+#include "shell/key_table.h"
 #include "tools/tool_lines.h"
 
 namespace ohm::cli {
@@ -30,7 +33,7 @@ bool decimalSyntax(std::string_view t) {
     }
     if (digits == 0) return false;
     if (i == t.size()) return true;
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(t[i])));
+    const char letter = upperCased(t[i]);
     if (letter != 'E' && letter != 'D') return false;
     ++i;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
@@ -44,10 +47,7 @@ std::string quoted(std::string_view what, std::string_view text) {
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
+    return upperCased(text.substr(0, prefix.size())) == upperCased(prefix);
 }
 
 }  // namespace

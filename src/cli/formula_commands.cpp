@@ -10,6 +10,7 @@
 #include "numbers/number_text.h"
 #include "platform/fault.h"
 #include "shell/error_trap.h"
+#include "shell/key_table.h"
 #include "solver/formula_text.h"
 #include "solver/results_lines.h"
 #include "solver/solver_commands.h"
@@ -22,10 +23,7 @@ namespace {
 constexpr std::size_t VALUE_FIELD = 17;
 
 bool endsWithFrm(std::string_view name) {
-    if (name.size() < 4) return false;
-    std::string end(name.substr(name.size() - 4));
-    for (char& c : end) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return end == ".FRM";
+    return name.size() >= 4 && upperCased(name.substr(name.size() - 4)) == ".FRM";
 }
 
 // FORMULA: a formula file of the current directory (NAME.FRM), read as F7
