@@ -11,6 +11,7 @@
 
 #include "calculator/calculator_state.h"
 #include "shell/error_trap.h"
+#include "shell/constants.h"
 
 namespace ohm {
 
@@ -23,10 +24,7 @@ struct CalculatorModes {
     std::int16_t engineeringMode = 1;  // 1 on
 };
 
-struct CalculatorConstants {
-    double PI = 0;
-    double DEGREES_TO_RADIANS = 0;
-};
+using CalculatorConstants = Constants;
 
 // What a computing action works on: a view of the records it changes, the
 // trap its steps run through, and the modes and constants it reads.

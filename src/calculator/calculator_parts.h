@@ -30,7 +30,7 @@ struct Calculator {
     CalculatorCore core() {
         return {state, records.resultMemory, app.mainErrorTrap,
                 {settings.logicMode, settings.angleMode, settings.engineeringMode},
-                {settings.PI, settings.DEGREES_TO_RADIANS}};
+                constantsOf(settings)};
     }
 };
 

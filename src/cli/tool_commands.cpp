@@ -25,13 +25,11 @@ void requireCount(const Words& words, std::size_t least, std::size_t most) {
 
 // Enters a number into a location as the calculator's rectangular or polar
 // dialogue does.
-ComplexConstants complexConstants(const App& app) { return {app.settings.PI, app.settings.DEGREES_TO_RADIANS}; }
-
 void enter(App& app, ComplexLocation& z, const ComplexArgument& typed) {
     if (typed.polar)
-        enterPolar(app.mainErrorTrap, complexConstants(app), z, typed.first, typed.second);
+        enterPolar(app.mainErrorTrap, constantsOf(app.settings), z, typed.first, typed.second);
     else
-        enterRectangular(app.mainErrorTrap, complexConstants(app), z, typed.first, typed.second);
+        enterRectangular(app.mainErrorTrap, constantsOf(app.settings), z, typed.first, typed.second);
 }
 
 }  // namespace
@@ -133,7 +131,7 @@ int complexCommand(const Words& words, const Outside& outside, const Output& out
     enter(headless.app, records.location(1), first);
     if (operation) {
         enter(headless.app, records.location(2), second);
-        operation(headless.app.mainErrorTrap, complexConstants(headless.app), records.location(1), records.location(2));
+        operation(headless.app.mainErrorTrap, constantsOf(headless.app.settings), records.location(1), records.location(2));
     }
     for (const Text& line : locationLines(records.location(1), '1')) output.line(line);
     return output.reported(headless.errors);

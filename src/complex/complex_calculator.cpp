@@ -233,7 +233,7 @@ void drawComplexPanel(App& app, const ComplexRecords& records) {
 }
 
 void runComplexCalculator(App& app, ComplexRecords& records) {
-    Session s{app, records, {app.settings.PI, app.settings.DEGREES_TO_RADIANS}};
+    Session s{app, records, constantsOf(app.settings)};
     showMessage(app, "ESC - Exit");
     clearMenuColumn(app);
     for (;;) {

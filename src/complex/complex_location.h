@@ -10,15 +10,14 @@
 // step that fails is reported, its field keeps what it held, and the
 // following steps still run on whatever the fields then hold. Besides the
 // locations, the operations take only that trap and the angle constants.
+#include "shell/constants.h"
+
 namespace ohm {
 
 class ErrorTrap;
 
 // The shared constants the operations use (start-up sets them in the settings).
-struct ComplexConstants {
-    double PI = 0;
-    double DEGREES_TO_RADIANS = 0;
-};
+using ComplexConstants = Constants;
 
 struct ComplexLocation {
     float magnitude = 0;  // polar: length of the vector

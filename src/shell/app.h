@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/platform.h"
+#include "shell/constants.h"
 #include "shell/error_trap.h"
 
 namespace ohm {
@@ -19,6 +20,9 @@ struct Settings {
     std::int16_t engineeringMode = 1;
     std::int16_t logicMode = 1;
 };
+
+// The constants of the settings, for the computing cores.
+inline Constants constantsOf(const Settings& s) { return {s.PI, s.DEGREES_TO_RADIANS}; }
 
 struct App {
     explicit App(Platform& p)

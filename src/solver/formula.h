@@ -9,6 +9,7 @@
 #include "platform/devices.h"
 #include "platform/random.h"
 #include "platform/text.h"
+#include "shell/constants.h"
 #include "shell/error_trap.h"
 
 namespace ohm {
@@ -121,10 +122,7 @@ struct Evaluation {
 
 // The constants a formula reads: PI for the token π, DEGREES_TO_RADIANS for
 // the angle functions in degrees.
-struct FormulaConstants {
-    double PI = 0;
-    double DEGREES_TO_RADIANS = 0;
-};
+using FormulaConstants = Constants;
 
 // What an evaluation reaches besides the formula: the trap its faults go
 // through, the generator of Rnd#, the key poll through which Esc cancels a

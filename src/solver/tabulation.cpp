@@ -188,7 +188,7 @@ EvaluationDevices solverDevices(App& app) {
     return {app.solverErrorTrap, platform.random, platform.printer, [&platform] { return platform.inkey(); }};
 }
 
-FormulaConstants solverConstants(const App& app) { return {app.settings.PI, app.settings.DEGREES_TO_RADIANS}; }
+FormulaConstants solverConstants(const App& app) { return constantsOf(app.settings); }
 
 void tellCheck(App& app, const CheckResult& check) {
     if (check.unreadable != 0) app.solverErrorTrap.report(check.unreadable);
