@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ohmwise_session.h"
 
@@ -23,14 +24,14 @@ TEST(StartUpInATerminal, TheMenuComesFirstAndALateSplitAnswerStillCountsAndIsNoK
     t.send(F3);
     ASSERT_TRUE(t.waitForText("ESC - Exit")) << t.screen();
     t.pump(300ms);  // longer than the answer is awaited
-    const std::string before = t.screen();
+    const std::vector<std::string> before = rowsWithoutClock(t);
 
     // The answer (sixel), late and in two pieces far apart: nothing typed.
     t.send("\x1b[?62;");
     t.pump(100ms);
     t.send("4c");
     t.pump(300ms);
-    EXPECT_EQ(t.screen(), before);
+    EXPECT_EQ(rowsWithoutClock(t), before);
 
     // The program did not settle for symbols: the Argand diagram is a sixel image.
     t.send("r1");

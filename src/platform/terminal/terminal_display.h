@@ -4,9 +4,8 @@
 // the answer is read among the keys, and the first picture uses what it says
 // (waiting for the rest of the answer's time when it has not come yet; a
 // terminal that has not answered by then gets symbols until it does). While a
-// graphics mode is
-// set it shows the canvas in place of the console grid, and going back to
-// text brings the console grid back as it was.
+// graphics mode is set it shows the canvas in place of the console grid, and
+// going back to text brings the console grid back as it was.
 //
 // The screen is brought up to date whenever the program reads or waits for a
 // key: the display paints the picture then, through the terminal's picture
