@@ -1,3 +1,8 @@
+// The start: from starting the program in a pseudo-terminal to its whole
+// first frame there (the main menu), in a terminal that never answers the
+// program's questions and in one that does (libvterm), against `cat` of the
+// same bytes into the same kind of terminal.
+//
 // Presenting the console on a terminal: the cost of one frame in which one
 // row changed (what a key press usually causes), against a full repaint and
 // against merely copying the grid, all rendered into memory (and once into
@@ -6,9 +11,19 @@
 // row whole and against a full repaint.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vterm.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -213,5 +228,79 @@ void BM_ParseKeys(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_ParseKeys);
+
+// The last text of the main menu's first frame.
+constexpr std::string_view MENU_END = "Alt-(D)OS Shell";
+
+enum class Start { NoAnswer, Answers, CatOfTheFrame };
+
+// Starts `argv` in a pseudo-terminal of 25 × 80 and reads what it writes
+// until the menu's end has come (answering through libvterm with `answer`);
+// the seconds that took, and the bytes.
+double untilFirstFrame(std::vector<std::string> args, bool answer, std::string& output) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    std::unique_ptr<VTerm, void (*)(VTerm*)> vt(vterm_new(25, 80), vterm_free);
+    vterm_set_utf8(vt.get(), 1);
+    vterm_screen_reset(vterm_obtain_screen(vt.get()), 1);
+    output.clear();
+    const auto start = std::chrono::steady_clock::now();
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
+    if (pid == 0) {
+        ::setenv("TERM", "xterm-256color", 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    for (;;) {
+        pollfd pfd{master, POLLIN, 0};
+        if (::poll(&pfd, 1, 5000) <= 0) break;
+        char buf[8192];
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) break;
+        output.append(buf, static_cast<std::size_t>(n));
+        vterm_input_write(vt.get(), buf, static_cast<std::size_t>(n));
+        char reply[256];
+        for (std::size_t r; (r = vterm_output_read(vt.get(), reply, sizeof reply)) > 0;)
+            if (answer) benchmark::DoNotOptimize(::write(master, reply, r));
+        if (output.find(MENU_END) != std::string::npos) break;
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    ::close(master);
+    return took.count();
+}
+
+void BM_StartToFirstFrame(benchmark::State& state, Start how) {
+    char dir[] = "/tmp/ohmwise-bench-XXXXXX";
+    if (::mkdtemp(dir) == nullptr || ::chdir(dir) != 0) {
+        state.SkipWithError("no scratch directory");
+        return;
+    }
+    std::string output;
+    std::vector<std::string> args = {OHMWISE_BINARY};
+    if (how == Start::CatOfTheFrame) {
+        untilFirstFrame(args, false, output);
+        std::ofstream(std::string(dir) + "/frame") << output.substr(0, output.find(MENU_END) + MENU_END.size());
+        args = {"/bin/cat", std::string(dir) + "/frame"};
+    }
+    for (auto _ : state) {
+        state.SetIterationTime(untilFirstFrame(args, how == Start::Answers, output));
+        if (output.find(MENU_END) == std::string::npos) state.SkipWithError("no main menu");
+    }
+    state.counters["bytes"] = static_cast<double>(output.size());
+    std::filesystem::current_path("/tmp");
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, no_answer, Start::NoAnswer)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, answers, Start::Answers)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartToFirstFrame, baseline_cat_of_the_frame, Start::CatOfTheFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/terminal/key_parser.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/key_names.h"
@@ -204,23 +205,41 @@ KeyParser::KeyParser(KeyTable table, long escapeMs) : table_(std::move(table)), 
 
 void KeyParser::feed(std::string_view bytes, long nowMs) {
     for (char c : bytes) {
-        if (state_ != State::Ground && nowMs - lastByteMs_ >= escapeMs_) settle();
+        if (state_ != State::Ground && nowMs >= settleTime()) settle();
         lastByteMs_ = nowMs;
         byte(static_cast<unsigned char>(c));
     }
 }
 
 void KeyParser::flush(long nowMs) {
-    if (state_ != State::Ground && nowMs - lastByteMs_ >= escapeMs_) settle();
+    if (state_ != State::Ground && nowMs >= settleTime()) settle();
 }
 
-long KeyParser::deadline() const { return state_ == State::Ground ? -1 : lastByteMs_ + escapeMs_; }
+long KeyParser::deadline() const { return state_ == State::Ground ? -1 : settleTime(); }
+
+bool KeyParser::replyUnderWay() const {
+    return state_ == State::String ||
+           ((state_ == State::Csi || state_ == State::Discard) && seq_.size() > 2 && seq_[2] == '?');
+}
+
+long KeyParser::settleTime() const {
+    if (replyUnderWay()) return lastByteMs_ + REPORT_MS;
+    const long due = lastByteMs_ + escapeMs_;
+    return answered_ ? due : std::max(due, replyDueMs_);
+}
+
+void KeyParser::awaitReply(long nowMs, long answerMs, bool strings) {
+    answered_ = false;
+    stringsAwaited_ = strings;
+    replyDueMs_ = nowMs + answerMs;
+}
 
 void KeyParser::reset() {
     state_ = State::Ground;
     seq_.clear();
     altPrefix_ = false;
     matching_ = false;
+    stringTooLong_ = false;
     utf8_.clear();
 }
 
@@ -347,6 +366,7 @@ void KeyParser::byte(unsigned char b) {
             endSequence();
             break;
         case State::Utf8: utf8(b); break;
+        case State::String: string(b); break;
     }
 }
 
@@ -471,6 +491,11 @@ void KeyParser::escape(unsigned char b) {
         seq_ += 'O';
         return;
     }
+    if ((b == '_' || b == ']') && stringsAwaited_ && !altPrefix_) {
+        state_ = State::String;
+        seq_ += static_cast<char>(b);
+        return;
+    }
     if (altPrefix_) emitKey(keyId(TermKey::Escape));  // Esc, then Alt with a character
     reset();
     emitAlt(b);
@@ -498,9 +523,23 @@ void KeyParser::csi(unsigned char b) {
     const bool rxvtFinal = (b == '$' || b == '^') && seq_.size() > 3 && seq_[2] != '?';
     if (b >= 0x40 || rxvtFinal) {
         endSequence();
-    } else if (seq_.size() >= MAX_SEQUENCE) {
+    } else if (seq_.size() >= (seq_[2] == '?' ? MAX_REPLY : MAX_SEQUENCE)) {
         state_ = State::Discard;
     }
+}
+
+// A string reply, ended by BEL or ESC \; kept whole, or dropped when it is
+// longer than any reply.
+void KeyParser::string(unsigned char b) {
+    const bool end = b == 0x07 || (b == '\\' && seq_.back() == '\x1b');
+    if (seq_.size() >= MAX_REPLY) {
+        seq_.resize(2);  // too long: dropped, only its end is looked for
+        stringTooLong_ = true;
+    }
+    seq_ += static_cast<char>(b);
+    if (!end) return;
+    if (!stringTooLong_) replies_ += seq_;
+    reset();
 }
 
 void KeyParser::ss3(unsigned char b) {
@@ -539,8 +578,14 @@ void KeyParser::decodeModeReport() {
 }
 
 void KeyParser::decodeCsi() {
-    if (seq_[2] == '?') {  // a report, not a key
+    if (seq_[2] == '?') {  // a report, not a key (an Esc just before it was one)
+        if (altPrefix_) emitKey(keyId(TermKey::Escape));
         decodeModeReport();
+        if (seq_.back() == 'c' && !answered_) {
+            answered_ = true;
+            stringsAwaited_ = false;
+            replies_ += seq_;
+        }
         return;
     }
     const unsigned char final = static_cast<unsigned char>(seq_.back());

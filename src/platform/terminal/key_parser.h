@@ -36,6 +36,17 @@
 //    a letter, with ` [ ] \, and ÿ as Alt-Backspace); the symbols below them
 //    (U+00A0-U+00BF: ², µ, °, ±, ½ ...) are always the characters they are.
 //
+// Replies. The terminal's answers to the program's questions come in among
+// the keys and are never keys themselves: a report ESC [ ? ... (the device
+// attributes, a mode's state) is read however long it is and however slowly
+// it arrives (an unfinished one waits REPORT_MS before it is dropped), and
+// while a device attributes reply is awaited (awaitReply) the string replies
+// ESC _ ... and ESC ] ... (ended by ST or BEL) are read as well, where they
+// are otherwise Alt-_ and Alt-]. Until that reply, or until the time it was
+// awaited for has passed, a lone Esc or an unfinished sequence is held so
+// that the beginning of a reply split across reads is not taken for keys.
+// The device attributes reply and the string replies are kept for takeReplies().
+//
 // Characters. A character typed in UTF-8 that code page 437 holds is its
 // CP437 byte ("é" is 130); one that it lacks, or that it holds only as the
 // glyph of a control code, is the key keys::UNTYPABLE, which text fields
@@ -64,6 +75,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -145,6 +157,9 @@ public:
     static constexpr std::size_t MAX_WAITING = 65536;
     // An escape sequence longer than this is no key: the rest of it is dropped.
     static constexpr std::size_t MAX_SEQUENCE = 32;
+    // The same for a reply; and how long an unfinished reply waits for its rest.
+    static constexpr std::size_t MAX_REPLY = 256;
+    static constexpr long REPORT_MS = 1000;
 
     explicit KeyParser(KeyTable table = KeyTable::standard(), long escapeMs = DEFAULT_ESCAPE_MS);
 
@@ -164,6 +179,16 @@ public:
     // Forgets the keys waiting to be taken as well.
     void discardKeys() { keys_.clear(); }
 
+    // The terminal was asked for its device attributes at `nowMs`: until the
+    // reply, or for `answerMs`, a sequence is held (see Replies above), and
+    // with `strings` ESC _ and ESC ] begin replies until the reply.
+    void awaitReply(long nowMs, long answerMs, bool strings);
+    // Whether the device attributes reply has arrived; the time until which it is awaited.
+    bool answered() const { return answered_; }
+    long replyDue() const { return replyDueMs_; }
+    // The replies kept so far (as the terminal sent them); forgets them.
+    std::string takeReplies() { return std::exchange(replies_, {}); }
+
     bool hasKey() const { return !keys_.empty(); }
     std::size_t waiting() const { return keys_.size(); }
     // The next key text, or the empty text.
@@ -176,7 +201,7 @@ public:
     Text keyOf(std::string_view sequence);
 
 private:
-    enum class State { Ground, Escape, Csi, Ss3, LinuxFn, Utf8, Discard };
+    enum class State { Ground, Escape, Csi, Ss3, LinuxFn, Utf8, Discard, String };
 
     void byte(unsigned char b);
     void matchByte(unsigned char b);
@@ -186,6 +211,9 @@ private:
     void csi(unsigned char b);
     void ss3(unsigned char b);
     void utf8(unsigned char b);
+    void string(unsigned char b);
+    bool replyUnderWay() const;
+    long settleTime() const;
     void endSequence();
     void decodeCsi();
     void decodeModeReport();
@@ -212,6 +240,11 @@ private:
     std::string utf8_;         // the bytes of an unfinished UTF-8 character
     std::size_t utf8Length_ = 0;
     std::deque<Text> keys_;
+    bool answered_ = true;     // no reply is awaited
+    bool stringsAwaited_ = false;
+    bool stringTooLong_ = false;
+    long replyDueMs_ = 0;
+    std::string replies_;
 };
 
 // An alternative key: Alt with `character` (a digit or a lower-case letter)

@@ -1,11 +1,7 @@
 #include "platform/terminal/terminal_display.h"
 
 #include <chafa.h>
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "platform/posix/posix_io.h"
 
@@ -26,28 +22,21 @@ bool environmentOffers(ChafaTermSeq seq) {
 
 TerminalDisplay::TerminalDisplay(TerminalFrontEnd& terminal, int answerMs) : terminal_(terminal) {
     terminal_.setPictureHook([this] { paintIfDue(); });
-    if (!terminal_.inFullScreen()) return;
-    send(pictureQueries(environmentOffers(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1),
-                        environmentOffers(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)));
-    std::string answer;
-    PictureReplies replies;
-    const long end = nowMs() + answerMs;
-    for (long now = nowMs(); now < end && !replies.complete; now = nowMs()) {
-        pollfd pfd{terminal_.inputFd(), POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, static_cast<int>(end - now));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0 || !(pfd.revents & POLLIN)) break;
-        char buffer[512];
-        const ssize_t n = ::read(terminal_.inputFd(), buffer, sizeof buffer);
-        if (n <= 0) break;
-        answer.append(buffer, static_cast<std::size_t>(n));
-        replies = parsePictureReplies(answer);
-    }
-    replies = parsePictureReplies(answer);
-    picture_.protocol = chooseProtocol(replies);
+    const bool askKitty = environmentOffers(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
+    const bool askIterm2 = environmentOffers(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE);
+    terminal_.ask(pictureQueries(askKitty, askIterm2), answerMs, askKitty || askIterm2);
+}
+
+// The protocol from the replies so far, once the answer has come or its time
+// is up; settled for good by the answer.
+void TerminalDisplay::learnProtocol() {
+    if (answered_) return;
+    terminal_.awaitAnswer();
+    replies_ += terminal_.takeReplies();
+    answered_ = terminal_.answered();
+    picture_.protocol = chooseProtocol(parsePictureReplies(replies_));
     if (const std::string removal = pictureRemovalOnLeaving(picture_.protocol); !removal.empty())
         terminal_.leaveWithFirst(removal);
-    terminal_.takeInput(replies.other);
 }
 
 TerminalDisplay::~TerminalDisplay() { terminal_.setPictureHook({}); }
@@ -81,6 +70,7 @@ void TerminalDisplay::send(const std::string& bytes) {
 
 void TerminalDisplay::showCanvas() {
     terminal_.present();  // what the console shows so far goes out first
+    if (!shown_) learnProtocol();
     terminal_.coverConsole(true);
     shown_ = true;
     paintedRows_ = paintedColumns_ = 0;

@@ -1,8 +1,11 @@
 #pragma once
 // The graphics display on a text terminal. At start-up it asks the terminal
-// which pictures it takes (see terminal_picture.h); while a graphics mode is
-// set it shows the canvas in place of the console grid, and going back to
-// text brings the console grid back as it was.
+// which pictures it takes (see terminal_picture.h) and goes on without waiting:
+// the answer is read among the keys, and the first picture uses what it says
+// (waiting for the rest of the answer's time when it has not come yet; a
+// terminal that has not answered by then gets symbols until it does). While a
+// graphics mode is set it shows the canvas in place of the console grid, and
+// going back to text brings the console grid back as it was.
 //
 // The screen is brought up to date whenever the program reads or waits for a
 // key: the display paints the picture then, through the terminal's picture
@@ -17,7 +20,7 @@ namespace ohm {
 
 class TerminalDisplay : public Display {
 public:
-    // Asks the terminal and waits at most `answerMs` for its answer.
+    // Asks the terminal, whose answer is due within `answerMs`.
     explicit TerminalDisplay(TerminalFrontEnd& terminal, int answerMs = 150);
     ~TerminalDisplay() override;
     TerminalDisplay(const TerminalDisplay&) = delete;
@@ -36,9 +39,12 @@ private:
     bool terminalSize(int& rows, int& columns, int& cellWidth, int& cellHeight) const;
     void paintIfDue();
     void send(const std::string& bytes);
+    void learnProtocol();
 
     TerminalFrontEnd& terminal_;
     PictureTerminal picture_;
+    std::string replies_;  // what the terminal has answered so far
+    bool answered_ = false;
     bool shown_ = false;
     std::uint64_t paintedVersion_ = 0;
     int paintedRows_ = 0, paintedColumns_ = 0;

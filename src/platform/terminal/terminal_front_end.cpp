@@ -197,8 +197,19 @@ Text TerminalFrontEnd::readKey() {
     return key;
 }
 
-void TerminalFrontEnd::takeInput(std::string_view bytes) {
-    if (!bytes.empty()) parser_.feed(bytes, nowMs());
+void TerminalFrontEnd::ask(const std::string& question, long answerMs, bool strings) {
+    if (!active_) return;
+    parser_.awaitReply(nowMs(), answerMs, strings);
+    writeFully(out_, question);  // a terminal gone: the next key read finds out
+}
+
+void TerminalFrontEnd::awaitAnswer() {
+    for (long now = nowMs(); !parser_.answered() && now < parser_.replyDue(); now = nowMs()) {
+        checkSignals();
+        waitForInput(static_cast<int>(parser_.replyDue() - now), parser_.waiting() < 256);
+        parser_.flush(nowMs());
+    }
+    dropKeysWhileHidden();
 }
 
 Text TerminalFrontEnd::nextKey() {

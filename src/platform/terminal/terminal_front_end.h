@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "platform/console.h"
 #include "platform/devices.h"
@@ -66,9 +65,16 @@ public:
     // Called after every key read and before every idle wait, to bring what
     // is drawn on the terminal besides the console (a picture) up to date.
     void setPictureHook(std::function<void()> hook) { pictureHook_ = std::move(hook); }
-    // Bytes someone else read from the terminal (keys typed while it
-    // answered a question), read as keys typed now.
-    void takeInput(std::string_view bytes);
+    // Asks the terminal for its device attributes (after any other questions
+    // in `question`) without waiting: the answer is read among the keys, and
+    // counts as due within `answerMs`. With `strings`, the other questions
+    // are answered by string replies (see KeyParser).
+    void ask(const std::string& question, long answerMs, bool strings);
+    // Whether the answer has come; the replies read so far (taken once).
+    bool answered() const { return parser_.answered(); }
+    std::string takeReplies() { return parser_.takeReplies(); }
+    // Waits, taking keys, until the answer comes or its time is up.
+    void awaitAnswer();
 
     // Gives the terminal back in its own modes and on its normal screen, and
     // takes it again (with a full repaint); used around running another program.

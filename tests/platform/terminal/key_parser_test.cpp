@@ -280,6 +280,75 @@ TEST(KeyParser, Latin1LettersAreAltKeysOnlyAfterTheTerminalSaysMetaSendsNoEsc) {
     }
 }
 
+// The terminal's answer to the device attributes question comes in among the
+// keys, whole or in pieces, in time or late: it is kept and never read as keys,
+// and the keys around it are.
+TEST(KeyParser, TheTerminalsAnswerIsNeverKeys) {
+    const std::string DA = E + "[?62;4c", KITTY = E + "_Gi=31;OK" + E + "\\";
+    struct Read {
+        long at;  // ms after the question, which is due within 150
+        std::string bytes;
+    };
+    struct Row {
+        const char* name;
+        bool strings;  // string replies asked for too
+        std::vector<Read> reads;
+        std::vector<Text> keys;
+        std::string replies;
+        bool answered;
+    } rows[] = {
+        {"whole, among keys", false, {{5, "a" + DA + "b"}}, {"a", "b"}, DA, true},
+        {"split, the rest long after", false, {{5, "x" + E + "[?6"}, {900, "2;4c"}}, {"x"}, DA, true},
+        {"split right after Esc, in time", false, {{5, E}, {140, "[?62;4cy"}}, {"y"}, DA, true},
+        {"late: after its time", false, {{5, "x"}, {2000, DA + "y"}}, {"x", "y"}, DA, true},
+        {"late and split", false, {{400, E + "[?1;2"}, {1300, "c"}}, {}, E + "[?1;2c", true},
+        {"long (xterm's)", false, {{5, E + "[?64;1;2;6;9;15;16;17;18;21;22;28;4c"}}, {},
+         E + "[?64;1;2;6;9;15;16;17;18;21;22;28;4c", true},
+        {"a mode report is not the answer", false, {{5, E + "[?1036;2$ya"}}, {"a"}, "", false},
+        {"string replies before it", true, {{5, KITTY + E + "]1337;ReportCellSize=17.0;8.0"}, {700, "\x07" + DA}},
+         {}, KITTY + E + "]1337;ReportCellSize=17.0;8.0\x07" + DA, true},
+        {"an overlong string reply is dropped", true,
+         {{5, E + "_G" + std::string(300, 'x') + E + "\\a"}, {6, DA}}, {"a"}, DA, true},
+        {"Esc ] is Alt-] once answered", true, {{5, DA + E + "]"}}, {alt(']')}, DA, true},
+        {"Esc ] is Alt-] where no string reply is awaited", false, {{5, E + "]"}}, {alt(']')}, "", false},
+    };
+    for (const Row& r : rows) {
+        KeyParser parser;
+        parser.awaitReply(1000, 150, r.strings);
+        for (const Read& read : r.reads) {
+            parser.flush(1000 + read.at);
+            parser.feed(read.bytes, 1000 + read.at);
+        }
+        parser.flush(1000 + r.reads.back().at + KeyParser::REPORT_MS);
+        std::vector<Text> keys;
+        while (parser.hasKey()) keys.push_back(parser.takeKey());
+        EXPECT_EQ(codes(keys), codes(r.keys)) << r.name;
+        EXPECT_EQ(parser.takeReplies(), r.replies) << r.name;
+        EXPECT_EQ(parser.answered(), r.answered) << r.name;
+    }
+}
+
+// While the answer is awaited a lone Esc is held until the answer is due (it
+// may be the answer's first byte); after that, or once answered, it is the
+// Esc key after the usual silence.
+TEST(KeyParser, LoneEscIsHeldWhileTheAnswerIsDue) {
+    KeyParser parser;
+    parser.awaitReply(100, 150, false);
+    parser.feed("\x1b", 110);
+    parser.flush(200);
+    EXPECT_FALSE(parser.hasKey());
+    EXPECT_EQ(parser.deadline(), 250);
+    parser.flush(250);
+    EXPECT_EQ(codes({parser.takeKey()}), codes({keys::ESC}));
+    parser.feed("\x1b", 300);
+    EXPECT_EQ(parser.deadline(), 300 + KeyParser::DEFAULT_ESCAPE_MS);
+    parser.feed("\x1b[?62c", 310);
+    parser.feed("\x1b", 320);
+    EXPECT_EQ(parser.deadline(), 320 + KeyParser::DEFAULT_ESCAPE_MS);
+    parser.flush(320 + KeyParser::DEFAULT_ESCAPE_MS);
+    EXPECT_EQ(codes({parser.takeKey(), parser.takeKey()}), codes({keys::ESC, keys::ESC}));
+}
+
 TEST(KeyParser, LoneEscWaitsForSilence) {
     KeyParser parser;
     parser.feed("\x1b", 100);

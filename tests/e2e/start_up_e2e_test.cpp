@@ -1,0 +1,68 @@
+// The start in a terminal that is slow to say what it is: the main menu comes
+// at once, beside the device attributes question, and the answer, whenever it
+// comes and in however many pieces, decides the pictures and is never typed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ohmwise_session.h"
+
+namespace ohm::e2e {
+namespace {
+
+const std::string F3 = "\x1bOR", ESC = "\x1b", DEVICE_ATTRIBUTES = "\x1b[c";
+
+TEST(StartUpInATerminal, TheMenuComesFirstAndALateSplitAnswerStillCountsAndIsNoKeys) {
+    const OhmwiseScratch scratch;
+    PtyTerminal t(scratch.options());
+    // Nothing answers the question: the whole menu comes all the same, and
+    // the question went out with it.
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    EXPECT_NE(t.output().find(DEVICE_ATTRIBUTES), std::string::npos);
+    // A key typed before the answer is read.
+    t.send(F3);
+    ASSERT_TRUE(t.waitForText("ESC - Exit")) << t.screen();
+    t.pump(300ms);  // longer than the answer is awaited
+    const std::vector<std::string> before = rowsWithoutClock(t);
+
+    // The answer (sixel), late and in two pieces far apart: nothing typed.
+    t.send("\x1b[?62;");
+    t.pump(100ms);
+    t.send("4c");
+    t.pump(300ms);
+    EXPECT_EQ(rowsWithoutClock(t), before);
+
+    // The program did not settle for symbols: the Argand diagram is a sixel image.
+    t.send("r1");
+    ASSERT_TRUE(t.waitForText("Real = ")) << t.screen();
+    t.send("3\r");
+    ASSERT_TRUE(t.waitForText("Imaginary = ")) << t.screen();
+    t.send("4\r");
+    ASSERT_TRUE(t.waitForText("│ Polar 5 ▐_ 53.1301")) << t.screen();
+    const std::size_t diagramFrom = t.output().size();
+    t.send("a");
+    ASSERT_TRUE(t.waitUntil([&] { return t.output().find("\x1bP", diagramFrom) != std::string::npos; }))
+        << t.screen();
+    t.send(" ");
+    ASSERT_TRUE(t.waitForText("│ Polar 5 ▐_ 53.1301")) << t.screen();
+    t.send(ESC);
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
+}
+
+// A picture asked for before any answer waits for the rest of the answer's
+// time, and the keys typed meanwhile still count; with no answer it is symbols.
+TEST(StartUpInATerminal, APictureBeforeTheAnswerWaitsForItsTimeThenShowsSymbols) {
+    const OhmwiseScratch scratch;
+    PtyTerminal t(scratch.options());
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    t.send(F3 + "r13\r4\ra");  // all at once, as the answer is still awaited
+    ASSERT_TRUE(t.waitUntil([&] { return t.row(1).find("+j") != std::string::npos; })) << t.screen();
+    EXPECT_EQ(t.output().find("\x1bP"), std::string::npos);
+    t.send(" ");
+    ASSERT_TRUE(t.waitForText("│ Polar 5 ▐_ 53.1301")) << t.screen();
+}
+
+}  // namespace
+}  // namespace ohm::e2e
