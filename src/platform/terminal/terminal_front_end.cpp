@@ -259,7 +259,9 @@ void TerminalFrontEnd::idle() {
 void TerminalFrontEnd::wait(double seconds) {
     present();
     if (!(seconds > 0)) return;
-    const long end = nowMs() + static_cast<long>(std::min(seconds, 86400.0) * 1000.0);
+    // The millisecond now is in has partly gone: the pause ends one later, so
+    // that it never lasts less than asked.
+    const long end = nowMs() + 1 + static_cast<long>(std::min(seconds, 86400.0) * 1000.0);
     for (;;) {
         checkSignals();
         present();
