@@ -59,7 +59,8 @@ const KeyTable& standardTable() {
 // and needs no table.
 std::set<int> tableScanCodes() {
     const KeyTable& table = standardTable();
-    std::set<int> codes{ohm::keys::scan::CTRL_2};
+    // Ctrl-2 is NUL; a character code page 437 lacks is a key of its own.
+    std::set<int> codes{ohm::keys::scan::CTRL_2, ohm::keys::scan::UNTYPABLE};
     std::vector<int> terminalKeys;
     for (int c = 0; c < 128; ++c) terminalKeys.push_back(c);
     for (int k = static_cast<int>(TermKey::F1); k <= static_cast<int>(TermKey::Escape); ++k) terminalKeys.push_back(k);
