@@ -357,17 +357,7 @@ private:
     Entry empty_ = emptyEntry();
 };
 
-// One work list for every evaluation (they never overlap), kept with the
-// memo of the formula last loaded; and the texts of the random numbers.
-WorkList& workList() {
-    static WorkList list;
-    return list;
-}
-
-std::array<std::array<char, MAX_SINGLE_TEXT>, MAX_TOKEN_ENTRIES>& randomTexts() {
-    static std::array<std::array<char, MAX_SINGLE_TEXT>, MAX_TOKEN_ENTRIES> texts;
-    return texts;
-}
+using RandomTexts = std::array<std::array<char, MAX_SINGLE_TEXT>, MAX_TOKEN_ENTRIES>;
 
 double functionValue(Kind f, double v, bool radians, double degreesToRadians) {
     switch (f) {
@@ -397,10 +387,11 @@ double operatorValue(Kind op, double a, double b) {
 
 class Evaluator {
 public:
-    Evaluator(const EvaluationDevices& devices, const FormulaConstants& constants, EvaluationSettings& settings)
+    Evaluator(const EvaluationDevices& devices, const FormulaConstants& constants, EvaluationSettings& settings,
+              WorkList& work, RandomTexts& randomTexts)
         : devices_(devices), trap_(devices.trap), echo_(settings.printerEcho == 1),
           radians_(settings.solverAngleMode == 'R'), pi_(constants.PI),
-          degreesToRadians_(constants.DEGREES_TO_RADIANS) {}
+          degreesToRadians_(constants.DEGREES_TO_RADIANS), work_(work), randomTexts_(randomTexts) {}
 
     bool faulted() const { return trap_.failed(); }
 
@@ -576,19 +567,32 @@ private:
     const bool radians_;
     const double pi_;
     const double degreesToRadians_;
-    WorkList& work_ = workList();
+    WorkList& work_;
     std::array<std::array<char, MAX_DOUBLE_TEXT>, 3> holders_;
-    std::array<std::array<char, MAX_SINGLE_TEXT>, MAX_TOKEN_ENTRIES>& randomTexts_ = randomTexts();
+    RandomTexts& randomTexts_;
     Text line_;
     bool escAnswered_ = false;
 };
 
 }  // namespace
 
+struct EvaluationScratch::Space {
+    WorkList work;
+    RandomTexts randomTexts;
+};
+
+EvaluationScratch::EvaluationScratch() : space_(std::make_unique<Space>()) {}
+EvaluationScratch::~EvaluationScratch() = default;
+EvaluationScratch& EvaluationScratch::operator=(const EvaluationScratch& other) {
+    if (this != &other) space_ = std::make_unique<Space>();
+    return *this;
+}
+
 Evaluation evaluateFormula(const EvaluationDevices& devices, const FormulaConstants& constants, const Formula& formula,
-                           EvaluationSettings& settings, double x, double y) {
+                           EvaluationSettings& settings, EvaluationScratch& scratch, double x, double y) {
     Evaluation outcome;
-    Evaluator evaluator(devices, constants, settings);
+    EvaluationScratch::Space& space = scratch.space();
+    Evaluator evaluator(devices, constants, settings, space.work, space.randomTexts);
     const bool ran = evaluator.run(formula, x, y, outcome);
     outcome.faulted = evaluator.faulted();
     if (!ran) {
