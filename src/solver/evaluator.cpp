@@ -270,6 +270,30 @@ public:
         --n_;
     }
 
+    // remove(p), then remove(p + 1): the entries either side of p+1 go.
+    void removeEitherSide(int p) {
+        if (spilled_ || p + 2 > n_) {
+            remove(p);
+            remove(p + 1);
+            return;
+        }
+        closeOut(p);
+        closeOut(p + 1);
+        n_ -= 2;
+    }
+
+    // remove(p) twice: entries p and p+1 go.
+    void removeTwo(int p) {
+        if (spilled_ || p + 1 > n_) {
+            remove(p);
+            remove(p);
+            return;
+        }
+        closeOut(p);
+        ++gapEnd_;
+        n_ -= 2;
+    }
+
     // Every change to an entry found by at() or run() is announced here first.
     Entry& write(Entry& e) {
         const auto slot = static_cast<std::size_t>(&e - slots_.data());
@@ -429,8 +453,7 @@ public:
                 closed = third->kind == Kind::Close;
             } while (!closed && key != keys::ESC && !escAnswered_);
             if (key == keys::ESC || (!closed && escAnswered_)) outcome.cancelled = true;
-            work_.remove(i);
-            work_.remove(i + 1);  // what stood at i+2 has moved to i+1
+            work_.removeEitherSide(i);  // the "(" at i and what stands at i+2
         }
 
         const int m = work_.n();
@@ -540,8 +563,7 @@ private:
             work_.write(*left).hold(rounded);
         else
             noteAnswer();
-        work_.remove(i + 2);
-        work_.remove(i + 2);
+        work_.removeTwo(i + 2);
         return echo() ? Step::Done : Step::PrinterFailed;
     }
 
