@@ -432,6 +432,7 @@ public:
         // so far is the formula's own token, so only its "(" need be visited.
         const std::span<const std::int16_t> openings = work_.openings();
         std::size_t unvisited = openings.size();
+        Text key;
         for (int i = work_.n(); i >= 0; --i) {
             if (!work_.spilled()) {
                 while (unvisited > 0 && openings[unvisited - 1] > i) --unvisited;
@@ -442,13 +443,12 @@ public:
             // Esc given as the answer to an error report also breaks out:
             // a content that fails in every round would otherwise leave no
             // Esc for the poll.
-            Text key;
             bool closed = false;
             Entry* third = nullptr;
             do {
                 escAnswered_ = false;
                 if (reduceOnce(i) == Step::PrinterFailed) return false;
-                key = devices_.pollKey();
+                key = devices_.keys.inkey();
                 third = &work_.at(i + 2);
                 closed = third->kind == Kind::Close;
             } while (!closed && key != keys::ESC && !escAnswered_);

@@ -3,11 +3,11 @@
 // evaluated for given X and Y by rewriting its texts.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string_view>
 
 #include "platform/devices.h"
+#include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "shell/error_trap.h"
@@ -134,7 +134,9 @@ struct EvaluationDevices {
     ErrorTrap& trap;
     Random& random;
     Printer& printer;
-    std::function<Text()> pollKey;  // a key without waiting; the empty text when none
+    // The key poll: its inkey (events, then a key without waiting; the
+    // empty text when none). Nothing else of the platform is used.
+    Platform& keys;
 };
 
 // What one evaluation leaves for the next: the work list and its room, the

@@ -185,7 +185,7 @@ std::optional<AfterCommand> askRanges(App& app, SolverRecords& r) {
 
 EvaluationDevices solverDevices(App& app) {
     Platform& platform = app.platform;
-    return {app.solverErrorTrap, platform.random, platform.printer, [&platform] { return platform.inkey(); }};
+    return {app.solverErrorTrap, platform.random, platform.printer, platform};
 }
 
 FormulaConstants solverConstants(const App& app) { return {app.settings.PI, app.settings.DEGREES_TO_RADIANS}; }
