@@ -108,6 +108,7 @@ double floorEvaluationWithTexts(const Chain& c, double x) {
 
 struct Subject {
     rig::Rig rig;
+    EvaluationScratch scratch;
     Subject() { rig.keyboard.escPeriod = 1000; }
 };
 
@@ -117,7 +118,7 @@ void evaluations(benchmark::State& state, const Formula& formula, const Chain& c
     Subject s;
     {
         EvaluationSettings settings;
-        const Evaluation first = evaluate(s.rig.app, formula, settings, 0.5);
+        const Evaluation first = evaluate(s.rig.app, s.scratch, formula, settings, 0.5);
         if (first.result != floorEvaluation(chain, 0.5) || first.faulted) {
             state.SkipWithError("the evaluation and its floor disagree");
             return;
@@ -127,7 +128,7 @@ void evaluations(benchmark::State& state, const Formula& formula, const Chain& c
         double x = 0;
         for (int p = 0; p < points; ++p) {
             EvaluationSettings settings;
-            benchmark::DoNotOptimize(evaluate(s.rig.app, formula, settings, x));
+            benchmark::DoNotOptimize(evaluate(s.rig.app, s.scratch, formula, settings, x));
             x += 0.001;
         }
     }
@@ -148,11 +149,11 @@ void floors(benchmark::State& state, const Chain& chain, int points) {
         benchmark::Counter(static_cast<double>(state.iterations()) * points, benchmark::Counter::kIsRate);
 }
 
-Evaluation evaluate(App& app, const Formula& f, EvaluationSettings& s, double x) {
-    return rig::evaluate(app, f, s, x, 0);
+Evaluation evaluate(App& app, EvaluationScratch& scratch, const Formula& f, EvaluationSettings& s, double x) {
+    return rig::evaluate(app, scratch, f, s, x, 0);
 }
-Evaluation evaluatePlainly(App& app, const Formula& f, EvaluationSettings& s, double x) {
-    return rig::modelEvaluation(app, f, s, x, 0);
+Evaluation evaluatePlainly(App& app, EvaluationScratch& scratch, const Formula& f, EvaluationSettings& s, double x) {
+    return rig::modelEvaluation(app, scratch, f, s, x, 0);
 }
 
 const Chain TOP = chainOf(249);

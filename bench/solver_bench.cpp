@@ -117,7 +117,9 @@ void BM_Evaluate5001PointsAlone(benchmark::State& state) {
     for (auto _ : state) {
         double x = 0, last = 0;
         for (int i = 0; i < 5001; ++i, x += .001)
-            last = ohm::evaluateFormula(devices, constants, rig.records.formula, rig.records.switches, x, 0).result;
+            last = ohm::evaluateFormula(devices, constants, rig.records.formula, rig.records.switches,
+                                        rig.records.scratch, x, 0)
+                       .result;
         benchmark::DoNotOptimize(last);
     }
     state.counters["per_point"] =

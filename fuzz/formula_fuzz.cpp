@@ -78,8 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (check.errorPosition < 0 || check.errorPosition > formula.tokenCount) std::abort();
     }
     // Checked or not, every token list evaluates to the end the same way.
-    const rig::Observed fast = rig::observe(formula, settings, escPeriod, printerCalls, x, y, rig::evaluate);
-    const rig::Observed plain = rig::observe(formula, settings, escPeriod, printerCalls, x, y, rig::modelEvaluation);
+    EvaluationScratch scratch;
+    const rig::Observed fast = rig::observe(formula, settings, escPeriod, printerCalls, x, y, scratch, rig::evaluate);
+    const rig::Observed plain =
+        rig::observe(formula, settings, escPeriod, printerCalls, x, y, scratch, rig::modelEvaluation);
     if (!same(fast, plain)) std::abort();
     return 0;
 }

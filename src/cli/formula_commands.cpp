@@ -84,8 +84,8 @@ void tabulateRanges(HeadlessProgram& headless, const Formula& formula, ResultsTa
         Evaluation e;
         headless.keyboard.beginEvaluation();
         const bool done = headless.app.solverErrorTrap.step([&] {
-            e = evaluateFormula(solverDevices(headless.app), solverConstants(headless.app), formula, r.switches, p.x,
-                                p.y);
+            e = evaluateFormula(solverDevices(headless.app), solverConstants(headless.app), formula, r.switches,
+                                r.scratch, p.x, p.y);
         });
         if (!done || e.cancelled || e.faulted) return false;
         table.results[static_cast<std::size_t>(table.resultCount++)] = e.result;
@@ -163,7 +163,7 @@ int evalCommand(const Words& words, const Outside& outside, const Output& output
     headless.keyboard.beginEvaluation();
     if (headless.app.solverErrorTrap.step([&] {
             e = evaluateFormula(solverDevices(headless.app), solverConstants(headless.app), formula, r.switches,
-                                values[0], values[1]);
+                                r.scratch, values[0], values[1]);
         }) && !e.cancelled)
         output.line("Result = " + doubleToText(e.result));
     if (e.cancelled) output.error(NEVER_REDUCES);

@@ -107,108 +107,148 @@ double decimalToDouble(std::uint64_t mantissa, std::int64_t exponent) {
     return value;
 }
 
+namespace {
+
+// A text being read: the next character and the end.
+struct Reader {
+    const char* p;
+    const char* end;
+
+    bool more() const { return p < end; }
+    bool at(char a, char b) const { return p < end && (*p == a || *p == b); }
+    void skipBlanks() {
+        while (p < end && isBlank(*p)) ++p;
+    }
+};
+
+// "&H" (hexadecimal), "&O" or a bare "&" (octal), the "&" already taken: the
+// digits of the base as a 32-bit integer, 16 bits wide when the upper half
+// is zero.
+double basedInteger(Reader& r) {
+    int base = 8;
+    if (r.at('H', 'h')) {
+        base = 16;
+        ++r.p;
+    } else if (r.at('O', 'o')) {
+        ++r.p;
+    }
+    std::uint64_t accumulated = 0;
+    for (int digit; r.more() && (digit = digitValue(*r.p, base)) >= 0; ++r.p) {
+        accumulated = accumulated * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+        if (accumulated > 0xFFFFFFFFull) throw Fault{ERR_OVERFLOW};
+    }
+    const auto bits = static_cast<std::uint32_t>(accumulated);
+    return (bits >> 16) == 0 ? static_cast<std::int16_t>(static_cast<std::uint16_t>(bits))
+                             : static_cast<std::int32_t>(bits);
+}
+
+// Digits with at most one point, blanks ignored: the first 18 significant
+// digits into the mantissa, the exponent moved for the point and for digits
+// past the 18. Stops at the first other character. True when a point came.
+bool significand(Reader& r, Mantissa& mantissa, std::int64_t& exponent) {
+    bool point = false;
+    for (; r.p < r.end; ++r.p) {
+        // Past the first significant digit, a run of digits is taken up
+        // to eight at a time while the 18 are not reached: the same as
+        // one at a time.
+        if (mantissa.count != 0 && r.end - r.p >= 8) {
+            const DigitRun run = digitRun(r.p);
+            if (run.length != 0 && mantissa.count + run.length <= MAX_SIGNIFICANT_DIGITS) {
+                mantissa.value = mantissa.value * POWERS_OF_10_WHOLE[run.length] + run.value;
+                mantissa.count += run.length;
+                if (point) exponent -= run.length;
+                r.p += run.length - 1;
+                continue;
+            }
+        }
+        const char c = *r.p;
+        const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (digit < 10) {
+            if (mantissa.count < MAX_SIGNIFICANT_DIGITS) {
+                if (mantissa.count != 0 || digit != 0) {
+                    ++mantissa.count;
+                    mantissa.value = mantissa.value * 10 + digit;
+                }
+                if (point) --exponent;
+            } else if (!point) {
+                ++exponent;
+            }
+        } else if (c == '.' && !point) {
+            point = true;
+        } else if (!isBlank(c)) {
+            break;
+        }
+    }
+    return point;
+}
+
+// After the exponent letter: an optional sign and digits, blanks ignored
+// (no digits: 0), capped where the value is out of range either way.
+std::int64_t writtenExponent(Reader& r) {
+    r.skipBlanks();
+    bool negative = false;
+    if (r.at('+', '-')) {
+        negative = *r.p == '-';
+        ++r.p;
+    }
+    std::int64_t written = 0;
+    for (;;) {
+        r.skipBlanks();
+        if (!r.more() || !isDigit(*r.p)) break;
+        if (written < EXPONENT_CAP) written = written * 10 + (*r.p - '0');
+        ++r.p;
+    }
+    return negative ? -written : written;
+}
+
+// A decimal number: sign, digits, point, exponent. pointOrExponent tells
+// whether either was written.
+double decimalNumber(Reader& r, bool& pointOrExponent) {
+    r.skipBlanks();
+    bool negative = false;
+    if (r.at('+', '-')) {
+        negative = *r.p == '-';
+        ++r.p;
+    }
+    Mantissa mantissa;
+    std::int64_t exponent = 0;
+    pointOrExponent = significand(r, mantissa, exponent);
+    if (r.more() && (*r.p == 'E' || *r.p == 'e' || *r.p == 'D' || *r.p == 'd')) {
+        pointOrExponent = true;
+        ++r.p;
+        exponent += writtenExponent(r);
+    }
+    if (mantissa.count == 0) return 0;
+    const double value = decimalToDouble(mantissa.value, exponent);
+    return negative ? -value : value;
+}
+
+// The type character right after the number: "%" wants a 16-bit whole
+// number, "&" a 32-bit one written without point or exponent.
+void checkTypeCharacter(const Reader& r, double value, bool pointOrExponent) {
+    if (!r.more()) return;
+    if (*r.p == '%') {
+        if (value != std::trunc(value) || value < -32768 || value > 32767) throw Fault{ERR_TYPE_MISMATCH};
+    } else if (*r.p == '&') {
+        if (pointOrExponent || value != std::trunc(value) || value < -2147483648.0 || value > 2147483647.0)
+            throw Fault{ERR_TYPE_MISMATCH};
+    }
+}
+
+}  // namespace
+
 double textToNumber(std::string_view text) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n')) ++p;
-
-    double value = 0;
+    Reader r{text.data(), text.data() + text.size()};
+    while (r.more() && (*r.p == ' ' || *r.p == '\t' || *r.p == '\n')) ++r.p;
     bool pointOrExponent = false;
-    if (p < end && *p == '&') {
-        ++p;
-        int base = 8;
-        if (p < end && (*p == 'H' || *p == 'h')) {
-            base = 16;
-            ++p;
-        } else if (p < end && (*p == 'O' || *p == 'o')) {
-            ++p;
-        }
-        std::uint64_t accumulated = 0;
-        for (int digit; p < end && (digit = digitValue(*p, base)) >= 0; ++p) {
-            accumulated = accumulated * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
-            if (accumulated > 0xFFFFFFFFull) throw Fault{ERR_OVERFLOW};
-        }
-        const auto bits = static_cast<std::uint32_t>(accumulated);
-        value = (bits >> 16) == 0 ? static_cast<std::int16_t>(static_cast<std::uint16_t>(bits))
-                                  : static_cast<std::int32_t>(bits);
+    double value;
+    if (r.more() && *r.p == '&') {
+        ++r.p;
+        value = basedInteger(r);
     } else {
-        auto skipBlanks = [&] {
-            while (p < end && isBlank(*p)) ++p;
-        };
-        skipBlanks();
-        bool negative = false;
-        if (p < end && (*p == '+' || *p == '-')) {
-            negative = *p == '-';
-            ++p;
-        }
-        Mantissa mantissa;
-        std::int64_t exponent = 0;
-        bool point = false;
-        for (; p < end; ++p) {
-            // Past the first significant digit, a run of digits is taken up
-            // to eight at a time while the 18 are not reached: the same as
-            // one at a time.
-            if (mantissa.count != 0 && end - p >= 8) {
-                const DigitRun run = digitRun(p);
-                if (run.length != 0 && mantissa.count + run.length <= MAX_SIGNIFICANT_DIGITS) {
-                    mantissa.value = mantissa.value * POWERS_OF_10_WHOLE[run.length] + run.value;
-                    mantissa.count += run.length;
-                    if (point) exponent -= run.length;
-                    p += run.length - 1;
-                    continue;
-                }
-            }
-            const char c = *p;
-            const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
-            if (digit < 10) {
-                if (mantissa.count < MAX_SIGNIFICANT_DIGITS) {
-                    if (mantissa.count != 0 || digit != 0) {
-                        ++mantissa.count;
-                        mantissa.value = mantissa.value * 10 + digit;
-                    }
-                    if (point) --exponent;
-                } else if (!point) {
-                    ++exponent;
-                }
-            } else if (c == '.' && !point) {
-                point = true;
-            } else if (!isBlank(c)) {
-                break;
-            }
-        }
-        pointOrExponent = point;
-        if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
-            pointOrExponent = true;
-            ++p;
-            skipBlanks();
-            bool negativeExponent = false;
-            if (p < end && (*p == '+' || *p == '-')) {
-                negativeExponent = *p == '-';
-                ++p;
-            }
-            std::int64_t written = 0;
-            for (;;) {
-                skipBlanks();
-                if (p == end || !isDigit(*p)) break;
-                if (written < EXPONENT_CAP) written = written * 10 + (*p - '0');
-                ++p;
-            }
-            exponent += negativeExponent ? -written : written;
-        }
-        if (mantissa.count != 0) {
-            value = decimalToDouble(mantissa.value, exponent);
-            if (negative) value = -value;
-        }
+        value = decimalNumber(r, pointOrExponent);
     }
-
-    if (p < end) {
-        if (*p == '%') {
-            if (value != std::trunc(value) || value < -32768 || value > 32767) throw Fault{ERR_TYPE_MISMATCH};
-        } else if (*p == '&') {
-            if (pointOrExponent || value != std::trunc(value) || value < -2147483648.0 || value > 2147483647.0)
-                throw Fault{ERR_TYPE_MISMATCH};
-        }
-    }
+    checkTypeCharacter(r, value, pointOrExponent);
     return value;
 }
 

@@ -270,6 +270,30 @@ public:
         --n_;
     }
 
+    // remove(p), then remove(p + 1): the entries either side of p+1 go.
+    void removeEitherSide(int p) {
+        if (spilled_ || p + 2 > n_) {
+            remove(p);
+            remove(p + 1);
+            return;
+        }
+        closeOut(p);
+        closeOut(p + 1);
+        n_ -= 2;
+    }
+
+    // remove(p) twice: entries p and p+1 go.
+    void removeTwo(int p) {
+        if (spilled_ || p + 1 > n_) {
+            remove(p);
+            remove(p);
+            return;
+        }
+        closeOut(p);
+        ++gapEnd_;
+        n_ -= 2;
+    }
+
     // Every change to an entry found by at() or run() is announced here first.
     Entry& write(Entry& e) {
         const auto slot = static_cast<std::size_t>(&e - slots_.data());
@@ -357,17 +381,7 @@ private:
     Entry empty_ = emptyEntry();
 };
 
-// One work list for every evaluation (they never overlap), kept with the
-// memo of the formula last loaded; and the texts of the random numbers.
-WorkList& workList() {
-    static WorkList list;
-    return list;
-}
-
-std::array<std::array<char, MAX_SINGLE_TEXT>, MAX_TOKEN_ENTRIES>& randomTexts() {
-    static std::array<std::array<char, MAX_SINGLE_TEXT>, MAX_TOKEN_ENTRIES> texts;
-    return texts;
-}
+using RandomTexts = std::array<std::array<char, MAX_SINGLE_TEXT>, MAX_TOKEN_ENTRIES>;
 
 double functionValue(Kind f, double v, bool radians, double degreesToRadians) {
     switch (f) {
@@ -397,10 +411,11 @@ double operatorValue(Kind op, double a, double b) {
 
 class Evaluator {
 public:
-    Evaluator(const EvaluationDevices& devices, const FormulaConstants& constants, EvaluationSettings& settings)
+    Evaluator(const EvaluationDevices& devices, const FormulaConstants& constants, EvaluationSettings& settings,
+              WorkList& work, RandomTexts& randomTexts)
         : devices_(devices), trap_(devices.trap), echo_(settings.printerEcho == 1),
           radians_(settings.solverAngleMode == 'R'), pi_(constants.PI),
-          degreesToRadians_(constants.DEGREES_TO_RADIANS) {}
+          degreesToRadians_(constants.DEGREES_TO_RADIANS), work_(work), randomTexts_(randomTexts) {}
 
     bool faulted() const { return trap_.failed(); }
 
@@ -417,6 +432,7 @@ public:
         // so far is the formula's own token, so only its "(" need be visited.
         const std::span<const std::int16_t> openings = work_.openings();
         std::size_t unvisited = openings.size();
+        Text key;
         for (int i = work_.n(); i >= 0; --i) {
             if (!work_.spilled()) {
                 while (unvisited > 0 && openings[unvisited - 1] > i) --unvisited;
@@ -427,19 +443,17 @@ public:
             // Esc given as the answer to an error report also breaks out:
             // a content that fails in every round would otherwise leave no
             // Esc for the poll.
-            Text key;
             bool closed = false;
             Entry* third = nullptr;
             do {
                 escAnswered_ = false;
                 if (reduceOnce(i) == Step::PrinterFailed) return false;
-                key = devices_.pollKey();
+                key = devices_.keys.inkey();
                 third = &work_.at(i + 2);
                 closed = third->kind == Kind::Close;
             } while (!closed && key != keys::ESC && !escAnswered_);
             if (key == keys::ESC || (!closed && escAnswered_)) outcome.cancelled = true;
-            work_.remove(i);
-            work_.remove(i + 1);  // what stood at i+2 has moved to i+1
+            work_.removeEitherSide(i);  // the "(" at i and what stands at i+2
         }
 
         const int m = work_.n();
@@ -549,8 +563,7 @@ private:
             work_.write(*left).hold(rounded);
         else
             noteAnswer();
-        work_.remove(i + 2);
-        work_.remove(i + 2);
+        work_.removeTwo(i + 2);
         return echo() ? Step::Done : Step::PrinterFailed;
     }
 
@@ -576,19 +589,32 @@ private:
     const bool radians_;
     const double pi_;
     const double degreesToRadians_;
-    WorkList& work_ = workList();
+    WorkList& work_;
     std::array<std::array<char, MAX_DOUBLE_TEXT>, 3> holders_;
-    std::array<std::array<char, MAX_SINGLE_TEXT>, MAX_TOKEN_ENTRIES>& randomTexts_ = randomTexts();
+    RandomTexts& randomTexts_;
     Text line_;
     bool escAnswered_ = false;
 };
 
 }  // namespace
 
+struct EvaluationScratch::Space {
+    WorkList work;
+    RandomTexts randomTexts;
+};
+
+EvaluationScratch::EvaluationScratch() : space_(std::make_unique<Space>()) {}
+EvaluationScratch::~EvaluationScratch() = default;
+EvaluationScratch& EvaluationScratch::operator=(const EvaluationScratch& other) {
+    if (this != &other) space_ = std::make_unique<Space>();
+    return *this;
+}
+
 Evaluation evaluateFormula(const EvaluationDevices& devices, const FormulaConstants& constants, const Formula& formula,
-                           EvaluationSettings& settings, double x, double y) {
+                           EvaluationSettings& settings, EvaluationScratch& scratch, double x, double y) {
     Evaluation outcome;
-    Evaluator evaluator(devices, constants, settings);
+    EvaluationScratch::Space& space = scratch.space();
+    Evaluator evaluator(devices, constants, settings, space.work, space.randomTexts);
     const bool ran = evaluator.run(formula, x, y, outcome);
     outcome.faulted = evaluator.faulted();
     if (!ran) {

@@ -3,10 +3,11 @@
 // evaluated for given X and Y by rewriting its texts.
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <string_view>
 
 #include "platform/devices.h"
+#include "platform/platform.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "shell/constants.h"
@@ -131,17 +132,40 @@ struct EvaluationDevices {
     ErrorTrap& trap;
     Random& random;
     Printer& printer;
-    std::function<Text()> pollKey;  // a key without waiting; the empty text when none
+    // The key poll: its inkey (events, then a key without waiting; the
+    // empty text when none). Nothing else of the platform is used.
+    Platform& keys;
+};
+
+// What one evaluation leaves for the next: the work list and its room, the
+// texts of the random numbers, and what the tokens last loaded read as. Each
+// run of evaluations (the solver's, a test's, a benchmark's) owns one; two
+// evaluations never use the same scratch at once. Made once, reused without
+// allocation; a copy starts empty, as does one assigned to.
+class EvaluationScratch {
+public:
+    struct Space;
+
+    EvaluationScratch();
+    EvaluationScratch(const EvaluationScratch&) : EvaluationScratch() {}
+    EvaluationScratch& operator=(const EvaluationScratch&);
+    ~EvaluationScratch();
+
+    Space& space() { return *space_; }
+
+private:
+    std::unique_ptr<Space> space_;
 };
 
 // The structural check. It tells nobody: a failed check comes back with its
 // fault's text, and errorPosition changed only for a fault of one token.
 CheckResult checkFormula(const Formula& formula, std::int16_t errorPosition);
 
-// Evaluates the formula for x and y. Arithmetic faults go through the trap
-// (and set `faulted`); Esc cancels. With the echo on, the working of the
-// evaluation is one printer job, handed over when the evaluation ends.
+// Evaluates the formula for x and y in `scratch`. Arithmetic faults go
+// through the trap (and set `faulted`); Esc cancels. With the echo on, the
+// working of the evaluation is one printer job, handed over when the
+// evaluation ends.
 Evaluation evaluateFormula(const EvaluationDevices& devices, const FormulaConstants& constants, const Formula& formula,
-                           EvaluationSettings& settings, double x, double y);
+                           EvaluationSettings& settings, EvaluationScratch& scratch, double x, double y);
 
 }  // namespace ohm

@@ -33,6 +33,9 @@ struct SolverRecords {
     double x = 0, y = 0;
     double result = 0;
     bool cancelled = false;
+
+    // The evaluations' own working room, kept from one to the next.
+    EvaluationScratch scratch;
 };
 
 // F2 in the main menu; returns on Esc.

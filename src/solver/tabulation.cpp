@@ -133,7 +133,7 @@ private:
     bool evaluatePoint() {
         Evaluation e;
         const bool done = trap_.step([&] {
-            e = evaluateFormula(devices_, constants_, r_.formula, r_.switches, r_.x, r_.y);
+            e = evaluateFormula(devices_, constants_, r_.formula, r_.switches, r_.scratch, r_.x, r_.y);
         });
         r_.cancelled = e.cancelled;
         faulted_ = faulted_ || e.faulted;
@@ -185,7 +185,7 @@ std::optional<AfterCommand> askRanges(App& app, SolverRecords& r) {
 
 EvaluationDevices solverDevices(App& app) {
     Platform& platform = app.platform;
-    return {app.solverErrorTrap, platform.random, platform.printer, [&platform] { return platform.inkey(); }};
+    return {app.solverErrorTrap, platform.random, platform.printer, platform};
 }
 
 FormulaConstants solverConstants(const App& app) { return constantsOf(app.settings); }
@@ -228,7 +228,7 @@ AfterCommand solveOnce(App& app, SolverRecords& r) {
     // echo then stays on): nothing is shown as if it were new.
     Evaluation e;
     const bool done = trap.step([&] {
-        e = evaluateFormula(solverDevices(app), solverConstants(app), r.formula, r.switches, r.x, r.y);
+        e = evaluateFormula(solverDevices(app), solverConstants(app), r.formula, r.switches, r.scratch, r.x, r.y);
     });
     if (!done || e.printerFailed) {
         showMessage(app, "");

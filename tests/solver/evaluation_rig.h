@@ -102,9 +102,10 @@ struct Rig {
     App app{platform};
 };
 
-// The evaluation as the solver runs it on `app`.
-inline Evaluation evaluate(App& app, const Formula& formula, EvaluationSettings& settings, double x, double y) {
-    return evaluateFormula(solverDevices(app), solverConstants(app), formula, settings, x, y);
+// The evaluation as the solver runs it on `app`, in `scratch`.
+inline Evaluation evaluate(App& app, EvaluationScratch& scratch, const Formula& formula, EvaluationSettings& settings,
+                           double x, double y) {
+    return evaluateFormula(solverDevices(app), solverConstants(app), formula, settings, scratch, x, y);
 }
 
 // A formula of these tokens, the cursor after the last one.
@@ -125,19 +126,19 @@ struct Observed {
 };
 
 // `evaluate` (the real evaluation or the model) of `f` at X = `x`, Y = `y` on a
-// fresh rig, its keyboard pressing Esc every `escPeriod` reads and, when
-// `printerCalls` is not negative, its printer running out of paper after that
-// many calls.
+// fresh rig, in `scratch` (which may hold what earlier evaluations left), its
+// keyboard pressing Esc every `escPeriod` reads and, when `printerCalls` is
+// not negative, its printer running out of paper after that many calls.
 template <class Evaluate>
 Observed observe(const Formula& f, EvaluationSettings settings, int escPeriod, long printerCalls, double x,
-                 double y, Evaluate evaluate) {
+                 double y, EvaluationScratch& scratch, Evaluate evaluate) {
     Rig r;
     r.keyboard.escPeriod = escPeriod;
     if (printerCalls >= 0) {
         r.printer.failWith = ERR_OUT_OF_PAPER;
         r.printer.callsBeforeFailure = printerCalls;
     }
-    const Evaluation outcome = evaluate(r.app, f, settings, x, y);
+    const Evaluation outcome = evaluate(r.app, scratch, f, settings, x, y);
     std::string printed;
     for (const std::string& job : r.printer.jobs) printed += job + "|";
     return {outcome, static_cast<std::int16_t>(outcome.faulted ? 1 : 0), settings.printerEcho, printed + r.printer.current, r.keyboard.reads,
@@ -145,9 +146,10 @@ Observed observe(const Formula& f, EvaluationSettings settings, int escPeriod, l
 }
 
 // The evaluation done the plain way: one array of texts, every removal shifts
-// the entries after it, every number read from its text when it is used.
-inline Evaluation modelEvaluation(App& app, const Formula& formula, EvaluationSettings& settings, double x,
-                                  double y) {
+// the entries after it, every number read from its text when it is used. It
+// keeps nothing between evaluations: the scratch is not used.
+inline Evaluation modelEvaluation(App& app, EvaluationScratch&, const Formula& formula, EvaluationSettings& settings,
+                                  double x, double y) {
     NotingTrap trap(app.solverErrorTrap);
     const bool echoOn = settings.printerEcho == 1;
     const bool radians = settings.solverAngleMode == 'R';

@@ -40,13 +40,14 @@ struct ResultCase {
 class EvaluateFormula : public ::testing::TestWithParam<ResultCase> {};
 
 TEST_P(EvaluateFormula, GivesTheResultOfTheTextReductions) {
+    EvaluationScratch scratch;
     const ResultCase& c = GetParam();
     const Formula formula = formulaOf(c.tokens);
     Harness h;
     for (int k = 0; k < c.faults; ++k) h.press("k");
     EvaluationSettings settings{c.angleMode, 0};
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, c.x, c.y); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, scratch, formula, settings, c.x, c.y); }));
     if (c.tolerance == 0) {
         EXPECT_EQ(outcome.result, c.expected);
     } else {
@@ -122,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EvaluateFormula, ::testing::ValuesIn(RESULT_CASE
 // multiples of 30, 45 and 90 give their exact values, the tangent of an odd
 // multiple of 90 is a fault, and the other angles are as before.
 TEST(EvaluateFormulaDegrees, ExactAtWholeMultiplesAndAFaultForTheTangentAtNinety) {
+    EvaluationScratch scratch;
     struct Case {
         std::string_view function;
         const char* angle;
@@ -147,24 +149,26 @@ TEST(EvaluateFormulaDegrees, ExactAtWholeMultiplesAndAFaultForTheTangentAtNinety
         EvaluationSettings settings{DEGREES, 0};
         Evaluation outcome;
         const Formula formula = formulaOf({c.function, c.angle});
-        ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
+        ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, scratch, formula, settings, 0, 0); }));
         EXPECT_EQ(outcome.result, c.expected) << c.function << " " << c.angle;
         EXPECT_EQ(h.sound.beeps(), c.faults) << c.function << " " << c.angle;
     }
 }
 
 TEST(EvaluateFormulaDegrees, TheTangentOfNinetyIsReportedAsNotSolveable) {
+    EvaluationScratch scratch;
     const Formula formula = formulaOf({token::TAN, "90", token::PLUS, "1"});
     Harness h;
     h.then([&] { EXPECT_ROW(h, 25, "ERROR - Not Solveable.  Press any key..."); }).press("k");
     EvaluationSettings settings{DEGREES, 0};
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, scratch, formula, settings, 0, 0); }));
     EXPECT_EQ(outcome.result, 1);
     EXPECT_TRUE(outcome.faulted);
 }
 
 TEST(EvaluateFormulaFaults, TheTrapShowsTheFaultAndTheLineComesBack) {
+    EvaluationScratch scratch;
     const Formula formula = formulaOf({"1", token::DIVIDE, "0"});
     Harness h;
     h.then([&] { EXPECT_ROW(h, 25, "ERROR - Division by zero.  Press any key..."); }).press("k");
@@ -172,20 +176,21 @@ TEST(EvaluateFormulaFaults, TheTrapShowsTheFaultAndTheLineComesBack) {
     Evaluation outcome;
     ASSERT_TRUE(h.run([&](App& app) {
         showMessage(app, "Press ESC to break out...");
-        outcome = rig::evaluate(app, formula, settings, 0, 0);
+        outcome = rig::evaluate(app, scratch, formula, settings, 0, 0);
     }));
     EXPECT_ROW(h, 25, "Press ESC to break out...");
     EXPECT_TRUE(outcome.faulted);
 }
 
 TEST(EvaluateFormulaFaults, TheFormulaIsLeftAsItWas) {
+    EvaluationScratch scratch;
     const Formula formula = formulaOf({token::OPEN_BRACKET, token::X, token::PLUS, token::RANDOM,
                                        token::CLOSE_BRACKET, token::DIVIDE, "0"});
     Formula copy = formula;
     Harness h;
     h.wait(0).press("k");
     EvaluationSettings settings;
-    ASSERT_TRUE(h.run([&](App& app) { rig::evaluate(app, copy, settings, 1, 2); }));
+    ASSERT_TRUE(h.run([&](App& app) { rig::evaluate(app, scratch, copy, settings, 1, 2); }));
     EXPECT_EQ(copy.tokens, formula.tokens);
     EXPECT_EQ(copy.tokenCount, formula.tokenCount);
 }
@@ -201,13 +206,14 @@ struct LoopCase {
 class EndlessBrackets : public ::testing::TestWithParam<LoopCase> {};
 
 TEST_P(EndlessBrackets, RepeatUntilEscAndThenFinish) {
+    EvaluationScratch scratch;
     const LoopCase& c = GetParam();
     const Formula formula = formulaOf(c.tokens);
     Harness h;
     h.press("a", keys::F(1), keys::ESC, "z");
     EvaluationSettings settings;
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 4, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, scratch, formula, settings, 4, 0); }));
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(h.keyboard.reads(), 3);
     EXPECT_EQ(h.keyboard.keysLeft(), 1u) << "nothing is read after the Esc";
@@ -227,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return test::caseName(p.param.story); });
 
 TEST(EvaluateFormulaEsc, EndsOnlyTheBracketBeingReduced) {
+    EvaluationScratch scratch;
     // The right bracket reduces in one round; the left one never does.
     const Formula formula =
         formulaOf({token::OPEN_BRACKET, "2", "3", token::CLOSE_BRACKET, token::PLUS, token::OPEN_BRACKET, "1",
@@ -235,7 +242,7 @@ TEST(EvaluateFormulaEsc, EndsOnlyTheBracketBeingReduced) {
     h.wait(0).press("q", keys::ESC);
     EvaluationSettings settings;
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, scratch, formula, settings, 0, 0); }));
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(h.keyboard.reads(), 3);
     // After Esc the "(" and the entry after it go: 2 ) + 2 + 7, stuck at ")".
@@ -243,13 +250,14 @@ TEST(EvaluateFormulaEsc, EndsOnlyTheBracketBeingReduced) {
 }
 
 TEST(EvaluateFormulaEsc, AnEscAnsweringAnErrorBreaksOutOfABracketThatFailsEveryRound) {
+    EvaluationScratch scratch;
     // With X = 0 every round takes the logarithm of 0 (then of the empty text).
     const Formula formula = formulaOf({token::CLOSE_BRACKET, token::OPEN_BRACKET, token::LOG, token::X});
     Harness h;
     h.press("k").wait(0).press(keys::ESC);
     EvaluationSettings settings;
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, scratch, formula, settings, 0, 0); }));
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_EQ(h.sound.beeps(), 2);
     EXPECT_EQ(h.keyboard.reads(), 4) << "two answers, two polls";
@@ -257,27 +265,29 @@ TEST(EvaluateFormulaEsc, AnEscAnsweringAnErrorBreaksOutOfABracketThatFailsEveryR
 }
 
 TEST(EvaluateFormulaEsc, AnEscAnsweringAnErrorInAClosedBracketDoesNotCancel) {
+    EvaluationScratch scratch;
     const Formula formula = formulaOf({token::OPEN_BRACKET, "1", token::DIVIDE, "0", token::CLOSE_BRACKET});
     Harness h;
     h.press(keys::ESC);
     EvaluationSettings settings;
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, scratch, formula, settings, 0, 0); }));
     EXPECT_FALSE(outcome.cancelled);
     EXPECT_EQ(outcome.result, 1);
     EXPECT_TRUE(outcome.faulted);
 }
 
 TEST(EvaluateFormulaRandom, EveryRndGetsItsOwnDraw) {
+    EvaluationScratch scratch;
     const Formula formula = formulaOf({token::RANDOM, token::MINUS, token::RANDOM});
     Harness h;
     EvaluationSettings settings;
     Evaluation difference, single1, single2;
     const Formula one = formulaOf({token::RANDOM});
     ASSERT_TRUE(h.run([&](App& app) {
-        difference = rig::evaluate(app, formula, settings, 0, 0);
-        single1 = rig::evaluate(app, one, settings, 0, 0);
-        single2 = rig::evaluate(app, one, settings, 0, 0);
+        difference = rig::evaluate(app, scratch, formula, settings, 0, 0);
+        single1 = rig::evaluate(app, scratch, one, settings, 0, 0);
+        single2 = rig::evaluate(app, scratch, one, settings, 0, 0);
     }));
     EXPECT_NE(difference.result, 0);
     EXPECT_LT(std::fabs(difference.result), 1);
@@ -299,12 +309,13 @@ struct EchoCase {
 class PrinterEcho : public ::testing::TestWithParam<EchoCase> {};
 
 TEST_P(PrinterEcho, PrintsTheWorkListAfterEveryStep) {
+    EvaluationScratch scratch;
     const EchoCase& c = GetParam();
     const Formula formula = formulaOf(c.tokens);
     Harness h;
     EvaluationSettings settings{DEGREES, 1};
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, c.x, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, scratch, formula, settings, c.x, 0); }));
     std::string expected;
     for (const std::string& line : c.lines) expected += "\n" + utf8ToCp437(line);
     ASSERT_EQ(h.printer.jobs.size(), 1u);
@@ -327,15 +338,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return test::caseName(p.param.story); });
 
 TEST(PrinterEcho, OffPrintsNothing) {
+    EvaluationScratch scratch;
     const Formula formula = formulaOf({"2", token::PLUS, "3"});
     Harness h;
     EvaluationSettings settings{DEGREES, 0};
-    ASSERT_TRUE(h.run([&](App& app) { rig::evaluate(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { rig::evaluate(app, scratch, formula, settings, 0, 0); }));
     EXPECT_TRUE(h.printer.jobs.empty());
     EXPECT_EQ(h.printer.current, "");
 }
 
 TEST(PrinterEcho, AFailureEndsTheEvaluationWithoutAResult) {
+    EvaluationScratch scratch;
     const Formula formula = formulaOf({token::OPEN_BRACKET, "1", token::PLUS, "1", token::CLOSE_BRACKET,
                                        token::PLUS, "1", token::DIVIDE, "0"});
     Harness h;
@@ -345,7 +358,7 @@ TEST(PrinterEcho, AFailureEndsTheEvaluationWithoutAResult) {
     h.then([&] { EXPECT_ROW(h, 25, "ERROR - Out of paper.  Press any key..."); }).press("k");
     EvaluationSettings settings{DEGREES, 1};
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, scratch, formula, settings, 0, 0); }));
     EXPECT_TRUE(outcome.printerFailed);
     EXPECT_FALSE(outcome.cancelled);
     EXPECT_EQ(settings.printerEcho, 1);
@@ -355,12 +368,13 @@ TEST(PrinterEcho, AFailureEndsTheEvaluationWithoutAResult) {
 }
 
 TEST(PrinterEcho, AFailedHandOverOfTheJobIsAPrinterFailure) {
+    EvaluationScratch scratch;
     rig::Rig r;
     r.printer.failWith = ERR_DEVICE_FAULT;
     r.printer.callsBeforeFailure = 6;  // three echoes of two calls each go through
     const Formula formula = formulaOf({"7"});
     EvaluationSettings settings{DEGREES, 1};
-    const Evaluation outcome = rig::evaluate(r.app, formula, settings, 0, 0);
+    const Evaluation outcome = rig::evaluate(r.app, scratch, formula, settings, 0, 0);
     EXPECT_TRUE(outcome.printerFailed);
     EXPECT_EQ(settings.printerEcho, 1);
     EXPECT_TRUE(outcome.faulted);
@@ -368,12 +382,13 @@ TEST(PrinterEcho, AFailedHandOverOfTheJobIsAPrinterFailure) {
 }
 
 TEST(PrinterEcho, AnArithmeticFaultStaysFlaggedThroughLaterEchoes) {
+    EvaluationScratch scratch;
     const Formula formula = formulaOf({"1", token::DIVIDE, "0", token::PLUS, "1"});
     Harness h;
     h.press("k");
     EvaluationSettings settings{DEGREES, 1};
     Evaluation outcome;
-    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, formula, settings, 0, 0); }));
+    ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, scratch, formula, settings, 0, 0); }));
     EXPECT_EQ(outcome.result, 2);
     EXPECT_FALSE(outcome.printerFailed);
     EXPECT_TRUE(outcome.faulted);
@@ -398,6 +413,7 @@ Formula randomFormula(std::mt19937& random, int length) {
 }
 
 TEST(WorkListBookkeeping, MatchesThePlainModelOnEveryShapeOfFormula) {
+    EvaluationScratch scratch;
     std::mt19937 random(20240);
     for (int round = 0; round < 600; ++round) {
         const int length = round % 10 == 0 ? MAX_TOKEN_ENTRIES - 1 - round % 7 : static_cast<int>(random() % 40);
@@ -406,9 +422,10 @@ TEST(WorkListBookkeeping, MatchesThePlainModelOnEveryShapeOfFormula) {
                                           static_cast<std::int16_t>(round % 4 == 1 ? 1 : 0)};
         const int escPeriod = 1 + static_cast<int>(random() % 5);
         const long printerCalls = round % 8 == 1 ? static_cast<long>(random() % 40) : -1;
-        const rig::Observed fast = rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, rig::evaluate);
+        const rig::Observed fast =
+            rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, scratch, rig::evaluate);
         const rig::Observed plain =
-            rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, rig::modelEvaluation);
+            rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, scratch, rig::modelEvaluation);
         std::string tokens;
         for (int k = 0; k < f.tokenCount; ++k) tokens += f.tokens[static_cast<std::size_t>(k)] + " ";
         SCOPED_TRACE("round " + std::to_string(round) + ": " + toUtf8(tokens));
@@ -424,7 +441,8 @@ TEST(WorkListBookkeeping, MatchesThePlainModelOnEveryShapeOfFormula) {
         EXPECT_EQ(fast.beeps, plain.beeps);
         // Evaluated again, the same formula starts from what the first
         // evaluation left behind and must not see it.
-        const rig::Observed again = rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, rig::evaluate);
+        const rig::Observed again =
+            rig::observe(f, settings, escPeriod, printerCalls, 2.5, -0.75, scratch, rig::evaluate);
         if (!fast.outcome.printerFailed) {
             EXPECT_EQ(again.outcome.result, fast.outcome.result);
         }
@@ -436,17 +454,18 @@ TEST(WorkListBookkeeping, MatchesThePlainModelOnEveryShapeOfFormula) {
 }
 
 TEST(WorkListBookkeeping, AFullTableOfOperandsAndOperators) {
+    EvaluationScratch scratch;
     Formula f;
     for (int k = 0; k < MAX_TOKEN_ENTRIES - 2; ++k)
         f.tokens[static_cast<std::size_t>(k)] = k % 2 == 0 ? Text(token::X) : Text(token::PLUS);
     f.tokenCount = MAX_TOKEN_ENTRIES - 2;  // 250 operands, 249 operators
     rig::Rig r;
     EvaluationSettings settings;
-    const Evaluation full = rig::evaluate(r.app, f, settings, 2, 0);
+    const Evaluation full = rig::evaluate(r.app, scratch, f, settings, 2, 0);
     EXPECT_EQ(full.result, 500);
     f.tokens[MAX_TOKEN_ENTRIES - 2] = Text(token::PLUS);
     f.tokenCount = MAX_TOKEN_ENTRIES - 1;  // ends with an operator before the end entry
-    const Evaluation endingWithAnOperator = rig::evaluate(r.app, f, settings, 2, 0);
+    const Evaluation endingWithAnOperator = rig::evaluate(r.app, scratch, f, settings, 2, 0);
     EXPECT_EQ(endingWithAnOperator.result, 500);
     EXPECT_FALSE(full.faulted || endingWithAnOperator.faulted);
 }
