@@ -2,9 +2,7 @@
 // F2's table, F4's listing and the results file F3 writes, plot and argand
 // against the canvas F10 and the Argand diagram draw, pixel for pixel.
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstring>
 
 #include "cli/cli_rig.h"
 #include "complex/complex_calculator.h"
@@ -12,6 +10,7 @@
 #include "shell/error_trap.h"
 #include "solver/formula_text.h"
 #include "solver/solver_commands.h"
+#include "support/png_reading.h"
 
 namespace ohm::test {
 namespace {
@@ -228,35 +227,7 @@ TEST(TableCommand, ListsTheTableF2MakesAsF4ListsItAndAsCsvTheValuesF3Writes) {
     }
 }
 
-// Decodes a PNG with libpng: its size and one byte a pixel.
-struct Picture {
-    png_uint_32 width = 0, height = 0;
-    std::vector<png_byte> pixels;
-    int bitDepth = 0;
-};
-
-Picture decode(const std::string& bytes) {
-    Picture p;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    EXPECT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
-    image.format = PNG_FORMAT_GRAY;
-    p.width = image.width;
-    p.height = image.height;
-    p.pixels.resize(PNG_IMAGE_SIZE(image));
-    EXPECT_TRUE(png_image_finish_read(&image, nullptr, p.pixels.data(), 0, nullptr));
-    p.bitDepth = bytes.size() > 24 ? static_cast<unsigned char>(bytes[24]) : 0;
-    return p;
-}
-
-// The pixels of a canvas as the PNG holds them, one byte each (0 or 255).
-std::vector<png_byte> canvasPixels(const Canvas& canvas) {
-    std::vector<png_byte> pixels;
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x) pixels.push_back(canvas.pixel(x, y) != 0 ? 255 : 0);
-    return pixels;
-}
+using test::canvasPixels;
 
 TEST(PlotCommand, WritesTheCanvasF10DrawsPixelForPixel) {
     const TableCase table[] = {
@@ -291,7 +262,7 @@ TEST(PlotCommand, WritesTheCanvasF10DrawsPixelForPixel) {
         const CliRun run = runCli(h, args);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, "");
-        const Picture p = decode(h.readFile("graph.png"));
+        const test::DecodedPng p = test::decodePng(h.readFile("graph.png"));
         EXPECT_EQ(p.width, 640u);
         EXPECT_EQ(p.height, 480u);
         EXPECT_EQ(p.bitDepth, 1);
@@ -326,7 +297,7 @@ TEST(ArgandCommand, WritesTheDiagramPixelForPixel) {
 
         const CliRun run = runCli(h, {"argand", z, "--png", "z.png"});
         EXPECT_EQ(run.status, z == "0+j0" ? 1 : 0) << run.err;
-        const Picture p = decode(h.readFile("z.png"));
+        const test::DecodedPng p = test::decodePng(h.readFile("z.png"));
         EXPECT_EQ(p.width, 640u);
         EXPECT_EQ(p.height, 200u);
         EXPECT_TRUE(p.pixels == drawn) << z;
