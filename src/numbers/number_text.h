@@ -12,6 +12,8 @@
 //   - plain form while at most 7 (16) digits stand before and after the point,
 //     otherwise exponent form with the letter "E" (single) or "D" (double) and
 //     a signed exponent of two digits, three from 100 on ("1E+07", "1D-100").
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,6 +67,36 @@ struct RoundedDouble {
 };
 // A non-finite value raises error 6.
 RoundedDouble roundDouble(double value);
+
+// For k = 0..22, the largest m with m x 5^k below 10^16 (5^23 is past it).
+inline constexpr std::array<std::uint64_t, 23> SHORT_DECIMAL_LIMITS = [] {
+    std::array<std::uint64_t, 23> limits{};
+    std::uint64_t power = 1;
+    for (auto& limit : limits) {
+        limit = (10000000000000000ull - 1) / power;
+        power *= 5;
+    }
+    return limits;
+}();
+
+// Whether a finite, non-zero, normal double's exact decimal expansion has at
+// most 16 significant digits (small whole numbers, few-digit fractions such
+// as 1.5 or .75). Its text then holds it exactly, so roundDouble gives the
+// value itself and the text doubleToChars makes. The value is m x 2^e with m
+// odd: for e < 0 its expansion is the digits of m x 5^-e, otherwise the
+// whole number m x 2^e.
+inline bool isShortDecimal(double value) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    if (field == 0 || field == 0x7FF) return false;
+    std::uint64_t m = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+    const int zeros = std::countr_zero(m);
+    m >>= zeros;
+    const int e = field - 1075 + zeros;
+    if (e >= 0) return e + static_cast<int>(std::bit_width(m)) <= 54 && (m << e) < 10000000000000000ull;
+    const auto k = static_cast<std::size_t>(-e);
+    return k < SHORT_DECIMAL_LIMITS.size() && m <= SHORT_DECIMAL_LIMITS[k];
+}
 // doubleToChars of the rounded value.
 std::size_t roundedToChars(const RoundedDouble& rounded, char* out);
 
