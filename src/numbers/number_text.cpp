@@ -190,28 +190,6 @@ SixteenDigits digitsInGeneral(double value) {
     return false;
 }
 
-constexpr std::uint64_t POWERS_OF_10[17] = {
-    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull, 100000000ull, 1000000000ull,
-    10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull, 100000000000000ull,
-    TEN_TO_15, TEN_TO_16};
-
-// The digits of a short decimal (isShortDecimal): its own exact expansion,
-// m x 2^e with m odd as the whole number m x 2^e or, for e < 0, m x 5^-e
-// x 10^e.
-SixteenDigits shortDecimalDigits(double value) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    std::uint64_t m = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-    const int zeros = std::countr_zero(m);
-    m >>= zeros;
-    const int e = static_cast<int>((bits >> 52) & 0x7FF) - 1075 + zeros;
-    const int scale = e < 0 ? -e : 0;  // exact x 10^-scale is the value
-    const std::uint64_t exact = e < 0 ? m * POWERS_OF_5[scale] : m << e;
-    // The number of digits of exact (at least 1, at most 16).
-    int count = (static_cast<int>(std::bit_width(exact)) * 1233) >> 12;
-    count += exact >= POWERS_OF_10[count];
-    return {exact * POWERS_OF_10[16 - count], count - scale};
-}
-
 SixteenDigits digitsOf(double value) {
     SixteenDigits out;
     bool itself = false;
@@ -307,7 +285,6 @@ Text longToText(std::int32_t value) { return integerText(value); }
 RoundedDouble roundDouble(double value) {
     if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
     if (value == 0) return {{0, 0}, false, true, 0};
-    if (isShortDecimal(value)) return {shortDecimalDigits(value), value < 0, true, value};
     SixteenDigits digits;
     bool itself = false;
     if (!sixteenDigitsByProduct(std::fabs(value), digits, itself)) digits = digitsInGeneral(std::fabs(value));

@@ -79,12 +79,13 @@ inline constexpr std::array<std::uint64_t, 23> SHORT_DECIMAL_LIMITS = [] {
     return limits;
 }();
 
-// Whether a finite, non-zero, normal double's exact decimal expansion has at
-// most 16 significant digits (small whole numbers, few-digit fractions such
-// as 1.5 or .75). Its text then holds it exactly, so roundDouble gives the
-// value itself and the text doubleToChars makes. The value is m x 2^e with m
-// odd: for e < 0 its expansion is the digits of m x 5^-e, otherwise the
-// whole number m x 2^e.
+// Whether a double is a whole number from 1 to below 10^16 or a fraction
+// whose exact decimal expansion has at most 16 significant digits (such as
+// 1.5 or -.75); zero, the subnormals and the non-finite values are not. Its
+// text then holds it exactly and reads back as the value itself, which is
+// therefore what roundDouble gives. The value is m x 2^e with m odd: for
+// e < 0 its expansion is the digits of m x 5^-e, otherwise the whole number
+// m x 2^e.
 inline bool isShortDecimal(double value) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const int field = static_cast<int>((bits >> 52) & 0x7FF);

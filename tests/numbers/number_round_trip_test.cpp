@@ -158,6 +158,9 @@ TEST(NumberRoundTrip, WrittenValueIsTheTextReadBack) {
         const RoundedDouble w = roundDouble(v);
         const Text text(written, roundedToChars(w, written));
         ASSERT_EQ(text, doubleToText(v));
+        if (isShortDecimal(v)) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(w.value), std::bit_cast<std::uint64_t>(v)) << text;
+        }
         if (v != 0) {
             const SixteenDigits general = sixteenDigitsInGeneral(std::fabs(v));
             ASSERT_EQ(w.digits.whole, general.whole) << text;
@@ -172,6 +175,22 @@ TEST(NumberRoundTrip, WrittenValueIsTheTextReadBack) {
             ASSERT_FALSE(w.readable) << text;
         }
     }
+}
+
+// The values known exactly without rounding: whole numbers below 10^16 and
+// fractions of at most 16 significant digits, either sign; not zero, the
+// subnormals, the non-finite values or anything of more digits.
+TEST(NumberRoundTrip, ShortDecimalsAreTheValuesOfAtMostSixteenDigits) {
+    const struct {
+        double value;
+        bool isShort;
+    } cases[] = {
+        {1.5, true}, {-.75, true}, {3, true}, {-4096, true}, {0x1p53, true}, {9999999999999998, true},
+        {0x1p-22, true}, {1234.5678, false},
+        {0x1p-23, false}, {0x1p54, false}, {1e16, false}, {0.1, false}, {1.0 / 3, false}, {0.0, false},
+        {-0.0, false}, {0x1p-1074, false}, {0x1p-1022, false}, {HUGE_VAL, false}, {NAN, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isShortDecimal(c.value), c.isShort) << c.value;
 }
 
 // decimalToDouble against the C library's reading of the same digits, over
