@@ -67,6 +67,8 @@ struct RoundedDouble {
 };
 // A non-finite value raises error 6.
 RoundedDouble roundDouble(double value);
+// doubleToChars of the rounded value.
+std::size_t roundedToChars(const RoundedDouble& rounded, char* out);
 
 // For k = 0..22, the largest m with m x 5^k below 10^16 (5^23 is past it).
 inline constexpr std::array<std::uint64_t, 23> SHORT_DECIMAL_LIMITS = [] {
@@ -98,8 +100,6 @@ inline bool isShortDecimal(double value) {
     const auto k = static_cast<std::size_t>(-e);
     return k < SHORT_DECIMAL_LIMITS.size() && m <= SHORT_DECIMAL_LIMITS[k];
 }
-// doubleToChars of the rounded value.
-std::size_t roundedToChars(const RoundedDouble& rounded, char* out);
 
 // The double nearest to mantissa x 10^exponent (mantissa below 10^19), as
 // textToNumber rounds a text's digits; error 6 beyond the double range, 0

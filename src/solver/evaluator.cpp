@@ -5,7 +5,8 @@
 // are reduced innermost first (scanning from the right) and the top level is
 // reduced left to right. Every value produced is stored as its number text and
 // taken on as the value that text reads back as (found from the text's digits
-// as they are made), so the texts fix the rounding.
+// as they are made, or the value itself where its text holds it exactly), so
+// the texts fix the rounding.
 //
 // Removing an entry shifts every later entry down by one; the list is kept
 // so that a removal near the last one costs next to nothing (see WorkList).
