@@ -186,9 +186,9 @@ TEST(NumberRoundTrip, ShortDecimalsAreTheValuesOfAtMostSixteenDigits) {
         bool isShort;
     } cases[] = {
         {1.5, true}, {-.75, true}, {3, true}, {-4096, true}, {0x1p53, true}, {9999999999999998, true},
-        {0x1p-22, true}, {1234.5678, false},
-        {0x1p-23, false}, {0x1p54, false}, {1e16, false}, {0.1, false}, {1.0 / 3, false}, {0.0, false},
-        {-0.0, false}, {0x1p-1074, false}, {0x1p-1022, false}, {HUGE_VAL, false}, {NAN, false},
+        {0x1p-22, true}, {1234.5678, false}, {0x1p-23, false}, {0x1p54, false}, {1e16, false}, {0.1, false},
+        {1.0 / 3, false}, {0.0, false}, {-0.0, false}, {0x1p-1074, false}, {0x1p-1022, false},
+        {HUGE_VAL, false}, {NAN, false},
     };
     for (const auto& c : cases) EXPECT_EQ(isShortDecimal(c.value), c.isShort) << c.value;
 }
