@@ -12,6 +12,8 @@
 //   - plain form while at most 7 (16) digits stand before and after the point,
 //     otherwise exponent form with the letter "E" (single) or "D" (double) and
 //     a signed exponent of two digits, three from 100 on ("1E+07", "1D-100").
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -67,6 +69,37 @@ struct RoundedDouble {
 RoundedDouble roundDouble(double value);
 // doubleToChars of the rounded value.
 std::size_t roundedToChars(const RoundedDouble& rounded, char* out);
+
+// For k = 0..22, the largest m with m x 5^k below 10^16 (5^23 is past it).
+inline constexpr std::array<std::uint64_t, 23> SHORT_DECIMAL_LIMITS = [] {
+    std::array<std::uint64_t, 23> limits{};
+    std::uint64_t power = 1;
+    for (auto& limit : limits) {
+        limit = (10000000000000000ull - 1) / power;
+        power *= 5;
+    }
+    return limits;
+}();
+
+// Whether a double is a whole number from 1 to below 10^16 or a fraction
+// whose exact decimal expansion has at most 16 significant digits (such as
+// 1.5 or -.75); zero, the subnormals and the non-finite values are not. Its
+// text then holds it exactly and reads back as the value itself, which is
+// therefore what roundDouble gives. The value is m x 2^e with m odd: for
+// e < 0 its expansion is the digits of m x 5^-e, otherwise the whole number
+// m x 2^e.
+inline bool isShortDecimal(double value) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    if (field == 0 || field == 0x7FF) return false;
+    std::uint64_t m = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+    const int zeros = std::countr_zero(m);
+    m >>= zeros;
+    const int e = field - 1075 + zeros;
+    if (e >= 0) return e + static_cast<int>(std::bit_width(m)) <= 54 && (m << e) < 10000000000000000ull;
+    const auto k = static_cast<std::size_t>(-e);
+    return k < SHORT_DECIMAL_LIMITS.size() && m <= SHORT_DECIMAL_LIMITS[k];
+}
 
 // The double nearest to mantissa x 10^exponent (mantissa below 10^19), as
 // textToNumber rounds a text's digits; error 6 beyond the double range, 0

@@ -5,7 +5,8 @@
 // are reduced innermost first (scanning from the right) and the top level is
 // reduced left to right. Every value produced is stored as its number text and
 // taken on as the value that text reads back as (found from the text's digits
-// as they are made), so the texts fix the rounding.
+// as they are made, or the value itself where its text holds it exactly), so
+// the texts fix the rounding.
 //
 // Removing an entry shifts every later entry down by one; the list is kept
 // so that a removal near the last one costs next to nothing (see WorkList).
@@ -81,46 +82,74 @@ Kind classify(std::string_view t) {
     }
 }
 
+// A value a step made, as its entry takes it on: its rounding, or, when its
+// text holds it exactly, the value alone.
+struct StepValue {
+    RoundedDouble rounded;
+    bool exact;
+
+    // Raises error 6 for a non-finite value.
+    void of(double v) {
+        exact = isShortDecimal(v);
+        if (exact)
+            rounded.value = v;
+        else
+            rounded = roundDouble(v);
+    }
+};
+
 // One entry of the work list: a text, and the number the text reads as. A
-// value the evaluation wrote keeps its rounding and makes its text only when
-// the text is wanted (the printer echo); every other text stands elsewhere
-// (the token kept from the formula, the text of X, Y or PI, a random number's).
+// value the evaluation wrote keeps its rounding (or, exact, only itself) and
+// makes its text only when the text is wanted (the printer echo); every
+// other text stands elsewhere (the token kept from the formula, the text of
+// X, Y or PI, a random number's).
 struct Entry {
     enum class Reading : std::uint8_t { NotYet, Value, Fault };
+    enum class Source : std::uint8_t { Chars, Rounding, Exact };
 
-    const char* chars;  // unless `rounded`
+    const char* chars;  // from Chars
     double value;
-    SixteenDigits digits;  // with `rounded`
+    SixteenDigits digits;  // from Rounding
     std::uint16_t length;
     std::int16_t fault;
     Kind kind;
     Reading reading;
-    bool rounded;
+    Source source;
     bool negative;
 
     // The text, made in `room` (MAX_DOUBLE_TEXT characters) if need be.
     std::string_view text(char* room) const {
-        if (!rounded) return {chars, length};
-        return {room, roundedToChars({digits, negative, reading == Reading::Value, value}, room)};
+        switch (source) {
+            case Source::Chars: return {chars, length};
+            case Source::Exact: return {room, doubleToChars(value, room)};
+            default: return {room, roundedToChars({digits, negative, reading == Reading::Value, value}, room)};
+        }
     }
 
     void refer(std::string_view t, Kind k) {
         chars = t.data();
         length = static_cast<std::uint16_t>(std::min<std::size_t>(t.size(), UINT16_MAX));
-        rounded = false;
+        source = Source::Chars;
         kind = k;
         reading = Reading::NotYet;
     }
 
-    // The entry now holds the text of this rounding, and reads as its value.
-    void hold(const RoundedDouble& r) {
+    // The entry now holds the text of this value, and reads as its rounding.
+    void hold(const StepValue& made) {
+        kind = Kind::Other;
+        if (made.exact) {
+            source = Source::Exact;
+            reading = Reading::Value;
+            value = made.rounded.value;
+            return;
+        }
+        const RoundedDouble& r = made.rounded;
         // Field by field: the rounding has just been stored that way, and a
         // copy in one piece would wait for those stores to reach memory.
         digits.whole = r.digits.whole;
         digits.point = r.digits.point;
         negative = r.negative;
-        rounded = true;
-        kind = Kind::Other;
+        source = Source::Rounding;
         knowReading(r);
     }
 
@@ -522,13 +551,13 @@ private:
         Entry* const f = pair[0];
         Entry* const operand = pair[1];
         if (!isFunction(f->kind)) return Step::Nothing;
-        RoundedDouble rounded{};
+        StepValue made{};
         const Kind kind = f->kind;
         if (trap_.step([&] {
                 const double v = operand->number();
-                rounded = roundDouble(functionValue(kind, v, radians_, degreesToRadians_));
+                made.of(functionValue(kind, v, radians_, degreesToRadians_));
             }))
-            work_.write(*f).hold(rounded);
+            work_.write(*f).hold(made);
         else
             noteAnswer();
         work_.remove(q + 1);
@@ -554,13 +583,13 @@ private:
         Entry* const right = entries[2];
         const Kind op = sign->kind;
         if (!isOperator(op)) return sofar;
-        RoundedDouble rounded{};
+        StepValue made{};
         if (trap_.step([&] {
                 const double a = left->number();
                 const double b = right->number();
-                rounded = roundDouble(operatorValue(op, a, b));
+                made.of(operatorValue(op, a, b));
             }))
-            work_.write(*left).hold(rounded);
+            work_.write(*left).hold(made);
         else
             noteAnswer();
         work_.removeTwo(i + 2);

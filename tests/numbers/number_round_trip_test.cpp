@@ -130,22 +130,42 @@ TEST(NumberRoundTrip, ExactTiesRoundUp) {
     }
 }
 
-// The value roundDouble gives is the one its text reads back as,
-// for doubles of every magnitude, the subnormals, the ties and the top of
-// the range (whose text reads back as too large).
+// The value roundDouble gives is the one its text reads back as, and its
+// digits are the general rounding's, for doubles of every magnitude, the
+// subnormals, the ties, the top of the range (whose text reads back as too
+// large) and the values whose exact expansion has at most 16 digits (whole
+// numbers up to and past 10^16, m / 2^k on either side of 16 digits).
 TEST(NumberRoundTrip, WrittenValueIsTheTextReadBack) {
     std::mt19937_64 random(11);
     std::vector<double> values;
     for (int i = 0; i < 20000; ++i) values.push_back(std::bit_cast<double>(random()));
     for (int i = 0; i < 2000; ++i) values.push_back(std::bit_cast<double>(random() % (1ull << 52)));  // subnormals
     for (int i = 0; i < 2000; ++i) values.push_back(std::ldexp(static_cast<double>((random() % (1ull << 40)) | 1), -12));
-    values.insert(values.end(), {0x1.fffffffffffffp+1023, -0x1.ffffffffffff0p+1023, 0x1p-1074, 1e16, 0.5, -3.0});
+    for (int k = 0; k <= 26; ++k) {
+        for (int i = 0; i < 400; ++i) {
+            const std::uint64_t m = (random() >> (11 + random() % 53)) | 1;
+            values.push_back(std::ldexp(static_cast<double>(m), -k));
+            values.push_back(-std::ldexp(static_cast<double>(m), k));
+        }
+    }
+    for (std::uint64_t w = 9999999999999990; w <= 10000000000000010; ++w) values.push_back(static_cast<double>(w));
+    for (int i = 0; i < 2000; ++i) values.push_back(static_cast<double>(random() % 100000) / 4);
+    values.insert(values.end(), {0x1.fffffffffffffp+1023, -0x1.ffffffffffff0p+1023, 0x1p-1074, 1e16, 0.5, -3.0,
+                                 0x1p53, 0x1p54, 1.5, -.75, 1e15, 0x1p-22, 0x1p-23, 0x1p-24});
     for (const double v : values) {
         if (!std::isfinite(v)) continue;
         char written[MAX_DOUBLE_TEXT];
         const RoundedDouble w = roundDouble(v);
         const Text text(written, roundedToChars(w, written));
         ASSERT_EQ(text, doubleToText(v));
+        if (isShortDecimal(v)) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(w.value), std::bit_cast<std::uint64_t>(v)) << text;
+        }
+        if (v != 0) {
+            const SixteenDigits general = sixteenDigitsInGeneral(std::fabs(v));
+            ASSERT_EQ(w.digits.whole, general.whole) << text;
+            ASSERT_EQ(w.digits.point, general.point) << text;
+        }
         try {
             const double back = textToNumber(text);
             ASSERT_TRUE(w.readable) << text;
@@ -155,6 +175,22 @@ TEST(NumberRoundTrip, WrittenValueIsTheTextReadBack) {
             ASSERT_FALSE(w.readable) << text;
         }
     }
+}
+
+// The values known exactly without rounding: whole numbers below 10^16 and
+// fractions of at most 16 significant digits, either sign; not zero, the
+// subnormals, the non-finite values or anything of more digits.
+TEST(NumberRoundTrip, ShortDecimalsAreTheValuesOfAtMostSixteenDigits) {
+    const struct {
+        double value;
+        bool isShort;
+    } cases[] = {
+        {1.5, true}, {-.75, true}, {3, true}, {-4096, true}, {0x1p53, true}, {9999999999999998, true},
+        {0x1p-22, true}, {1234.5678, false}, {0x1p-23, false}, {0x1p54, false}, {1e16, false}, {0.1, false},
+        {1.0 / 3, false}, {0.0, false}, {-0.0, false}, {0x1p-1074, false}, {0x1p-1022, false},
+        {HUGE_VAL, false}, {NAN, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(isShortDecimal(c.value), c.isShort) << c.value;
 }
 
 // decimalToDouble against the C library's reading of the same digits, over
