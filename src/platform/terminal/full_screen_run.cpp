@@ -3,13 +3,15 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "platform/fault.h"
 
 namespace ohm {
 
 int runFullScreen(const char* name, const std::function<int(Console&, TerminalFrontEnd&)>& program) {
-    if (const std::string problem = terminalProblem(); !problem.empty()) {
+    TerminalCaps caps = readTerminalCaps(1);
+    if (const std::string problem = terminalProblem(caps); !problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", name, problem.c_str());
         return 1;
     }
@@ -18,7 +20,7 @@ int runFullScreen(const char* name, const std::function<int(Console&, TerminalFr
     std::string failure;
     try {
         Console console;
-        TerminalFrontEnd terminal(console);
+        TerminalFrontEnd terminal(console, std::move(caps));
         return program(console, terminal);
     } catch (const TerminalExit& e) {
         if (e.signal != 0) {

@@ -176,6 +176,8 @@ public:
     // above); off at first. A DECRPM report of mode 1036 sets it too.
     void setUtf8Meta(bool on) { utf8Meta_ = on; }
     bool utf8Meta() const { return utf8Meta_; }
+    // Reads what comes from now on with `table`.
+    void setTable(KeyTable table) { table_ = std::move(table); }
     // Forgets the keys waiting to be taken as well.
     void discardKeys() { keys_.clear(); }
 

@@ -73,10 +73,9 @@ FullScreenModes fullScreenModes(int in, int out, const TerminalCaps& caps) {
 
 }  // namespace
 
-std::string terminalProblem(int inFd, int outFd) {
+std::string terminalProblem(const TerminalCaps& caps, int inFd, int outFd) {
     if (!::isatty(inFd)) return "OHMWISE needs a terminal: its standard input is not one.";
     if (!::isatty(outFd)) return "OHMWISE needs a terminal: its standard output is not one.";
-    const TerminalCaps caps = readTerminalCaps(outFd);
     if (!caps.addressable) {
         const char* term = std::getenv("TERM");
         return std::string("OHMWISE needs a full-screen terminal; TERM=") + (term ? term : "") +
@@ -86,9 +85,11 @@ std::string terminalProblem(int inFd, int outFd) {
 }
 
 TerminalFrontEnd::TerminalFrontEnd(Console& console, int inFd, int outFd)
-    : console_(console), in_(inFd), out_(outFd), caps_(readTerminalCaps(outFd)),
-      painter_(paletteFor(caps_.colours)), parser_(keyTableFor(caps_)),
-      signals_(fullScreenModes(inFd, outFd, caps_)) {
+    : TerminalFrontEnd(console, readTerminalCaps(outFd), inFd, outFd) {}
+
+TerminalFrontEnd::TerminalFrontEnd(Console& console, TerminalCaps caps, int inFd, int outFd)
+    : console_(console), in_(inFd), out_(outFd), caps_(std::move(caps)), painter_(paletteFor(caps_.colours)),
+      parser_(KeyTable{}), signals_(fullScreenModes(inFd, outFd, caps_)) {
     enterFullScreen();
 }
 
@@ -157,8 +158,18 @@ void TerminalFrontEnd::present() {
     if (!frame_.empty() && !writeFully(out_, frame_)) hungUp();
 }
 
+// The key table takes some 0.2 ms to make from the terminfo entry: it is made
+// at the first read of input, once the first frame has gone out.
+void TerminalFrontEnd::bindKeys() {
+    if (keysBound_) return;
+    keysBound_ = true;
+    present();
+    parser_.setTable(keyTableFor(caps_));
+}
+
 void TerminalFrontEnd::readInput() {
     if (!active_) return;
+    bindKeys();
     char buf[4096];
     for (int i = 0; i < 16 && parser_.waiting() < 256; ++i) {
         const ssize_t n = ::read(in_, buf, sizeof buf);

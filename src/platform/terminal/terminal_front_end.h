@@ -25,14 +25,17 @@
 namespace ohm {
 
 // Why the program cannot run full-screen here (standard input or output not
-// a terminal, a terminal that cannot place the cursor); empty when it can.
-std::string terminalProblem(int inFd = 0, int outFd = 1);
+// a terminal, a terminal that cannot place the cursor, by `caps` as read for
+// `outFd`); empty when it can.
+std::string terminalProblem(const TerminalCaps& caps, int inFd = 0, int outFd = 1);
 
 class TerminalFrontEnd : public Keyboard, public Sound {
 public:
     // Takes over the terminal on `inFd`/`outFd`; throws std::runtime_error
     // when they are not a terminal.
     explicit TerminalFrontEnd(Console& console, int inFd = 0, int outFd = 1);
+    // The same with the capabilities of the terminal on `outFd`, already read.
+    TerminalFrontEnd(Console& console, TerminalCaps caps, int inFd = 0, int outFd = 1);
     ~TerminalFrontEnd() override;
     TerminalFrontEnd(const TerminalFrontEnd&) = delete;
     TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
@@ -99,6 +102,7 @@ public:
 private:
     Text nextKey();
     void readInput();
+    void bindKeys();
     void dropKeysWhileHidden();
     void handleResize();
     void querySize();
@@ -113,6 +117,7 @@ private:
     std::function<void()> pictureHook_;
     std::string frame_;
     bool active_ = false;
+    bool keysBound_ = false;  // the parser has the terminal's key table
     bool restored_ = false;
     bool repaintDue_ = true;
     bool covered_ = false;
