@@ -10,7 +10,7 @@
 namespace ohm {
 
 int runFullScreen(const char* name, const std::function<int(Console&, TerminalFrontEnd&)>& program) {
-    TerminalCaps caps = readTerminalCaps(1);
+    TerminalCaps caps = readTerminalCaps(1, nullptr, false);
     if (const std::string problem = terminalProblem(caps); !problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", name, problem.c_str());
         return 1;

@@ -24,9 +24,18 @@ std::string capability(const char* name) {
     return out;
 }
 
+std::vector<KeyCapability> keyCapabilities() {
+    std::vector<KeyCapability> keys;
+    for (const std::string& name : terminfoKeyNames()) {
+        char* s = tigetstr(const_cast<char*>(name.c_str()));
+        if (s != nullptr && s != reinterpret_cast<char*>(-1) && *s != '\0') keys.push_back({name, s});
+    }
+    return keys;
+}
+
 }  // namespace
 
-TerminalCaps readTerminalCaps(int fd, const char* term) {
+TerminalCaps readTerminalCaps(int fd, const char* term, bool withKeys) {
     TerminalCaps caps;
     int error = 0;
     if (setupterm(term, fd, &error) != OK) return caps;
@@ -46,12 +55,17 @@ TerminalCaps readTerminalCaps(int fd, const char* term) {
     caps.keypadOn = capability("smkx");
     caps.keypadOff = capability("rmkx");
     if (std::string s = capability("bel"); !s.empty()) caps.bellSequence = s;
-    for (const std::string& name : terminfoKeyNames()) {
-        char* s = tigetstr(const_cast<char*>(name.c_str()));
-        if (s != nullptr && s != reinterpret_cast<char*>(-1) && *s != '\0') caps.keys.push_back({name, s});
-    }
+    if (withKeys) caps.keys = keyCapabilities();
     del_curterm(cur_term);
     return caps;
+}
+
+std::vector<KeyCapability> readTerminalKeys(int fd, const char* term) {
+    int error = 0;
+    if (setupterm(term, fd, &error) != OK) return {};
+    std::vector<KeyCapability> keys = keyCapabilities();
+    del_curterm(cur_term);
+    return keys;
 }
 
 }  // namespace ohm

@@ -23,7 +23,10 @@ struct TerminalCaps {
 };
 
 // The capabilities of `term` (null: $TERM) for output on `fd`; an unknown
-// terminal gives the ANSI defaults above.
-TerminalCaps readTerminalCaps(int fd, const char* term = nullptr);
+// terminal gives the ANSI defaults above. The keys are left out unless
+// `withKeys` (some 170 look-ups).
+TerminalCaps readTerminalCaps(int fd, const char* term = nullptr, bool withKeys = true);
+// The key capabilities alone.
+std::vector<KeyCapability> readTerminalKeys(int fd, const char* term = nullptr);
 
 }  // namespace ohm

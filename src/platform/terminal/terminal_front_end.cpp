@@ -85,7 +85,7 @@ std::string terminalProblem(const TerminalCaps& caps, int inFd, int outFd) {
 }
 
 TerminalFrontEnd::TerminalFrontEnd(Console& console, int inFd, int outFd)
-    : TerminalFrontEnd(console, readTerminalCaps(outFd), inFd, outFd) {}
+    : TerminalFrontEnd(console, readTerminalCaps(outFd, nullptr, false), inFd, outFd) {}
 
 TerminalFrontEnd::TerminalFrontEnd(Console& console, TerminalCaps caps, int inFd, int outFd)
     : console_(console), in_(inFd), out_(outFd), caps_(std::move(caps)), painter_(paletteFor(caps_.colours)),
@@ -158,12 +158,13 @@ void TerminalFrontEnd::present() {
     if (!frame_.empty() && !writeFully(out_, frame_)) hungUp();
 }
 
-// The key table takes some 0.2 ms to make from the terminfo entry: it is made
-// at the first read of input, once the first frame has gone out.
+// The key table takes some 0.25 ms to read from the terminfo entry and make:
+// it is made at the first read of input, once the first frame has gone out.
 void TerminalFrontEnd::bindKeys() {
     if (keysBound_) return;
     keysBound_ = true;
     present();
+    caps_.keys = readTerminalKeys(out_);
     parser_.setTable(keyTableFor(caps_));
 }
 

@@ -34,7 +34,8 @@ public:
     // Takes over the terminal on `inFd`/`outFd`; throws std::runtime_error
     // when they are not a terminal.
     explicit TerminalFrontEnd(Console& console, int inFd = 0, int outFd = 1);
-    // The same with the capabilities of the terminal on `outFd`, already read.
+    // The same with the capabilities of the terminal on `outFd`, already read
+    // without its keys (those are read at the first read of input).
     TerminalFrontEnd(Console& console, TerminalCaps caps, int inFd = 0, int outFd = 1);
     ~TerminalFrontEnd() override;
     TerminalFrontEnd(const TerminalFrontEnd&) = delete;
