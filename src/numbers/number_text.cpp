@@ -70,16 +70,7 @@ std::uint64_t eightDigits(const char* d) {
 // the digits of m * 5^k followed by the point shifted k places; 17 digits
 // allow k <= 24. So a tie is recognised by integer arithmetic alone.
 bool roundTieUp(double value, SixteenDigits& out) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const int field = static_cast<int>(bits >> 52);
-    std::uint64_t m = bits & ((1ull << 52) - 1);
-    int e;
-    if (field == 0) {
-        e = -1074;
-    } else {
-        m |= 1ull << 52;
-        e = field - 1075;
-    }
+    auto [m, e] = binaryParts(value);
     const int zeros = std::countr_zero(m);
     m >>= zeros;
     const int k = -(e + zeros);
@@ -132,15 +123,7 @@ SixteenDigits digitsInGeneral(double value) {
 [[gnu::always_inline]] inline bool sixteenDigitsByProduct(double value, SixteenDigits& out, bool& itself) {
     using Powers = fast_float::powers;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const int field = static_cast<int>(bits >> 52);
-    std::uint64_t m = bits & ((1ull << 52) - 1);
-    int e;
-    if (field == 0) {
-        e = -1074;
-    } else {
-        m |= 1ull << 52;
-        e = field - 1075;
-    }
+    auto [m, e] = binaryParts(value);
     const int shift = std::countl_zero(m);
     m <<= shift;
     e -= shift;  // m now has its top bit set

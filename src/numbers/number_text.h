@@ -81,6 +81,21 @@ inline constexpr std::array<std::uint64_t, 23> SHORT_DECIMAL_LIMITS = [] {
     return limits;
 }();
 
+// The magnitude of a finite double as m x 2^e, m the 53-bit significand with
+// its leading bit (none for the subnormals), as the rounding and the tests of
+// exactness below take it apart.
+struct BinaryParts {
+    std::uint64_t m;
+    int e;
+};
+inline BinaryParts binaryParts(double value) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((1ull << 52) - 1);
+    if (field == 0) return {fraction, -1074};
+    return {fraction | (1ull << 52), field - 1075};
+}
+
 // Whether a double is a whole number from 1 to below 10^16 or a fraction
 // whose exact decimal expansion has at most 16 significant digits (such as
 // 1.5 or -.75); zero, the subnormals and the non-finite values are not. Its
@@ -89,13 +104,12 @@ inline constexpr std::array<std::uint64_t, 23> SHORT_DECIMAL_LIMITS = [] {
 // e < 0 its expansion is the digits of m x 5^-e, otherwise the whole number
 // m x 2^e.
 inline bool isShortDecimal(double value) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    const int field = static_cast<int>((std::bit_cast<std::uint64_t>(value) >> 52) & 0x7FF);
     if (field == 0 || field == 0x7FF) return false;
-    std::uint64_t m = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+    auto [m, e] = binaryParts(value);
     const int zeros = std::countr_zero(m);
     m >>= zeros;
-    const int e = field - 1075 + zeros;
+    e += zeros;
     if (e >= 0) return e + static_cast<int>(std::bit_width(m)) <= 54 && (m << e) < 10000000000000000ull;
     const auto k = static_cast<std::size_t>(-e);
     return k < SHORT_DECIMAL_LIMITS.size() && m <= SHORT_DECIMAL_LIMITS[k];
