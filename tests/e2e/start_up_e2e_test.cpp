@@ -1,6 +1,7 @@
 // The start in a terminal that is slow to say what it is: the main menu comes
-// at once, beside the device attributes question, and the answer, whenever it
-// comes and in however many pieces, decides the pictures and is never typed.
+// at once, the device attributes question right after it, and the answer,
+// whenever it comes and in however many pieces, decides the pictures and is
+// never typed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,9 +18,10 @@ TEST(StartUpInATerminal, TheMenuComesFirstAndALateSplitAnswerStillCountsAndIsNoK
     const OhmwiseScratch scratch;
     PtyTerminal t(scratch.options());
     // Nothing answers the question: the whole menu comes all the same, and
-    // the question went out with it.
+    // the question follows it.
     ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
-    EXPECT_NE(t.output().find(DEVICE_ATTRIBUTES), std::string::npos);
+    ASSERT_TRUE(t.waitUntil([&] { return t.output().find(DEVICE_ATTRIBUTES) != std::string::npos; }));
+    EXPECT_GT(t.output().find(DEVICE_ATTRIBUTES), t.output().find("Alt-(D)OS Shell"));
     // A key typed before the answer is read.
     t.send(F3);
     ASSERT_TRUE(t.waitForText("ESC - Exit")) << t.screen();

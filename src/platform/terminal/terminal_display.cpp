@@ -22,9 +22,13 @@ bool environmentOffers(ChafaTermSeq seq) {
 
 TerminalDisplay::TerminalDisplay(TerminalFrontEnd& terminal, int answerMs) : terminal_(terminal) {
     terminal_.setPictureHook([this] { paintIfDue(); });
-    const bool askKitty = environmentOffers(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
-    const bool askIterm2 = environmentOffers(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE);
-    terminal_.ask(pictureQueries(askKitty, askIterm2), answerMs, askKitty || askIterm2);
+    // The question goes out beside the first frame, which does not wait for
+    // it, nor for reading which kinds of image the environment names.
+    terminal_.afterFirstFrame([this, answerMs] {
+        const bool askKitty = environmentOffers(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
+        const bool askIterm2 = environmentOffers(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE);
+        terminal_.ask(pictureQueries(askKitty, askIterm2), answerMs, askKitty || askIterm2);
+    });
 }
 
 // The protocol from the replies so far, once the answer has come or its time
@@ -39,7 +43,10 @@ void TerminalDisplay::learnProtocol() {
         terminal_.leaveWithFirst(removal);
 }
 
-TerminalDisplay::~TerminalDisplay() { terminal_.setPictureHook({}); }
+TerminalDisplay::~TerminalDisplay() {
+    terminal_.setPictureHook({});
+    terminal_.afterFirstFrame({});
+}
 
 bool TerminalDisplay::terminalSize(int& rows, int& columns, int& cellWidth, int& cellHeight) const {
     winsize ws{};

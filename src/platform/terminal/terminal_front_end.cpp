@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "platform/posix/posix_io.h"
 
@@ -156,6 +157,13 @@ void TerminalFrontEnd::present() {
     frame_.clear();
     painter_.paint(console_, frame_);
     if (!frame_.empty() && !writeFully(out_, frame_)) hungUp();
+    framed_ = true;
+    if (afterFirstFrame_) std::exchange(afterFirstFrame_, {})();
+}
+
+void TerminalFrontEnd::afterFirstFrame(std::function<void()> step) {
+    if (framed_ && step) step();
+    else afterFirstFrame_ = std::move(step);
 }
 
 // The key table takes some 0.25 ms to read from the terminfo entry and make:

@@ -69,6 +69,10 @@ public:
     // Called after every key read and before every idle wait, to bring what
     // is drawn on the terminal besides the console (a picture) up to date.
     void setPictureHook(std::function<void()> hook) { pictureHook_ = std::move(hook); }
+    // Runs `step` once, right after the first frame has gone out (at once
+    // when it has already): work the first frame need not wait for. An empty
+    // step cancels the one waiting.
+    void afterFirstFrame(std::function<void()> step);
     // Asks the terminal for its device attributes (after any other questions
     // in `question`) without waiting: the answer is read among the keys, and
     // counts as due within `answerMs`. With `strings`, the other questions
@@ -116,6 +120,8 @@ private:
     KeyParser parser_;
     TerminalSignals signals_;
     std::function<void()> pictureHook_;
+    std::function<void()> afterFirstFrame_;
+    bool framed_ = false;  // the first frame has gone out
     std::string frame_;
     bool active_ = false;
     bool keysBound_ = false;  // the parser has the terminal's key table
