@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/disk_files.h"
+#include "platform/posix/fd_stream.h"
 #include "platform/posix/local_clock.h"
 #include "platform/posix/spooler_printer.h"
 #include "platform/terminal/full_screen_run.h"
@@ -73,8 +73,10 @@ int main(int argc, char** argv) {
         if (ohm::isCommandWord(first)) {
             ohm::DiskFiles files;
             ohm::LocalClock clock;
-            return ohm::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), files, clock, std::cout,
-                                       std::cerr);
+            ohm::FdStream out(1), err(2);
+            err.tie(&out);  // what was written before a complaint comes first
+            err.setf(std::ios::unitbuf);
+            return ohm::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), files, clock, out, err);
         }
         const bool help = isOption(first, "-h", "--help");
         const bool version = isOption(first, "-V", "--version");

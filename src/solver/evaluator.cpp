@@ -632,11 +632,16 @@ struct EvaluationScratch::Space {
     RandomTexts randomTexts;
 };
 
-EvaluationScratch::EvaluationScratch() : space_(std::make_unique<Space>()) {}
+EvaluationScratch::EvaluationScratch() = default;
 EvaluationScratch::~EvaluationScratch() = default;
 EvaluationScratch& EvaluationScratch::operator=(const EvaluationScratch& other) {
-    if (this != &other) space_ = std::make_unique<Space>();
+    if (this != &other) space_.reset();
     return *this;
+}
+
+EvaluationScratch::Space& EvaluationScratch::space() {
+    if (!space_) space_ = std::make_unique<Space>();
+    return *space_;
 }
 
 Evaluation evaluateFormula(const EvaluationDevices& devices, const FormulaConstants& constants, const Formula& formula,

@@ -140,8 +140,9 @@ struct EvaluationDevices {
 // What one evaluation leaves for the next: the work list and its room, the
 // texts of the random numbers, and what the tokens last loaded read as. Each
 // run of evaluations (the solver's, a test's, a benchmark's) owns one; two
-// evaluations never use the same scratch at once. Made once, reused without
-// allocation; a copy starts empty, as does one assigned to.
+// evaluations never use the same scratch at once. Its room (some 70 KB) is
+// made at the first evaluation and then reused without allocation; a copy
+// starts empty, as does one assigned to.
 class EvaluationScratch {
 public:
     struct Space;
@@ -151,7 +152,7 @@ public:
     EvaluationScratch& operator=(const EvaluationScratch&);
     ~EvaluationScratch();
 
-    Space& space() { return *space_; }
+    Space& space();
 
 private:
     std::unique_ptr<Space> space_;
