@@ -1,12 +1,13 @@
 #pragma once
 // Shows the graphics canvas on a text terminal: as an image made by libchafa
-// where the terminal takes one (kitty graphics, sixel or iTerm2 images) and
+// (loaded when first needed) where the terminal takes one (kitty graphics, sixel or iTerm2 images) and
 // as Unicode braille symbols elsewhere, one dot for each part of a cell with
 // a lit pixel, the text written on the canvas then shown as the characters
 // themselves. What a terminal can take is found by asking it, never guessed
 // from its name.
 //
 // These functions write into strings and never touch a terminal.
+// A picture whose library cannot be loaded fails with error 68.
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,12 @@ struct PictureTerminal {
     PictureProtocol protocol = PictureProtocol::Symbols;
     int cellWidth = 0, cellHeight = 0;  // pixels of one terminal cell; 0 when it does not say
 };
+
+// Whether the terminal's environment (TERM and the variables terminals set
+// beside it) names a terminal that takes this kind of image, kitty's or
+// iTerm2's; false for the others, and when libchafa, which knows the
+// terminals' names, cannot be loaded.
+bool environmentOffers(PictureProtocol protocol);
 
 // The questions that find out what the terminal takes: the kitty graphics
 // and iTerm2 queries only where the environment names such a terminal (a
@@ -45,6 +52,11 @@ PictureProtocol chooseProtocol(const PictureReplies& replies);
 // terminal of `rows` × `columns` (the whole picture each time), or a line
 // saying what size is needed when the grid does not fit.
 void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int rows, int columns, std::string& out);
+
+// Loads what makes this kind of picture (libchafa for the images) unless it
+// is loaded already; error 68 when it cannot be, so that a picture is given
+// up before it is begun. paintPicture loads it too.
+void loadPictureLibrary(PictureProtocol protocol);
 
 // Appends what takes the picture off the terminal again.
 void removePicture(const PictureTerminal& terminal, std::string& out);
