@@ -1,13 +1,15 @@
 #pragma once
 // Shows the graphics canvas on a text terminal: as an image made by libchafa
-// (loaded when first needed) where the terminal takes one (kitty graphics, sixel or iTerm2 images) and
+// where the terminal takes one (kitty graphics, sixel or iTerm2 images) and
 // as Unicode braille symbols elsewhere, one dot for each part of a cell with
 // a lit pixel, the text written on the canvas then shown as the characters
 // themselves. What a terminal can take is found by asking it, never guessed
 // from its name.
 //
+// libchafa is loaded when it is first needed, not at start-up; an image
+// fails with error 68 (a device error) when it cannot be loaded.
+//
 // These functions write into strings and never touch a terminal.
-// A picture whose library cannot be loaded fails with error 68.
 #include <string>
 #include <string_view>
 
