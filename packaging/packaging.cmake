@@ -31,6 +31,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "OHMWISE is a full-screen 80x25 terminal pr
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The picture libraries are opened while the program runs, so shlibdeps,
+# which reads what the program is linked with, does not see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libchafa0 (>= 1.12.4), libpng16-16 (>= 1.6.39)")
 # Printing goes through the lpr command.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-bsd | lpr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

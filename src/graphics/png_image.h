@@ -7,7 +7,8 @@
 
 namespace ohm {
 
-// The bytes of the PNG file; the canvas must be in a graphics mode.
+// The bytes of the PNG file; the canvas must be in a graphics mode. Made by
+// libpng, loaded at the first PNG: error 68 when it cannot be.
 std::string canvasPng(const Canvas& canvas);
 
 }  // namespace ohm

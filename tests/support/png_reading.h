@@ -1,6 +1,7 @@
 #pragma once
 // PNG files read back with libpng's own reader, for checking the pictures the
-// program writes against the canvas they came from.
+// program writes against the canvas they came from. The program loads libpng
+// only when it makes a PNG, and so does the reader.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/shared_library.h"
 
 namespace ohm::test {
 
@@ -18,17 +20,34 @@ struct DecodedPng {
     std::vector<png_byte> pixels;      // one byte a pixel, row by row (0 or 255)
 };
 
+struct PngReaderCalls {
+    decltype(&::png_image_begin_read_from_memory) begin_read_from_memory;
+    decltype(&::png_image_finish_read) finish_read;
+};
+
+inline const PngReaderCalls& pngReader() {
+    static const PngReaderCalls calls = [] {
+        const SharedLibrary lib("libpng16.so.16");
+        PngReaderCalls c{};
+        lib.bind(c.begin_read_from_memory, "png_image_begin_read_from_memory");
+        lib.bind(c.finish_read, "png_image_finish_read");
+        return c;
+    }();
+    return calls;
+}
+
 inline DecodedPng decodePng(const std::string& bytes) {
+    const PngReaderCalls& png = pngReader();
     DecodedPng d;
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    EXPECT_TRUE(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()));
+    EXPECT_TRUE(png.begin_read_from_memory(&image, bytes.data(), bytes.size()));
     image.format = PNG_FORMAT_GRAY;
     d.width = image.width;
     d.height = image.height;
     d.pixels.resize(PNG_IMAGE_SIZE(image));
-    EXPECT_TRUE(png_image_finish_read(&image, nullptr, d.pixels.data(), 0, nullptr));
+    EXPECT_TRUE(png.finish_read(&image, nullptr, d.pixels.data(), 0, nullptr));
     // The header's depth and colour type, from the IHDR chunk.
     if (bytes.size() > 25) {
         d.bitDepth = static_cast<unsigned char>(bytes[24]);

@@ -1,32 +1,18 @@
 #include "platform/terminal/terminal_display.h"
 
-#include <chafa.h>
 #include <sys/ioctl.h>
 
 #include "platform/posix/posix_io.h"
 
-extern char** environ;
-
 namespace ohm {
-namespace {
-
-// Whether the terminal's environment names a terminal with this kind of image.
-// The environment is read once: this libchafa does not free a term info when
-// its last reference goes.
-bool environmentOffers(ChafaTermSeq seq) {
-    static ChafaTermInfo* const info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
-    return info != nullptr && chafa_term_info_have_seq(info, seq);
-}
-
-}  // namespace
 
 TerminalDisplay::TerminalDisplay(TerminalFrontEnd& terminal, int answerMs) : terminal_(terminal) {
     terminal_.setPictureHook([this] { paintIfDue(); });
     // The question goes out beside the first frame, which does not wait for
     // it, nor for reading which kinds of image the environment names.
     terminal_.afterFirstFrame([this, answerMs] {
-        const bool askKitty = environmentOffers(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1);
-        const bool askIterm2 = environmentOffers(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE);
+        const bool askKitty = environmentOffers(PictureProtocol::Kitty);
+        const bool askIterm2 = environmentOffers(PictureProtocol::Iterm2);
         terminal_.ask(pictureQueries(askKitty, askIterm2), answerMs, askKitty || askIterm2);
     });
 }
@@ -77,7 +63,10 @@ void TerminalDisplay::send(const std::string& bytes) {
 
 void TerminalDisplay::showCanvas() {
     terminal_.present();  // what the console shows so far goes out first
-    if (!shown_) learnProtocol();
+    if (!shown_) {
+        learnProtocol();
+        loadPictureLibrary(picture_.protocol);  // a picture that cannot be made is given up here, in the mode's step
+    }
     terminal_.coverConsole(true);
     shown_ = true;
     paintedRows_ = paintedColumns_ = 0;

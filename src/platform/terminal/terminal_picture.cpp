@@ -7,8 +7,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/fault.h"
+#include "platform/shared_library.h"
 #include "platform/terminal/screen_painter.h"
 #include "platform/text.h"
+
+extern char** environ;
 
 namespace ohm {
 namespace {
@@ -47,9 +51,65 @@ std::size_t replyEnd(std::string_view s, std::size_t at, bool stringReply) {
     return std::string_view::npos;
 }
 
+// The functions of libchafa that the pictures use, and glib's g_string_free
+// for what it prints, found through libchafa, which needs glib. The library is
+// loaded when the first picture is made (or the environment is first looked
+// at), not at start-up, and stays for the whole run.
+struct ChafaCalls {
+    decltype(&::chafa_canvas_config_new) canvas_config_new;
+    decltype(&::chafa_canvas_config_unref) canvas_config_unref;
+    decltype(&::chafa_canvas_config_set_pixel_mode) canvas_config_set_pixel_mode;
+    decltype(&::chafa_canvas_config_set_canvas_mode) canvas_config_set_canvas_mode;
+    decltype(&::chafa_canvas_config_set_bg_color) canvas_config_set_bg_color;
+    decltype(&::chafa_canvas_config_set_fg_color) canvas_config_set_fg_color;
+    decltype(&::chafa_canvas_config_set_dither_mode) canvas_config_set_dither_mode;
+    decltype(&::chafa_canvas_config_set_preprocessing_enabled) canvas_config_set_preprocessing_enabled;
+    decltype(&::chafa_canvas_config_set_cell_geometry) canvas_config_set_cell_geometry;
+    decltype(&::chafa_canvas_config_set_geometry) canvas_config_set_geometry;
+    decltype(&::chafa_canvas_new) canvas_new;
+    decltype(&::chafa_canvas_unref) canvas_unref;
+    decltype(&::chafa_canvas_draw_all_pixels) canvas_draw_all_pixels;
+    decltype(&::chafa_canvas_print) canvas_print;
+    decltype(&::chafa_term_db_get_default) term_db_get_default;
+    decltype(&::chafa_term_db_get_fallback_info) term_db_get_fallback_info;
+    decltype(&::chafa_term_db_detect) term_db_detect;
+    decltype(&::chafa_term_info_have_seq) term_info_have_seq;
+    decltype(&::g_string_free) string_free;
+};
+
+// Error 68 when the library or one of its functions cannot be had; tried
+// again at the next picture.
+const ChafaCalls& chafa() {
+    static const ChafaCalls calls = [] {
+        const SharedLibrary lib("libchafa.so.0");
+        ChafaCalls c{};
+        lib.bind(c.canvas_config_new, "chafa_canvas_config_new");
+        lib.bind(c.canvas_config_unref, "chafa_canvas_config_unref");
+        lib.bind(c.canvas_config_set_pixel_mode, "chafa_canvas_config_set_pixel_mode");
+        lib.bind(c.canvas_config_set_canvas_mode, "chafa_canvas_config_set_canvas_mode");
+        lib.bind(c.canvas_config_set_bg_color, "chafa_canvas_config_set_bg_color");
+        lib.bind(c.canvas_config_set_fg_color, "chafa_canvas_config_set_fg_color");
+        lib.bind(c.canvas_config_set_dither_mode, "chafa_canvas_config_set_dither_mode");
+        lib.bind(c.canvas_config_set_preprocessing_enabled, "chafa_canvas_config_set_preprocessing_enabled");
+        lib.bind(c.canvas_config_set_cell_geometry, "chafa_canvas_config_set_cell_geometry");
+        lib.bind(c.canvas_config_set_geometry, "chafa_canvas_config_set_geometry");
+        lib.bind(c.canvas_new, "chafa_canvas_new");
+        lib.bind(c.canvas_unref, "chafa_canvas_unref");
+        lib.bind(c.canvas_draw_all_pixels, "chafa_canvas_draw_all_pixels");
+        lib.bind(c.canvas_print, "chafa_canvas_print");
+        lib.bind(c.term_db_get_default, "chafa_term_db_get_default");
+        lib.bind(c.term_db_get_fallback_info, "chafa_term_db_get_fallback_info");
+        lib.bind(c.term_db_detect, "chafa_term_db_detect");
+        lib.bind(c.term_info_have_seq, "chafa_term_info_have_seq");
+        lib.bind(c.string_free, "g_string_free");
+        return c;
+    }();
+    return calls;
+}
+
 struct ChafaDeleter {
-    void operator()(ChafaCanvas* c) const { chafa_canvas_unref(c); }
-    void operator()(ChafaCanvasConfig* c) const { chafa_canvas_config_unref(c); }
+    void operator()(ChafaCanvas* c) const { chafa().canvas_unref(c); }
+    void operator()(ChafaCanvasConfig* c) const { chafa().canvas_config_unref(c); }
 };
 template <class T>
 using Owned = std::unique_ptr<T, ChafaDeleter>;
@@ -153,29 +213,29 @@ std::string canvasRgba(const Canvas& canvas) {
 
 namespace {
 
-Owned<ChafaCanvasConfig> pictureConfig(PictureProtocol protocol) {
-    Owned<ChafaCanvasConfig> config(chafa_canvas_config_new());
-    chafa_canvas_config_set_pixel_mode(config.get(), pixelModeOf(protocol));
-    chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_bg_color(config.get(), 0x000000);
-    chafa_canvas_config_set_fg_color(config.get(), 0xFFFFFF);
-    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+Owned<ChafaCanvasConfig> pictureConfig(const ChafaCalls& c, PictureProtocol protocol) {
+    Owned<ChafaCanvasConfig> config(c.canvas_config_new());
+    c.canvas_config_set_pixel_mode(config.get(), pixelModeOf(protocol));
+    c.canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
+    c.canvas_config_set_bg_color(config.get(), 0x000000);
+    c.canvas_config_set_fg_color(config.get(), 0xFFFFFF);
+    c.canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+    c.canvas_config_set_preprocessing_enabled(config.get(), FALSE);
     return config;
 }
 
 // Every sequence chafa knows, kitty's, sixel's and iTerm2's among them. Made
 // once for the whole run: this libchafa does not free a term info when its
 // last reference goes, so one made per picture would be lost each time.
-ChafaTermInfo* fallbackTermInfo() {
-    static ChafaTermInfo* const info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+ChafaTermInfo* fallbackTermInfo(const ChafaCalls& c) {
+    static ChafaTermInfo* const info = c.term_db_get_fallback_info(c.term_db_get_default());
     return info;
 }
 
-std::string printed(ChafaCanvas* picture) {
-    GString* text = chafa_canvas_print(picture, fallbackTermInfo());
+std::string printed(const ChafaCalls& c, ChafaCanvas* picture) {
+    GString* text = c.canvas_print(picture, fallbackTermInfo(c));
     std::string bytes(text->str, text->len);
-    g_string_free(text, TRUE);
+    c.string_free(text, TRUE);
     return bytes;
 }
 
@@ -206,6 +266,8 @@ void paintSymbolRows(const Canvas& canvas, int first, int last, int top, int lef
 
 void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int rows, int columns, std::string& out) {
     if (!canvas.active()) return;
+    // The library first, so that a picture that cannot be made adds nothing.
+    const ChafaCalls* c = terminal.protocol == PictureProtocol::Symbols ? nullptr : &chafa();
     const int gridRows = canvas.textRows();
     out += "\x1b[0m";
     if (rows < gridRows || columns < Canvas::COLUMNS) {
@@ -225,25 +287,44 @@ void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int row
     // a label) goes out as symbols and text.
     const int imageRows = gridRows - 1;
     const int cw = terminal.cellWidth > 0 ? terminal.cellWidth : 10, ch = terminal.cellHeight > 0 ? terminal.cellHeight : 20;
-    Owned<ChafaCanvasConfig> config = pictureConfig(terminal.protocol);
+    Owned<ChafaCanvasConfig> config = pictureConfig(*c, terminal.protocol);
     if (terminal.protocol == PictureProtocol::Sixel) {
         // Sixels come in bands six pixels high: a whole number of bands that
         // fits the rows, so that no band reaches into the last row.
-        chafa_canvas_config_set_cell_geometry(config.get(), cw, 6);
-        chafa_canvas_config_set_geometry(config.get(), Canvas::COLUMNS, imageRows * ch / 6);
+        c->canvas_config_set_cell_geometry(config.get(), cw, 6);
+        c->canvas_config_set_geometry(config.get(), Canvas::COLUMNS, imageRows * ch / 6);
     } else {
-        chafa_canvas_config_set_cell_geometry(config.get(), cw, ch);
-        chafa_canvas_config_set_geometry(config.get(), Canvas::COLUMNS, imageRows);
+        c->canvas_config_set_cell_geometry(config.get(), cw, ch);
+        c->canvas_config_set_geometry(config.get(), Canvas::COLUMNS, imageRows);
     }
-    Owned<ChafaCanvas> picture(chafa_canvas_new(config.get()));
+    Owned<ChafaCanvas> picture(c->canvas_new(config.get()));
     const std::string rgba = canvasRgba(canvas);
-    chafa_canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                                 reinterpret_cast<const guint8*>(rgba.data()), canvas.width(),
-                                 std::min(canvas.height(), imageRows * canvas.mode().cellHeight), canvas.width() * 4);
+    c->canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+                              reinterpret_cast<const guint8*>(rgba.data()), canvas.width(),
+                              std::min(canvas.height(), imageRows * canvas.mode().cellHeight), canvas.width() * 4);
     if (terminal.protocol == PictureProtocol::Kitty) out += KITTY_DELETE_ALL;
     appendCursorMove(out, top + 1, left + 1);
-    out += printed(picture.get());
+    out += printed(*c, picture.get());
     paintSymbolRows(canvas, gridRows, gridRows, top, left, out);
+}
+
+void loadPictureLibrary(PictureProtocol protocol) {
+    if (protocol != PictureProtocol::Symbols) chafa();
+}
+
+bool environmentOffers(PictureProtocol protocol) {
+    if (protocol != PictureProtocol::Kitty && protocol != PictureProtocol::Iterm2) return false;
+    try {
+        const ChafaCalls& c = chafa();
+        // The environment is read once: this libchafa does not free a term
+        // info when its last reference goes.
+        static ChafaTermInfo* const info = c.term_db_detect(c.term_db_get_default(), environ);
+        return info != nullptr && c.term_info_have_seq(info, protocol == PictureProtocol::Kitty
+                                                                 ? CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1
+                                                                 : CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE);
+    } catch (const Fault&) {
+        return false;
+    }
 }
 
 std::string pictureRemovalOnLeaving(PictureProtocol protocol) {

@@ -6,6 +6,9 @@
 // themselves. What a terminal can take is found by asking it, never guessed
 // from its name.
 //
+// libchafa is loaded when it is first needed, not at start-up; an image
+// fails with error 68 (a device error) when it cannot be loaded.
+//
 // These functions write into strings and never touch a terminal.
 #include <string>
 #include <string_view>
@@ -20,6 +23,12 @@ struct PictureTerminal {
     PictureProtocol protocol = PictureProtocol::Symbols;
     int cellWidth = 0, cellHeight = 0;  // pixels of one terminal cell; 0 when it does not say
 };
+
+// Whether the terminal's environment (TERM and the variables terminals set
+// beside it) names a terminal that takes this kind of image, kitty's or
+// iTerm2's; false for the others, and when libchafa, which knows the
+// terminals' names, cannot be loaded.
+bool environmentOffers(PictureProtocol protocol);
 
 // The questions that find out what the terminal takes: the kitty graphics
 // and iTerm2 queries only where the environment names such a terminal (a
@@ -45,6 +54,11 @@ PictureProtocol chooseProtocol(const PictureReplies& replies);
 // terminal of `rows` × `columns` (the whole picture each time), or a line
 // saying what size is needed when the grid does not fit.
 void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int rows, int columns, std::string& out);
+
+// Loads what makes this kind of picture (libchafa for the images) unless it
+// is loaded already; error 68 when it cannot be, so that a picture is given
+// up before it is begun. paintPicture loads it too.
+void loadPictureLibrary(PictureProtocol protocol);
 
 // Appends what takes the picture off the terminal again.
 void removePicture(const PictureTerminal& terminal, std::string& out);
