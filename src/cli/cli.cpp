@@ -119,9 +119,13 @@ void requirePngName(const std::string& name) {
     }
 }
 
-bool writePicture(Files& files, const std::string& name, const std::string& png, const Output& output) {
+bool writePicture(Files& files, const std::string& name, const HeadlessKeyboard& keyboard, const Output& output) {
+    if (keyboard.pictureError != 0) {
+        output.error("cannot make '" + name + "': " + toUtf8(errorMessage(keyboard.pictureError)));
+        return false;
+    }
     try {
-        files.writeText(utf8ToCp437(name), png);
+        files.writeText(utf8ToCp437(name), keyboard.picture);
         return true;
     } catch (const Fault& fault) {
         output.error("cannot write '" + name + "': " + toUtf8(errorMessage(fault.number)));

@@ -37,7 +37,8 @@ int plotCommand(const Words& words, const Outside& outside, const Output& output
 
 // A PNG file name: plain, in the current directory (BadArgument otherwise).
 void requirePngName(const std::string& name);
-// Writes the picture; false (and the error told) when the files refused it.
-bool writePicture(Files& files, const std::string& name, const std::string& png, const Output& output);
+// Writes the picture the keyboard took; false (and the error told) when it
+// could not be made or the files refused it. Nothing is written then.
+bool writePicture(Files& files, const std::string& name, const HeadlessKeyboard& keyboard, const Output& output);
 
 }  // namespace ohm::cli

@@ -219,7 +219,7 @@ int plotCommand(const Words& words, const Outside& outside, const Output& output
                                                  .xStart = t.table.xStart, .xStop = t.table.xStop,
                                                  .xStep = t.table.xStep});
     if (output.reported(headless.errors) != 0) return 1;
-    return writePicture(outside.files, *options.png, headless.keyboard.picture, output) ? 0 : 1;
+    return writePicture(outside.files, *options.png, headless.keyboard, output) ? 0 : 1;
 }
 
 }  // namespace ohm::cli

@@ -37,8 +37,12 @@ void HeadlessKeyboard::idle() {
     for (int column = 1; column <= Console::COLUMNS; ++column)
         message += static_cast<char>(console_.charAt(console_.rows(), column));
     messagesAtWaits.push_back(message.substr(0, message.find_last_not_of(' ') + 1));
-    if (display_.mode() != 0 && picture.empty()) {
-        picture = canvasPng(display_.canvas());
+    if (display_.mode() != 0 && picture.empty() && pictureError == 0) {
+        try {
+            picture = canvasPng(display_.canvas());
+        } catch (const Fault& fault) {
+            pictureError = fault.number;
+        }
         leaveGraphics_ = true;
     }
 }

@@ -35,8 +35,10 @@ public:
 
     // The message line as it stood at every wait for a key.
     std::vector<Text> messagesAtWaits;
-    // The PNG of the first graphics screen a tool waited on; empty if none.
+    // The PNG of the first graphics screen a tool waited on; empty if none,
+    // or if making it failed with the error `pictureError`.
     std::string picture;
+    int pictureError = 0;
 
 private:
     const Console& console_;

@@ -150,7 +150,7 @@ int argandCommand(const Words& words, const Outside& outside, const Output& outp
     enter(headless.app, z, typed);
     showArgandDiagram(headless.app, z.real, z.imaginary);
     // An entry step that failed leaves the fields as the screen would show them: drawn all the same.
-    const bool written = writePicture(outside.files, *options.png, headless.keyboard.picture, output);
+    const bool written = writePicture(outside.files, *options.png, headless.keyboard, output);
     return output.reported(headless.errors) != 0 || !written ? 1 : 0;
 }
 

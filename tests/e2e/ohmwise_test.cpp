@@ -68,6 +68,24 @@ TEST(CommandLine, OutputThatCannotBeWrittenFailsWithAMessage) {
     }
 }
 
+// A command's lines on standard output, its complaints on standard error
+// after what it wrote before them, and an output that takes nothing.
+TEST(CommandLine, ACommandWritesItsLinesAndComplaintsToTheirStreams) {
+    const PipeRun eval = runWithPipes({OHMWISE_BINARY, "eval", "2*3"});
+    EXPECT_EQ(exitCode(eval.status), 0);
+    EXPECT_EQ(eval.out, "Result =  6\n");
+    EXPECT_EQ(eval.err, "");
+
+    const PipeRun both =
+        runWithPipes({"/bin/sh", "-c", "exec \"$0\" table 1/X --x -1:1:1 2>&1", OHMWISE_BINARY});
+    EXPECT_EQ(exitCode(both.status), 1);
+    EXPECT_EQ(both.out, " Result for X=-1          is -1\nohmwise table: Division by zero\n");
+
+    const PipeRun full = runWithPipes({"/bin/sh", "-c", "exec \"$0\" eval 2*3 >/dev/full", OHMWISE_BINARY});
+    EXPECT_EQ(exitCode(full.status), 1);
+    EXPECT_EQ(full.err, "ohmwise eval: cannot write to standard output\n");
+}
+
 TEST(CommandLine, WithoutATerminalItSaysSoAndExitsWithOne) {
     const PipeRun noInput = runWithPipes({OHMWISE_BINARY}, "\x1b\r");
     EXPECT_EQ(exitCode(noInput.status), 1);

@@ -1,9 +1,14 @@
-// A terminal that takes sixel images while libchafa cannot be loaded (a file
-// of its name that is no library, found first on LD_LIBRARY_PATH): the Argand
-// diagram is given up with a device error on the message line before anything
-// of it is drawn, and the complex calculator goes on as before.
+// The picture libraries cannot be loaded (a file of their name that is no
+// library, found first on LD_LIBRARY_PATH). In a terminal that takes sixel
+// images without libchafa, the Argand diagram is given up with a device error
+// on the message line before anything of it is drawn, and the complex
+// calculator goes on as before. Without libpng, the command line's pictures
+// are a device error and no file.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -22,8 +27,10 @@ TEST(WithoutThePictureLibrary, TheSixelDiagramIsADeviceErrorAndTheCalculatorGoes
     PtyTerminal::Options options = scratch.options();
     options.environment["LD_LIBRARY_PATH"] = libraries.path().string();
     PtyTerminal t(options);
-    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    ASSERT_TRUE(t.waitUntil([&] { return t.output().find("\x1b[c") != std::string::npos; }))
+        << "the program asks what the terminal can show";
     t.send("\x1b[?62;4c");  // the device attributes: sixel
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
     t.send(F3 + "r1");
     ASSERT_TRUE(t.waitForText("Real = ")) << t.screen();
     t.send("3\r4\r");
@@ -38,6 +45,24 @@ TEST(WithoutThePictureLibrary, TheSixelDiagramIsADeviceErrorAndTheCalculatorGoes
     t.send(ESC);
     ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
     ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
+}
+
+TEST(WithoutThePictureLibrary, TheCommandLinesPngIsADeviceErrorAndNoFile) {
+    const test::TemporaryDirectory folder;
+    std::ofstream{folder.path() / "libpng16.so.16"};
+    const struct {
+        std::string command, err;
+    } cases[] = {
+        {"argand 3+j4 --png d.png", "ohmwise argand: cannot make 'd.png': Device error\n"},
+        {"plot 'X*X' --x -5:5:0.5 --png d.png", "ohmwise plot: cannot make 'd.png': Device error\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string script = "cd \"$1\" && LD_LIBRARY_PATH=\"$1\" exec \"$0\" " + c.command;
+        const PipeRun run = runWithPipes({"/bin/sh", "-c", script, OHMWISE_BINARY, folder.path().string()});
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 1) << c.command << ": " << run.status;
+        EXPECT_EQ(run.err, c.err) << c.command;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "d.png")) << c.command;
+    }
 }
 
 }  // namespace
