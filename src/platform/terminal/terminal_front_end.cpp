@@ -233,17 +233,18 @@ void TerminalFrontEnd::awaitAnswer() {
 }
 
 Text TerminalFrontEnd::nextKey() {
-    checkSignals();
-    handleResize();
     // A key read without waiting is a poll, made between two steps of a
     // computation up to millions of times a second: the terminal itself is
     // read at most once a millisecond, which still answers a key within about
-    // one. Even the clock is looked at only every so many polls, as many as
-    // take some 50-100 microseconds, counted afresh at each look.
+    // one. Even the clock (and with it a signal or a resize) is looked at only
+    // every so many polls, as many as take some 50-100 microseconds, counted
+    // afresh at each look.
     if (pollsBeforeClock_ > 0 && !parser_.hasKey()) {
         --pollsBeforeClock_;
         return {};
     }
+    checkSignals();
+    handleResize();
     const std::int64_t nowNs = monotonicNs();
     const std::int64_t sinceLook = nowNs - lastClockNs_;
     lastClockNs_ = nowNs;
