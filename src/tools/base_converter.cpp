@@ -49,28 +49,23 @@ void fromBinary(App& app) {
     showResults(app, baseResultLines('B', working, {}));
 }
 
-void fromOctal(App& app) {
+// Octal or hexadecimal: the typed digits become binary groups, which the
+// result lines show too.
+template <char Base, BinaryGroups (*Groups)(const Text&), std::int16_t Field>
+void fromGroups(App& app) {
     std::int32_t working = 0;
-    showOutputLine(app, basePrompt('O'), 1, 0);
-    const Text binary = groupsShown(app, octalGroups(readField(app, OCTAL_FIELD)));
+    showOutputLine(app, basePrompt(Base), 1, 0);
+    const Text binary = groupsShown(app, Groups(readField(app, Field)));
     app.toolsErrorTrap.step([&] { working = binaryValue(binary); });
-    showResults(app, baseResultLines('O', working, binary));
-}
-
-void fromHex(App& app) {
-    std::int32_t working = 0;
-    showOutputLine(app, basePrompt('H'), 1, 0);
-    const Text binary = groupsShown(app, hexGroups(readField(app, HEX_FIELD)));
-    app.toolsErrorTrap.step([&] { working = binaryValue(binary); });
-    showResults(app, baseResultLines('H', working, binary));
+    showResults(app, baseResultLines(Base, working, binary));
 }
 
 // The base of the input, by its letter in either case; any other key ends the tool.
 constexpr KeyRow<void (*)(App&)> BASES[] = {
     onLetter('D', &fromDecimal),
     onLetter('B', &fromBinary),
-    onLetter('O', &fromOctal),
-    onLetter('H', &fromHex),
+    onLetter('O', &fromGroups<'O', octalGroups, OCTAL_FIELD>),
+    onLetter('H', &fromGroups<'H', hexGroups, HEX_FIELD>),
 };
 
 }  // namespace

@@ -25,16 +25,18 @@ struct GraphStory {
         xStart = start, xStop = stop, xStep = step;
     }
 
+    // The table as the graph takes it.
+    GraphData data() const {
+        return GraphData{
+            .results = results, .resultCount = resultCount, .xStart = xStart, .xStop = xStop, .xStep = xStep};
+    }
+
     // F10 as the solver runs it: the mode first, then the graph.
     bool run() {
         return h.run([&](App& app) {
             errorFlag = 0;
             chooseGraphicsMode(app);
-            const bool left = showResultsGraph(app, GraphData{.results = results,
-                                                              .resultCount = resultCount,
-                                                              .xStart = xStart,
-                                                              .xStop = xStop,
-                                                              .xStep = xStep});
+            const bool left = showResultsGraph(app, data());
             errorFlag = left ? 0 : 1;
         });
     }

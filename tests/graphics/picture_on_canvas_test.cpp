@@ -52,12 +52,7 @@ TEST(ResultsGraphOnACanvas, IsThePictureTheScreenFirstShows) {
         bool ok = false;
         Harness h;
         ASSERT_TRUE(h.run([&](App& app) {
-            ok = drawResultsGraph(app.solverErrorTrap, drawn,
-                                  GraphData{.results = g.results,
-                                            .resultCount = g.resultCount,
-                                            .xStart = g.xStart,
-                                            .xStop = g.xStop,
-                                            .xStep = g.xStep});
+            ok = drawResultsGraph(app.solverErrorTrap, drawn, g.data());
         }));
         EXPECT_TRUE(ok);
         EXPECT_EQ(difference(shown, drawn), "");
@@ -87,12 +82,7 @@ TEST(ResultsGraphOnACanvas, AFailureIsReportedByTheTrapGivenAndEndsThePicture) {
         Harness h;
         h.then([&] { EXPECT_ROW(h, 25, k.message); }).press(" ");
         ASSERT_TRUE(h.run([&](App& app) {
-            ok = drawResultsGraph(app.solverErrorTrap, drawn,
-                                  GraphData{.results = g.results,
-                                            .resultCount = g.resultCount,
-                                            .xStart = g.xStart,
-                                            .xStop = g.xStop,
-                                            .xStep = g.xStep});
+            ok = drawResultsGraph(app.solverErrorTrap, drawn, g.data());
         }));
         EXPECT_FALSE(ok);
         EXPECT_EQ(h.sound.beeps(), 1);
