@@ -15,6 +15,7 @@
 
 #include "platform/key_names.h"
 #include "pty_terminal.h"
+#include "support/scratch.h"
 
 namespace ohm::e2e {
 namespace {
@@ -53,9 +54,9 @@ std::vector<Key> commonKeys() {
         {"Esc", E, codes(keys::ESC)}, {"Shift-Tab", E + "[Z", ext(keys::scan::SHIFT_TAB)},
         {"pi", "\xcf\x80", "227"}, {"squared", "\xc2\xb2", "253"}, {"micro", "\xc2\xb5", "230"},
     };
-    // Ctrl-B, P, R and T have actions in the echo program; the rest only show.
+    // Ctrl-B, L, P, R and T have actions in the echo program; the rest only show.
     for (char c = 'a'; c <= 'z'; ++c) {
-        if (c == 'b' || c == 'p' || c == 'r' || c == 't') continue;
+        if (c == 'b' || c == 'l' || c == 'p' || c == 'r' || c == 't') continue;
         const int code = c - 'a' + 1;
         keys.push_back({std::string("Ctrl-") + c, std::string(1, static_cast<char>(code)),
                         std::to_string(code == 10 ? 13 : code)});  // Ctrl-J is a line feed: Enter
@@ -423,6 +424,30 @@ TEST(FrontEnd, SignalDuringLongWorkStillRestoresTheTerminal) {
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 143);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    expectRestored(t, true);
+}
+
+// The last resort of a signal the program does not come back from (the end
+// two seconds later from the handler itself) ends the guarded child process
+// groups first: nothing the program started is left running.
+TEST(FrontEnd, SignalDuringLongWorkEndsTheGuardedChildrenToo) {
+    PtyTerminal t(keyEcho("xterm-256color"));
+    ASSERT_TRUE(t.waitForText("Esc Esc quits"));
+    t.send("\x0c");  // a guarded child, then ten seconds of work that never reads a key
+    ASSERT_TRUE(t.waitForText("CHILD ")) << t.screen();
+    const pid_t child = std::stoi(t.row(23).substr(6));
+    ASSERT_EQ(::kill(child, 0), 0);
+    t.kill(SIGTERM);
+    const int status = t.waitExit(std::chrono::seconds(6));
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 143);
+    const auto running = [&] {  // an ended one may stay a zombie until its new parent reaps it
+        const std::string stat = test::readBytes("/proc/" + std::to_string(child) + "/stat");
+        const auto close = stat.rfind(')');
+        return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+    };
+    EXPECT_TRUE(t.waitUntil([&] { return !running(); })) << "the child outlived the program";
+    if (running()) ::kill(child, SIGKILL);
     expectRestored(t, true);
 }
 

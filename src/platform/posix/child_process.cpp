@@ -73,6 +73,37 @@ int describe(const ChildProgram& program, SpawnSettings& s) {
 
 }  // namespace
 
+namespace {
+// The guarded groups, 0 for a free slot; read by signal handlers.
+volatile sig_atomic_t g_guarded[GUARDED_GROUPS] = {};
+}  // namespace
+
+bool guardGroup(pid_t group) {
+    if (group <= 0) return false;
+    for (volatile sig_atomic_t& slot : g_guarded) {
+        if (slot == 0) {
+            slot = group;
+            return true;
+        }
+    }
+    return false;
+}
+
+void unguardGroup(pid_t group) {
+    for (volatile sig_atomic_t& slot : g_guarded)
+        if (slot == group) slot = 0;
+}
+
+void endGuardedGroups() noexcept {
+    const int saved = errno;
+    for (volatile sig_atomic_t& slot : g_guarded) {
+        const pid_t group = slot;
+        slot = 0;
+        if (group > 0) ::kill(-group, SIGKILL);
+    }
+    errno = saved;
+}
+
 int startChild(const ChildProgram& program, pid_t& pid) {
     if (program.arguments.empty() || program.arguments.front().empty()) return ENOENT;
     SpawnSettings settings;

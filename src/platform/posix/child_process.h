@@ -37,4 +37,14 @@ struct ChildProgram {
 // memory, a descriptor that cannot be given).
 int startChild(const ChildProgram& program, pid_t& pid);
 
+// Process groups that must not outlive this process (the print spooler's):
+// whatever way the process ends, endGuardedGroups() is called first and
+// kills every group still guarded. At most GUARDED_GROUPS at a time; a group
+// beyond them is not guarded (guardGroup returns false).
+inline constexpr int GUARDED_GROUPS = 8;
+bool guardGroup(pid_t group);
+void unguardGroup(pid_t group);
+// Async-signal-safe: SIGKILL to every guarded group, which are then no longer guarded.
+void endGuardedGroups() noexcept;
+
 }  // namespace ohm

@@ -25,9 +25,10 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// The longest time between two looks at the spooler and the keyboard: how
-// late a stop by Esc may come.
-constexpr auto LONGEST_NAP = std::chrono::milliseconds(20);
+// The longest time between two looks at the spooler and the keyboard: with
+// the time a lone Esc takes to be told from a key sequence, how late a stop
+// by Esc may come.
+constexpr auto LONGEST_NAP = std::chrono::milliseconds(10);
 
 [[noreturn]] void cannotStart(int error) {
     throw Fault{error == EMFILE || error == ENFILE ? ERR_TOO_MANY_FILES : ERR_DEVICE_UNAVAILABLE};
@@ -36,7 +37,9 @@ constexpr auto LONGEST_NAP = std::chrono::milliseconds(20);
 // The spooler's process, the leader of its own process group. However the
 // job ends (an exception included) the whole group is ended and the leader
 // reaped. Until then the leader is not reaped, even after it exited, so that
-// its process id still names the group.
+// its process id still names the group. Should this process end any other
+// way (a signal it does not come back from), the group is guarded
+// (guardGroup) and ended all the same.
 class SpoolerProcess {
 public:
     explicit SpoolerProcess(pid_t pid) : pid_(pid) {}
@@ -64,6 +67,7 @@ public:
     void end() {
         if (pid_ <= 0) return;
         ::kill(-pid_, SIGKILL);
+        unguardGroup(pid_);
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
@@ -114,7 +118,14 @@ void handOver(const std::vector<std::string>& command, const std::string& job, K
                                      SIGTTOU, SIGXFSZ, SIGCHLD, SIGHUP, SIGTERM};
     spoolerProgram.unblockSignals = true;
     pid_t pid = -1;
-    if (const int error = startChild(spoolerProgram, pid); error != 0) cannotStart(error);
+    // No signal may end this process between the start and the guard.
+    sigset_t all, previous;
+    ::sigfillset(&all);
+    ::sigprocmask(SIG_BLOCK, &all, &previous);
+    const int error = startChild(spoolerProgram, pid);
+    if (error == 0) guardGroup(pid);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (error != 0) cannotStart(error);
     SpoolerProcess spooler(pid);
     devNull.reset();
 

@@ -234,28 +234,18 @@ void TerminalFrontEnd::awaitAnswer() {
 
 Text TerminalFrontEnd::nextKey() {
     // A key read without waiting is a poll, made between two steps of a
-    // computation up to millions of times a second: the terminal itself is
-    // read at most once a millisecond, which still answers a key within about
-    // one. Even the clock (and with it a signal or a resize) is looked at only
-    // every so many polls, as many as take some 50-100 microseconds, counted
-    // afresh at each look.
-    if (pollsBeforeClock_ > 0 && !parser_.hasKey()) {
-        --pollsBeforeClock_;
-        return {};
-    }
+    // computation up to millions of times a second. Each one looks at the
+    // clock (some tens of nanoseconds); the signals, the window size and the
+    // terminal itself are looked at once CHECK_INTERVAL_NS has passed since
+    // the last look, which still answers a key, a signal or a resize within
+    // about a millisecond however often or seldom the polls come. Keys read
+    // before are handed out in between.
+    const std::int64_t nowNs = monotonicNs();
+    if (nowNs - lastCheckNs_ < CHECK_INTERVAL_NS) return parser_.takeKey();
+    lastCheckNs_ = nowNs;
     checkSignals();
     handleResize();
-    const std::int64_t nowNs = monotonicNs();
-    const std::int64_t sinceLook = nowNs - lastClockNs_;
-    lastClockNs_ = nowNs;
-    if (sinceLook > 1000000) pollStride_ = 1;
-    else if (sinceLook > 100000) pollStride_ = std::max(1, pollStride_ / 2);
-    else if (sinceLook < 50000) pollStride_ = std::min(1024, pollStride_ * 2);
-    pollsBeforeClock_ = pollStride_ - 1;
-    if (nowNs - lastInputReadNs_ >= INPUT_READ_INTERVAL_NS) {
-        lastInputReadNs_ = nowNs;
-        readInput();
-    }
+    readInput();
     const long now = static_cast<long>(nowNs / 1000000);
     parser_.flush(now);
     dropKeysWhileHidden();

@@ -130,11 +130,9 @@ private:
     bool covered_ = false;
     std::uint64_t presentedVersion_ = ~std::uint64_t{0};
     long lastPresentMs_ = -1000;
-    static constexpr std::int64_t INPUT_READ_INTERVAL_NS = 1000000;
-    std::int64_t lastInputReadNs_ = -INPUT_READ_INTERVAL_NS;
-    std::int64_t lastClockNs_ = 0;
-    int pollStride_ = 1;        // polls from one look at the clock to the next
-    int pollsBeforeClock_ = 0;  // polls left before the next look
+    // How long a poll that finds no key waiting skips the checks after the last ones.
+    static constexpr std::int64_t CHECK_INTERVAL_NS = 1000000;
+    std::int64_t lastCheckNs_ = -CHECK_INTERVAL_NS;
     long lastToneMs_ = -1000;
 };
 

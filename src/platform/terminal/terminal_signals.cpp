@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/posix/child_process.h"
 #include "platform/posix/posix_io.h"
 
 namespace ohm {
@@ -86,8 +87,10 @@ void emergencyLeave() {
     ::_exit(128 + sig);
 }
 
-// Async-signal-safe: the terminal back, and the end that `sig` asks for.
+// Async-signal-safe: the child process groups that must not outlive the
+// program ended, the terminal back, and the end that `sig` asks for.
 [[noreturn]] void endNow(int sig) {
+    endGuardedGroups();
     emergencyLeave();
     if (!endsByStatus(sig)) dieBy(sig);
     ::_exit(128 + sig);
@@ -153,6 +156,7 @@ void onContinue(int) {
 }
 
 void onCrash(int sig, siginfo_t* info, void*) {
+    endGuardedGroups();
     emergencyLeave();
     ::sigaction(sig, &g_previous[sig], nullptr);
     // A fault happens again on return, now with the earlier handler in place;
@@ -161,9 +165,13 @@ void onCrash(int sig, siginfo_t* info, void*) {
     if (!fault || info == nullptr || info->si_code <= 0) ::raise(sig);
 }
 
-void atExit() { emergencyLeave(); }
+void atExit() {
+    endGuardedGroups();
+    emergencyLeave();
+}
 
 void onTerminateCall() {
+    endGuardedGroups();
     emergencyLeave();
     if (g_previousTerminate) g_previousTerminate();
     std::abort();

@@ -11,7 +11,10 @@
 // the signal number; the others (SIGUSR1, SIGPIPE, SIGALRM, ...) end it by
 // the same signal once the terminal is back. Should the program not come
 // back to a key read within two seconds, the terminal is restored from the
-// signal handler itself and the process ends there.
+// signal handler itself and the process ends there. Every end that does not
+// unwind (that one, a second signal, a crash, std::terminate, exit) first
+// ends the child process groups that must not outlive the program (the print
+// spooler's, child_process.h: endGuardedGroups).
 //
 // There is one terminal per process: the handlers keep its modes and bytes
 // where they can reach them without allocating.

@@ -6,12 +6,14 @@
 //   Esc twice   quit (status 0)        Ctrl-B  beep
 //   Ctrl-P      pause 0.3 s            Alt-D   command interpreter
 //   Ctrl-T      throw an exception     Ctrl-R  10 s of work without reading keys
+//   Ctrl-L      a guarded child group (`sleep 300`, its id on row 23), then Ctrl-R's work
 #include <chrono>
 #include <deque>
 #include <stdexcept>
 #include <string>
 
 #include "platform/fault.h"
+#include "platform/posix/child_process.h"
 #include "platform/terminal/full_screen_run.h"
 #include "platform/terminal/terminal_clock.h"
 #include "platform/terminal/terminal_system.h"
@@ -94,7 +96,15 @@ int keyEcho(Console& console, ohm::TerminalFrontEnd& terminal) {
             }
         } else if (key == "\x14") {
             throw std::runtime_error("asked to fail");
-        } else if (key == "\x12") {
+        } else if (key == "\x12" || key == "\x0c") {
+            if (key == "\x0c") {
+                ohm::ChildProgram sleeper;
+                sleeper.arguments = {"sleep", "300"};
+                pid_t pid = -1;
+                if (ohm::startChild(sleeper, pid) == 0 && ohm::guardGroup(pid)) status = "CHILD " + std::to_string(pid);
+                drawFrame(console, history, count, status);
+                terminal.present();
+            }
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (std::chrono::steady_clock::now() < end) {
             }
