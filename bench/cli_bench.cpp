@@ -34,7 +34,11 @@ void BM_CliTable5001Points(benchmark::State& state) {
     if (state.range(0) == 1) args.push_back("--csv");
     for (auto _ : state) {
         std::ostringstream out, err;
-        if (ohm::runCommandLine(args, files, clock, out, err) != 0) state.SkipWithError(err.str().c_str());
+        std::istringstream in;
+        const ohm::FilesInFolder folders = [](const std::string&) -> std::unique_ptr<ohm::Files> {
+            return std::make_unique<ohm::test::NoFiles>();
+        };
+        if (ohm::runCommandLine(args, {files, folders, clock, in, out, err}) != 0) state.SkipWithError(err.str().c_str());
         benchmark::DoNotOptimize(out.str().size());
     }
 }

@@ -51,7 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ohm::test::NoFiles files;
     ohm::test::StillClock clock;
     std::ostringstream out, err;
-    const int status = ohm::runCommandLine(args, files, clock, out, err);
+    std::istringstream in("1\n2 3\n");
+    const ohm::FilesInFolder folders = [](const std::string&) -> std::unique_ptr<ohm::Files> {
+        return std::make_unique<ohm::test::NoFiles>();
+    };
+    const int status = ohm::runCommandLine(args, {files, folders, clock, in, out, err});
     if (status < 0 || status > 2) fail("an exit status other than 0, 1 or 2", args);
     if (status != 0 && err.str().empty()) fail("a failure that says nothing", args);
     if (status == 2 && err.str().find("ohmwise") == std::string::npos) fail("a bad argument not named", args);

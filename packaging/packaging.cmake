@@ -16,6 +16,8 @@ add_custom_target(ohm_docs ALL DEPENDS ${OHM_MAN_GZ} ${OHM_CHANGELOG_GZ})
 
 install(FILES ${OHM_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/ohmwise.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME ohmwise)
 install(FILES ${OHM_CHANGELOG_GZ} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)

@@ -74,9 +74,14 @@ int main(int argc, char** argv) {
             ohm::DiskFiles files;
             ohm::LocalClock clock;
             ohm::FdStream out(1), err(2);
+            ohm::FdInputStream in(0);
             err.tie(&out);  // what was written before a complaint comes first
             err.setf(std::ios::unitbuf);
-            return ohm::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), files, clock, out, err);
+            const ohm::FilesInFolder folders = [](const std::string& folder) -> std::unique_ptr<ohm::Files> {
+                return std::make_unique<ohm::DiskFiles>(folder);
+            };
+            return ohm::runCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                       {files, folders, clock, in, out, err});
         }
         const bool help = isOption(first, "-h", "--help");
         const bool version = isOption(first, "-V", "--version");

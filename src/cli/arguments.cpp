@@ -140,25 +140,58 @@ ComplexArgument complexArgument(std::string_view text, std::string_view what) {
     return z;
 }
 
-SolverOptions solverOptions(const std::vector<std::string>& arguments) {
-    SolverOptions o;
+const std::string* Arguments::value(std::string_view option) const {
+    for (const auto& [name, given] : values)
+        if (name == option) return &given;
+    return nullptr;
+}
+
+bool Arguments::flag(std::string_view option) const {
+    return std::find(flags.begin(), flags.end(), option) != flags.end();
+}
+
+Arguments readArguments(const std::vector<std::string>& arguments, const OptionSet& options) {
+    Arguments read;
+    const auto known = [](const std::vector<std::string_view>& names, std::string_view name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
-        std::optional<std::string>* valued = a == "--x" ? &o.x : a == "--y" ? &o.y : a == "--png" ? &o.png : nullptr;
-        if (valued) {
-            if (*valued) throw BadArgument{"option " + a + " is given twice"};
-            if (i + 1 == arguments.size()) throw BadArgument{"option " + a + " needs a value"};
-            *valued = arguments[++i];
-        } else if (a == "--csv") {
-            if (o.csv) throw BadArgument{"option --csv is given twice"};
-            o.csv = true;
-        } else if (a.size() > 2 && a.starts_with("--")) {
-            throw BadArgument{"unknown option '" + a + "'"};
+        if (!optionsEnded && a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || a.size() <= 2 || !a.starts_with("--")) {
+            read.words.push_back(a);
+            continue;
+        }
+        const std::size_t equals = a.find('=');
+        const std::string name = a.substr(0, equals);
+        if (read.value(name) || read.flag(name)) throw BadArgument{"option " + name + " is given twice"};
+        if (known(options.valued, name)) {
+            if (equals != std::string::npos) {
+                read.values.emplace_back(name, a.substr(equals + 1));
+            } else {
+                if (i + 1 == arguments.size()) throw BadArgument{"option " + name + " needs a value"};
+                read.values.emplace_back(name, arguments[++i]);
+            }
+        } else if (known(options.flags, name)) {
+            if (equals != std::string::npos) throw BadArgument{"option " + name + " takes no value"};
+            read.flags.push_back(name);
         } else {
-            o.words.push_back(a);
+            throw BadArgument{"unknown option '" + name + "'"};
         }
     }
-    return o;
+    return read;
+}
+
+bool asksForHelp(const std::vector<std::string>& arguments) {
+    for (const std::string& a : arguments) {
+        if (a == "--") return false;
+        if (a == "-h" || a == "--help") return true;
+    }
+    return false;
 }
 
 }  // namespace ohm::cli

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -57,14 +58,28 @@ struct ComplexArgument {
 };
 ComplexArgument complexArgument(std::string_view text, std::string_view what);
 
-// Options and the words left between them, for the solver's commands:
-// "--x RANGE", "--y RANGE", "--png FILE" and "--csv"; an option given twice,
-// one without its value or one that is not known is refused.
-struct SolverOptions {
-    std::vector<std::string> words;  // the arguments that are not options, in order
-    std::optional<std::string> x, y, png;
-    bool csv = false;
+// The options a command takes: those followed by a value ("--x RANGE",
+// also written "--x=RANGE") and those that stand alone ("--csv").
+struct OptionSet {
+    std::vector<std::string_view> valued, flags;
 };
-SolverOptions solverOptions(const std::vector<std::string>& arguments);
+
+// A command's arguments read against its options. Every argument that
+// starts with "--" (and is more than "--") is an option, up to a "--" that
+// ends the options; everything else, "-" and negative numbers too, is a
+// word. An option given twice, one without its value, one with a value it
+// does not take, or one the command does not know is refused.
+struct Arguments {
+    std::vector<std::string> words;  // the arguments that are not options, in order
+    std::vector<std::pair<std::string, std::string>> values;  // "--x", "0:1:1"
+    std::vector<std::string> flags;                           // "--csv"
+
+    const std::string* value(std::string_view option) const;
+    bool flag(std::string_view option) const;
+};
+Arguments readArguments(const std::vector<std::string>& arguments, const OptionSet& options);
+
+// Whether "-h" or "--help" stands among the options (before any "--").
+bool asksForHelp(const std::vector<std::string>& arguments);
 
 }  // namespace ohm::cli

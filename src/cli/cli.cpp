@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "numbers/number_text.h"
 #include "platform/fault.h"
 #include "shell/error_trap.h"
 #include "solver/solver_commands.h"
@@ -16,11 +17,17 @@ namespace {
 
 struct Command {
     std::string_view word;
-    int (*run)(const Words&, const Outside&, const Output&);
+    int (*run)(const Arguments&, const Outside&, const Output&);
     std::string_view usage;    // after "ohmwise "
     std::string_view summary;  // one line for --help
     std::string_view help;     // the rest of `ohmwise help COMMAND`
+    OptionSet options;
 };
+
+const OptionSet NO_OPTIONS{};
+const OptionSet SOLVER_OPTIONS{{"--x", "--y"}, {"--csv"}};
+const OptionSet PLOT_OPTIONS{{"--x", "--y", "--png"}, {}};
+const OptionSet PNG_OPTION{{"--png"}, {}};
 
 const std::array<Command, 8> COMMANDS = {{
     {"e12", e12Command, "e12 VALUE TOLERANCE", "E12 pairs in series or parallel within TOLERANCE %",
@@ -28,53 +35,67 @@ const std::array<Command, 8> COMMANDS = {{
      "ohms within TOLERANCE percent, as the E12 finder (F5) lists them: VALUE from\n"
      "1 to 1000, followed by k or K for kilohms or M for megohms, which only label\n"
      "the lines; TOLERANCE from 0 to 20. Prints \"No match found.\" when none fits.\n"
-     "Example: ohmwise e12 470k 5\n"},
+     "Example: ohmwise e12 470k 5\n", NO_OPTIONS},
     {"divider", dividerCommand, "divider TOTAL TAP...", "the resistors of a voltage divider chain",
      "Prints the resistors of a divider chain of TOTAL ohms with a tap at each TAP\n"
      "voltage (a fraction of the input, from the bottom tap up, each above the one\n"
      "before and below 1), from the top resistor down to R1 at the bottom, as the\n"
      "voltage divider designer (F6) lists them. At most 99 taps.\n"
-     "Example: ohmwise divider 1000 .25 .5\n"},
+     "Example: ohmwise divider 1000 .25 .5\n", NO_OPTIONS},
     {"base", baseCommand, "base NUMBER", "a whole number in binary, octal, decimal and hex",
      "Prints the base converter's (F4) lines for NUMBER: decimal as it is, &H or 0x\n"
      "for hexadecimal (up to 8 digits), &O or 0o for octal (up to 11), 0b for\n"
      "binary (up to 32 digits).\n"
-     "Example: ohmwise base 0xFF\n"},
-    {"complex", complexCommand, "complex Z1 [OP Z2]", "the four forms of a complex number or a result",
+     "Example: ohmwise base 0xFF\n", NO_OPTIONS},
+    {"complex", complexCommand, "complex Z1 [OP Z2 | pow N | root N]", "the four forms of a complex number or a result",
      "Prints location 1 of the complex calculator (F3) in its polar, rectangular,\n"
      "trigonometric and exponential forms, after entering Z1 there, or Z1 OP Z2\n"
-     "with OP one of + - * / par (parallel: Z1*Z2/(Z1+Z2)). A number is a+jb, a-jb\n"
-     "or m@angle (magnitude and angle in degrees). Quote * for the shell.\n"
-     "Example: ohmwise complex 3+j4 par 1-j1\n"},
-    {"eval", evalCommand, "eval FORMULA [X [Y]]", "the formula solver's result for one X (and Y)",
-     "Evaluates FORMULA once, as the formula solver's F1 does, for the value of X\n"
-     "and then of Y, each given only when the formula holds that variable. FORMULA\n"
-     "is a formula file of the current directory (NAME.FRM) or the formula as the\n"
-     "solver shows it, with sqrt for the root sign, pi for the constant and \\ or\n"
-     "\\\\ for the parallel operator; operations go strictly from left to right.\n"
-     "Angles are in degrees.\n"
-     "Example: ohmwise eval '5*(1-e^(0-X))' 2\n"},
+     "with OP one of + - * / par (parallel: Z1*Z2/(Z1+Z2)), or Z1 raised to the\n"
+     "power N or its N-th root, as X and Y do there. A number is a+jb, a-jb or\n"
+     "m@angle (magnitude and angle in degrees). Quote * for the shell.\n"
+     "Example: ohmwise complex 3+j4 par 1-j1\n"
+     "Example: ohmwise complex 3+j4 root 2\n", NO_OPTIONS},
+    {"eval", evalCommand, "eval FORMULA [VALUE...]", "the formula solver's result for values of X (and Y)",
+     "Evaluates FORMULA as the formula solver's F1 does and prints the result\n"
+     "alone, one line for each X (or Y, or X Y pair, for the variables the\n"
+     "formula holds) given; a VALUE of - stands for the lines of standard input,\n"
+     "one X or one \"X Y\" pair a line. A failed evaluation prints nothing (an\n"
+     "empty line among several) and its error, naming X and Y, on standard error;\n"
+     "the status is then 1. FORMULA is a formula file of the current directory\n"
+     "(NAME.FRM) or the formula as the solver shows it, with sqrt for the root\n"
+     "sign, pi for the constant and \\ or \\\\ for the parallel operator; operations\n"
+     "go strictly from left to right. Angles are in degrees.\n"
+     "Example: ohmwise eval '5*(1-e^(0-X))' 2\n"
+     "Example: seq 0 5 | ohmwise eval 'X^2' -\n", NO_OPTIONS},
     {"table", tableCommand, "table FORMULA --x START:STOP:STEP [--y START:STOP:STEP] [--csv]",
      "the formula tabulated over X (and Y)",
      "Tabulates FORMULA as the formula solver's F2 does (at most 5001 results, X\n"
      "the outer loop and Y the inner one) and prints the lines F4 lists, or with\n"
      "--csv a header x,result (or x,y,result) and one row per result, numbers with\n"
      "E exponents for spreadsheets. FORMULA is as for eval.\n"
-     "Example: ohmwise table 'X^2' --x 0:4:1 --csv\n"},
+     "Example: ohmwise table 'X^2' --x 0:4:1 --csv\n", SOLVER_OPTIONS},
     {"plot", plotCommand, "plot FORMULA --x START:STOP:STEP [--y START:STOP:STEP] --png FILE",
      "the graph of a tabulation as a PNG file",
      "Tabulates FORMULA as table does and writes the results graph F10 draws as a\n"
      "640x480 PNG image of one bit a pixel. FILE is a plain file name: it is\n"
      "written in the current directory only, and a name with a path is refused.\n"
-     "Example: ohmwise plot 'Sin X' --x 0:360:1 --png sine.png\n"},
+     "Example: ohmwise plot 'Sin X' --x 0:360:1 --png sine.png\n", PLOT_OPTIONS},
     {"argand", argandCommand, "argand Z --png FILE", "the Argand diagram of a complex number as a PNG file",
      "Writes the Argand diagram of Z (as for complex) as a 640x200 PNG image of\n"
      "one bit a pixel. FILE is a plain file name: it is written in the current\n"
      "directory only, and a name with a path is refused.\n"
-     "Example: ohmwise argand 3+j4 --png vector.png\n"},
+     "Example: ohmwise argand 3+j4 --png vector.png\n", PNG_OPTION},
 }};
 
+// `ohmwise help` describes itself as a command does.
+const Command HELP = {"help", nullptr, "help [COMMAND]", "this list, or what one command does",
+                      "Prints the list of commands, or the usage and description of COMMAND with\n"
+                      "an example. 'ohmwise COMMAND --help' and 'ohmwise COMMAND -h' do the same.\n"
+                      "Example: ohmwise help table\n",
+                      NO_OPTIONS};
+
 const Command* find(std::string_view word) {
+    if (word == HELP.word) return &HELP;
     for (const Command& c : COMMANDS)
         if (c.word == word) return &c;
     return nullptr;
@@ -82,19 +103,25 @@ const Command* find(std::string_view word) {
 
 std::string usageLine(const Command& c) { return "Usage: ohmwise " + std::string(c.usage) + "\n"; }
 
+void describe(const Command& c, std::ostream& out) { out << usageLine(c) << "\n" << c.help; }
+
 int help(const Words& words, const Output& output) {
     if (words.empty()) {
         output.out << commandSummary();
         return 0;
     }
-    const Command* c = words.size() == 1 ? find(words[0]) : nullptr;
-    if (!c) {
-        output.error(words.size() == 1 ? "no command '" + words[0] + "'" : "unexpected argument '" + words[1] + "'");
-        output.err << "Usage: ohmwise help [COMMAND]\n";
-        return 2;
-    }
-    output.out << usageLine(*c) << "\n" << c->help;
+    if (words.size() > 1) throw BadArgument{"unexpected argument '" + words[1] + "'"};
+    const Command* c = find(words[0]);
+    if (!c) throw BadArgument{"COMMAND '" + words[0] + "' is no command"};
+    describe(*c, output.out);
     return 0;
+}
+
+// The command's status, or 1 when standard output refused what it wrote.
+int flushed(int status, const Output& output) {
+    if (output.out.flush()) return status;
+    output.error("cannot write to standard output");
+    return 1;
 }
 
 }  // namespace
@@ -109,6 +136,16 @@ void Output::error(const std::string& message) const { err << "ohmwise " << comm
 int Output::reported(const std::vector<int>& errors) const {
     for (int number : errors) error(toUtf8(errorMessage(number)));
     return errors.empty() ? 0 : 1;
+}
+
+std::string machineNumber(double value) {
+    std::string text = toUtf8(doubleToText(value));
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    for (char& c : text)
+        if (c == 'D') c = 'E';
+    const std::size_t digits = text.front() == '-' ? 1 : 0;
+    if (digits < text.size() && text[digits] == '.') text.insert(digits, "0");
+    return text;
 }
 
 void requirePngName(const std::string& name) {
@@ -135,27 +172,30 @@ bool writePicture(Files& files, const std::string& name, const HeadlessKeyboard&
 
 }  // namespace cli
 
-bool isCommandWord(std::string_view word) { return word == "help" || cli::find(word) != nullptr; }
+bool isCommandWord(std::string_view word) { return cli::find(word) != nullptr; }
 
-int runCommandLine(const std::vector<std::string>& arguments, Files& files, Clock& clock, std::ostream& out,
-                   std::ostream& err) {
+int runCommandLine(const std::vector<std::string>& arguments, const CommandLineDevices& devices) {
     const std::string word = arguments.empty() ? std::string() : arguments[0];
-    const cli::Output output{out, err, word};
+    const cli::Output output{devices.out, devices.err, word};
     const cli::Words words(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
-    if (word == "help") return cli::help(words, output);
     const cli::Command* command = cli::find(word);
     if (!command) {
-        err << "ohmwise: no command '" << word << "'\nTry 'ohmwise --help'.\n";
+        devices.err << "ohmwise: no command '" << word << "'\nTry 'ohmwise --help'.\n";
         return 2;
     }
     try {
-        const int status = command->run(words, cli::Outside{files, clock}, output);
-        if (out.flush()) return status;
-        output.error("cannot write to standard output");
-        return 1;
+        if (cli::asksForHelp(words)) {
+            cli::describe(*command, devices.out);
+            return cli::flushed(0, output);
+        }
+        const cli::Arguments read = cli::readArguments(words, command->options);
+        if (command == &cli::HELP) return cli::flushed(cli::help(read.words, output), output);
+        const int status = command->run(read, cli::Outside{devices.files, devices.folders, devices.clock, devices.in},
+                                        output);
+        return cli::flushed(status, output);
     } catch (const cli::BadArgument& bad) {
         output.error(bad.message);
-        err << cli::usageLine(*command);
+        devices.err << cli::usageLine(*command);
         return 2;
     }
 }

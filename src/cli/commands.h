@@ -26,14 +26,21 @@ struct Output {
 
 using Words = std::vector<std::string>;
 
-int e12Command(const Words& words, const Outside& outside, const Output& output);
-int dividerCommand(const Words& words, const Outside& outside, const Output& output);
-int baseCommand(const Words& words, const Outside& outside, const Output& output);
-int complexCommand(const Words& words, const Outside& outside, const Output& output);
-int argandCommand(const Words& words, const Outside& outside, const Output& output);
-int evalCommand(const Words& words, const Outside& outside, const Output& output);
-int tableCommand(const Words& words, const Outside& outside, const Output& output);
-int plotCommand(const Words& words, const Outside& outside, const Output& output);
+// Each command gets its arguments read against the options its row in the
+// command table lists.
+int e12Command(const Arguments& arguments, const Outside& outside, const Output& output);
+int dividerCommand(const Arguments& arguments, const Outside& outside, const Output& output);
+int baseCommand(const Arguments& arguments, const Outside& outside, const Output& output);
+int complexCommand(const Arguments& arguments, const Outside& outside, const Output& output);
+int argandCommand(const Arguments& arguments, const Outside& outside, const Output& output);
+int evalCommand(const Arguments& arguments, const Outside& outside, const Output& output);
+int tableCommand(const Arguments& arguments, const Outside& outside, const Output& output);
+int plotCommand(const Arguments& arguments, const Outside& outside, const Output& output);
+
+
+// A number as every language reads it: no blank sign position, a 0 before
+// a leading point, the exponent letter E ("0.5", "-1.5E-07").
+std::string machineNumber(double value);
 
 // A PNG file name: plain, in the current directory (BadArgument otherwise).
 void requirePngName(const std::string& name);

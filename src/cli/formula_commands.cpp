@@ -3,7 +3,10 @@
 // as a PNG file. The formula is checked as F1 and F2 check it.
 #include <algorithm>
 #include <cctype>
+#include <istream>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "cli/commands.h"
 #include "graphics/graphics.h"
@@ -28,7 +31,8 @@ bool endsWithFrm(std::string_view name) {
 
 // FORMULA: a formula file of the current directory (NAME.FRM), read as F7
 // reads it, or the formula written as the solver's screen shows it.
-Formula formulaArgument(const std::string& word, Files& files) {
+Formula formulaArgument(const std::string& word, const Outside& outside) {
+    Files& files = outside.files;
     Formula formula;
     if (endsWithFrm(word)) {
         std::string content;
@@ -93,14 +97,125 @@ void tabulateRanges(HeadlessProgram& headless, const Formula& formula, ResultsTa
     });
 }
 
-// A number for a spreadsheet: the number's text without its blank sign
-// position and with the exponent letter E.
-std::string spreadsheetNumber(double value) {
-    Text text = doubleToText(value);
-    if (text.front() == ' ') text.erase(0, 1);
-    std::replace(text.begin(), text.end(), 'D', 'E');
-    return text;
+// One point of an evaluation: the values of the variables the formula holds.
+struct Point {
+    bool hasX = false, hasY = false;
+    double x = 0, y = 0;
+
+    // "X=1: ", "X=1, Y=2: " or nothing, to name the point in a message.
+    std::string named() const {
+        if (!hasX && !hasY) return {};
+        std::string text;
+        if (hasX) text = "X=" + machineNumber(x);
+        if (hasY) text += (hasX ? ", Y=" : "Y=") + machineNumber(y);
+        return text + ": ";
+    }
+};
+
+// Evaluates the formula at one point as F1 does; nothing when the evaluation
+// failed, its messages then told on standard error naming the point.
+std::optional<double> evaluatePoint(HeadlessProgram& headless, const Formula& formula, const Point& point,
+                                    const Output& output) {
+    SolverRecords& r = headless.program.solver;
+    headless.errors.clear();
+    Evaluation e;
+    headless.keyboard.beginEvaluation();
+    const bool done = headless.app.solverErrorTrap.step([&] {
+        e = evaluateFormula(solverDevices(headless.app), solverConstants(headless.app), formula, r.switches, r.scratch,
+                            point.x, point.y);
+    });
+    for (int number : headless.errors) output.error(point.named() + toUtf8(errorMessage(number)));
+    if (e.cancelled) output.error(point.named() + NEVER_REDUCES);
+    if (!done || e.cancelled || e.faulted || !headless.errors.empty()) return std::nullopt;
+    return e.result;
 }
+
+// The values of eval's points: X, Y or X and Y for each, from the words, and
+// from the lines of standard input where a word is "-" (one point a line,
+// its values parted by blanks; blank lines skipped).
+class PointReader {
+public:
+    PointReader(bool x, bool y) : x_(x), y_(y) {}
+
+    std::size_t perPoint() const { return std::size_t{x_} + std::size_t{y_}; }
+
+    // Refuses, before anything is computed, words that do not make whole
+    // points or do not read as values, and values for a formula without
+    // variables.
+    void requireComplete(const Words& given) const {
+        if (perPoint() == 0) {
+            if (!given.empty()) throw BadArgument{"unexpected argument '" + given[0] + "'"};
+            return;
+        }
+        if (given.empty()) throw BadArgument{"the formula holds " + variables() + ": " + (perPoint() == 1 ? "its value is" : "their values are") + " missing"};
+        std::size_t run = 0;
+        for (const std::string& word : given) {
+            if (word == "-") {
+                if (run % perPoint() != 0) throw incomplete();
+                run = 0;
+                continue;
+            }
+            valueOf(word, nameAt(run++), "");
+        }
+        if (run % perPoint() != 0) throw incomplete();
+    }
+
+    // Visits every point in order until `visit` returns false.
+    template <class Visit>
+    void forEachPoint(const Words& given, std::istream& in, Visit&& visit) const {
+        std::vector<std::string> values;
+        for (const std::string& word : given) {
+            if (word != "-") {
+                values.push_back(word);
+                if (values.size() == perPoint() && !visit(point(values, ""))) return;
+                if (values.size() == perPoint()) values.clear();
+                continue;
+            }
+            long number = 0;
+            for (std::string line; std::getline(in, line);) {
+                ++number;
+                values = split(line);
+                if (values.empty()) continue;
+                const std::string where = " on line " + std::to_string(number) + " of standard input";
+                if (values.size() != perPoint())
+                    throw BadArgument{"'" + line + "'" + where + " is not " + (perPoint() == 1 ? "one value of " : "a pair of ") + variables()};
+                if (!visit(point(values, where))) return;
+            }
+            values.clear();
+        }
+    }
+
+private:
+    std::string variables() const { return x_ && y_ ? "X and Y" : x_ ? "X" : "Y"; }
+    std::string nameAt(std::size_t index) const { return x_ && index % 2 == 0 ? "X" : x_ && !y_ ? "X" : "Y"; }
+    BadArgument incomplete() const { return BadArgument{"the values do not make whole X Y pairs"}; }
+
+    static double valueOf(const std::string& text, const std::string& name, const std::string& where) {
+        return decimalArgument(text, VALUE_FIELD, name + where);
+    }
+
+    Point point(const std::vector<std::string>& values, const std::string& where) const {
+        Point p{x_, y_};
+        if (x_) p.x = valueOf(values[0], "X", where);
+        if (y_) p.y = valueOf(values[x_ ? 1 : 0], "Y", where);
+        return p;
+    }
+
+    static std::vector<std::string> split(const std::string& line) {
+        std::vector<std::string> parts;
+        std::size_t i = 0;
+        while (i < line.size()) {
+            const std::size_t start = line.find_first_not_of(" \t\r", i);
+            if (start == std::string::npos) break;
+            const std::size_t end = line.find_first_of(" \t\r", start);
+            parts.push_back(line.substr(start, end - start));
+            i = end == std::string::npos ? line.size() : end;
+        }
+        return parts;
+    }
+
+    bool x_, y_;
+};
 
 struct Tabulation {
     Formula formula;
@@ -108,86 +223,84 @@ struct Tabulation {
 };
 
 // The formula and the ranges of table and plot, checked; the table filled.
-Tabulation tabulation(HeadlessProgram& headless, const SolverOptions& options, Files& files) {
-    if (options.words.empty()) throw BadArgument{"FORMULA is missing"};
-    if (options.words.size() > 1) throw BadArgument{"unexpected argument '" + options.words[1] + "'"};
+// A table runs over X, and over Y inside it: a formula without X is refused
+// as F2 refuses it, with the formula named.
+Tabulation tabulation(HeadlessProgram& headless, const Arguments& arguments, const Outside& outside) {
+    const Words& words = arguments.words;
+    if (words.empty()) throw BadArgument{"FORMULA is missing"};
+    if (words.size() > 1) throw BadArgument{"unexpected argument '" + words[1] + "'"};
     Tabulation t;
-    t.formula = formulaArgument(options.words[0], files);
-    requirePassing(headless, t.formula, options.words[0]);
+    t.formula = formulaArgument(words[0], outside);
+    requirePassing(headless, t.formula, words[0]);
     const bool x = holds(t.formula, token::X), y = holds(t.formula, token::Y);
-    if (options.x && !x) throw BadArgument{"--x is given but the formula holds no X"};
-    if (options.y && !y) throw BadArgument{"--y is given but the formula holds no Y"};
-    if (x && !options.x) throw BadArgument{"the formula holds X: --x START:STOP:STEP is missing"};
-    if (y && !options.y) throw BadArgument{"the formula holds Y: --y START:STOP:STEP is missing"};
-    if (options.x) {
-        const Range r = rangeArgument(*options.x, "--x");
-        t.table.xStart = r.start, t.table.xStop = r.stop, t.table.xStep = r.step, t.table.xRangeEntered = 1;
-    }
-    if (options.y) {
-        const Range r = rangeArgument(*options.y, "--y");
-        t.table.yStart = r.start, t.table.yStop = r.stop, t.table.yStep = r.step, t.table.yRangeEntered = 1;
+    const std::string* xRange = arguments.value("--x");
+    const std::string* yRange = arguments.value("--y");
+    if (!x)
+        throw BadArgument{"FORMULA '" + words[0] + "': " +
+                          (y ? "If using only 1 variable then it must be X." : "No variables defined. Can't solve formula.")};
+    if (xRange && !x) throw BadArgument{"--x is given but the formula holds no X"};
+    if (yRange && !y) throw BadArgument{"--y is given but the formula holds no Y"};
+    if (!xRange) throw BadArgument{"the formula holds X: --x START:STOP:STEP is missing"};
+    if (y && !yRange) throw BadArgument{"the formula holds Y: --y START:STOP:STEP is missing"};
+    const Range r = rangeArgument(*xRange, "--x");
+    t.table.xStart = r.start, t.table.xStop = r.stop, t.table.xStep = r.step, t.table.xRangeEntered = 1;
+    if (yRange) {
+        const Range ry = rangeArgument(*yRange, "--y");
+        t.table.yStart = ry.start, t.table.yStop = ry.stop, t.table.yStep = ry.step, t.table.yRangeEntered = 1;
     }
     return t;
 }
 
-// F2's own refusals of a formula without X: nothing is computed.
-bool refusedShape(const ResultsTable& table, const Output& output) {
-    if (table.xRangeEntered == 1) return false;
-    output.error(table.yRangeEntered == 1 ? "If using only 1 variable then it must be X."
-                                          : "No variables defined. Can't solve formula.");
-    return true;
-}
-
 }  // namespace
 
-int evalCommand(const Words& words, const Outside& outside, const Output& output) {
+int evalCommand(const Arguments& arguments, const Outside& outside, const Output& output) {
+    const Words& words = arguments.words;
     if (words.empty()) throw BadArgument{"FORMULA is missing"};
     HeadlessProgram headless(outside);
-    const Formula formula = formulaArgument(words[0], outside.files);
+    const Formula formula = formulaArgument(words[0], outside);
     requirePassing(headless, formula, words[0]);
-    // The values, X before Y, for the variables the formula holds.
-    double values[2] = {0, 0};
-    std::size_t next = 1;
-    const std::pair<std::string_view, const char*> variables[] = {{token::X, "X"}, {token::Y, "Y"}};
-    for (std::size_t v = 0; v < 2; ++v) {
-        if (!holds(formula, variables[v].first)) continue;
-        if (next == words.size())
-            throw BadArgument{std::string("the formula holds ") + variables[v].second + ": its value is missing"};
-        values[v] = decimalArgument(words[next], VALUE_FIELD, variables[v].second);
-        ++next;
-    }
-    if (next < words.size()) throw BadArgument{"unexpected argument '" + words[next] + "'"};
+    const std::vector<int> checkErrors = std::exchange(headless.errors, {});
+    const bool x = holds(formula, token::X), y = holds(formula, token::Y);
+    const Words given(words.begin() + 1, words.end());
+    const PointReader reader(x, y);
+    reader.requireComplete(given);
 
-    SolverRecords& r = headless.program.solver;
-    Evaluation e;
-    headless.keyboard.beginEvaluation();
-    if (headless.app.solverErrorTrap.step([&] {
-            e = evaluateFormula(solverDevices(headless.app), solverConstants(headless.app), formula, r.switches,
-                                r.scratch, values[0], values[1]);
-        }) && !e.cancelled)
-        output.line("Result = " + doubleToText(e.result));
-    if (e.cancelled) output.error(NEVER_REDUCES);
-    return output.reported(headless.errors) != 0 || e.cancelled ? 1 : 0;
+    bool failed = false;
+    const auto evaluate = [&](const Point& point, bool several) {
+        const std::optional<double> result = evaluatePoint(headless, formula, point, output);
+        if (result)
+            output.out << machineNumber(*result) << '\n';
+        else if (several)
+            output.out << '\n';  // the lines stay one for each value
+        failed = failed || !result;
+        return static_cast<bool>(output.out);
+    };
+    if (!x && !y) {
+        evaluate(Point{}, false);
+    } else {
+        const bool several = given.size() > reader.perPoint() || std::find(given.begin(), given.end(), "-") != given.end();
+        reader.forEachPoint(given, outside.in, [&](const Point& point) { return evaluate(point, several); });
+    }
+    failed = output.reported(checkErrors) != 0 || failed;
+    return failed ? 1 : 0;
 }
 
-int tableCommand(const Words& words, const Outside& outside, const Output& output) {
-    const SolverOptions options = solverOptions(words);
-    if (options.png) throw BadArgument{"table writes no picture: --png belongs to plot"};
+int tableCommand(const Arguments& arguments, const Outside& outside, const Output& output) {
+    const bool csv = arguments.flag("--csv");
     HeadlessProgram headless(outside);
-    Tabulation t = tabulation(headless, options, outside.files);
-    if (refusedShape(t.table, output)) return 1;
+    Tabulation t = tabulation(headless, arguments, outside);
     tabulateRanges(headless, t.formula, t.table);
 
     const bool two = tableShape(t.table) == TableShape::TwoVariables;
-    if (options.csv) output.out << (two ? "x,y,result\n" : "x,result\n");
+    if (csv) output.out << (two ? "x,y,result\n" : "x,result\n");
     std::vector<int> errors = headless.errors;
     forEachTablePoint(t.table, [&](const TablePoint& p) {
         if (p.index >= t.table.resultCount) return false;
         const double result = t.table.results[static_cast<std::size_t>(p.index)];
-        if (options.csv) {
-            output.out << spreadsheetNumber(p.x) << ',';
-            if (two) output.out << spreadsheetNumber(p.y) << ',';
-            output.out << spreadsheetNumber(result) << '\n';
+        if (csv) {
+            output.out << machineNumber(p.x) << ',';
+            if (two) output.out << machineNumber(p.y) << ',';
+            output.out << machineNumber(result) << '\n';
             return true;
         }
         try {
@@ -202,14 +315,12 @@ int tableCommand(const Words& words, const Outside& outside, const Output& outpu
     return output.reported(errors) != 0 || headless.keyboard.brokeOut ? 1 : 0;
 }
 
-int plotCommand(const Words& words, const Outside& outside, const Output& output) {
-    const SolverOptions options = solverOptions(words);
-    if (options.csv) throw BadArgument{"plot writes a picture: --csv belongs to table"};
-    if (!options.png) throw BadArgument{"--png FILE is missing"};
-    requirePngName(*options.png);
+int plotCommand(const Arguments& arguments, const Outside& outside, const Output& output) {
+    const std::string* png = arguments.value("--png");
+    if (!png) throw BadArgument{"--png FILE is missing"};
+    requirePngName(*png);
     HeadlessProgram headless(outside);
-    Tabulation t = tabulation(headless, options, outside.files);
-    if (refusedShape(t.table, output)) return 1;
+    Tabulation t = tabulation(headless, arguments, outside);
     tabulateRanges(headless, t.formula, t.table);
     if (headless.keyboard.brokeOut) output.error(NEVER_REDUCES);
     if (output.reported(headless.errors) != 0 || headless.keyboard.brokeOut) return 1;
@@ -219,7 +330,7 @@ int plotCommand(const Words& words, const Outside& outside, const Output& output
                                                  .xStart = t.table.xStart, .xStop = t.table.xStop,
                                                  .xStep = t.table.xStep});
     if (output.reported(headless.errors) != 0) return 1;
-    return writePicture(outside.files, *options.png, headless.keyboard, output) ? 0 : 1;
+    return writePicture(outside.files, *png, headless.keyboard, output) ? 0 : 1;
 }
 
 }  // namespace ohm::cli

@@ -5,6 +5,9 @@
 // graphics screen has been taken), no sound, a display that can show every
 // graphics mode, a printer that is never there and the caller's files. The
 // errors the traps report are collected, by number, in the order reported.
+#include <functional>
+#include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,10 @@ namespace ohm::cli {
 
 // The devices a command borrows from the program around it.
 struct Outside {
-    Files& files;
+    Files& files;  // the current directory
+    const std::function<std::unique_ptr<Files>(const std::string& folder)>& folders;
     Clock& clock;  // the time, for the random numbers' seed
+    std::istream& in;
 };
 
 class HeadlessKeyboard : public Keyboard {

@@ -34,7 +34,8 @@ void enter(App& app, ComplexLocation& z, const ComplexArgument& typed) {
 
 }  // namespace
 
-int e12Command(const Words& words, const Outside&, const Output& output) {
+int e12Command(const Arguments& arguments, const Outside&, const Output& output) {
+    const Words& words = arguments.words;
     requireCount(words, 2, 2);
     const Resistance wanted = resistanceArgument(words[0]);
     const double tolerance = decimalArgument(words[1], E12_FIELD, "TOLERANCE");
@@ -51,7 +52,8 @@ int e12Command(const Words& words, const Outside&, const Output& output) {
     return 0;
 }
 
-int dividerCommand(const Words& words, const Outside&, const Output& output) {
+int dividerCommand(const Arguments& arguments, const Outside&, const Output& output) {
+    const Words& words = arguments.words;
     // Two digits of taps at most, as the designer's field takes.
     requireCount(words, 1, 100);
     const double total = decimalArgument(words[0], TOTAL_FIELD, "TOTAL");
@@ -85,7 +87,8 @@ int dividerCommand(const Words& words, const Outside&, const Output& output) {
     return output.reported(errors);
 }
 
-int baseCommand(const Words& words, const Outside&, const Output& output) {
+int baseCommand(const Arguments& arguments, const Outside&, const Output& output) {
+    const Words& words = arguments.words;
     requireCount(words, 1, 1);
     const BaseNumber typed = baseArgument(words[0]);
     output.line(basePrompt(typed.base) + typed.digits);
@@ -107,14 +110,21 @@ int baseCommand(const Words& words, const Outside&, const Output& output) {
     return 0;
 }
 
-int complexCommand(const Words& words, const Outside& outside, const Output& output) {
+int complexCommand(const Arguments& arguments, const Outside& outside, const Output& output) {
+    const Words& words = arguments.words;
     if (words.size() == 2) throw BadArgument{"an operator needs a second number"};
     requireCount(words, 1, 3);
     const ComplexArgument first = complexArgument(words[0], "Z1");
     using Operation = void (*)(ErrorTrap&, const ComplexConstants&, ComplexLocation&, ComplexLocation&);
+    using Function = void (*)(ErrorTrap&, const ComplexConstants&, ComplexLocation&, double);
     Operation operation = nullptr;
+    Function function = nullptr;
     ComplexArgument second;
-    if (words.size() == 3) {
+    double n = 0;
+    if (words.size() == 3 && (words[1] == "pow" || words[1] == "root")) {
+        function = words[1] == "pow" ? raiseToPower : takeRoot;
+        n = decimalArgument(words[2], 10, "N");
+    } else if (words.size() == 3) {
         const std::string& op = words[1];
         operation = op == "+"     ? addLocations
                     : op == "-"   ? subtractLocations
@@ -122,7 +132,7 @@ int complexCommand(const Words& words, const Outside& outside, const Output& out
                     : op == "/"   ? divideLocations
                     : op == "par" ? parallelLocations
                                   : nullptr;
-        if (!operation) throw BadArgument{"OP '" + op + "' is not one of + - * / par"};
+        if (!operation) throw BadArgument{"OP '" + op + "' is not one of + - * / par pow root"};
         second = complexArgument(words[2], "Z2");
     }
 
@@ -133,24 +143,24 @@ int complexCommand(const Words& words, const Outside& outside, const Output& out
         enter(headless.app, records.location(2), second);
         operation(headless.app.mainErrorTrap, constantsOf(headless.app.settings), records.location(1), records.location(2));
     }
+    if (function) function(headless.app.mainErrorTrap, constantsOf(headless.app.settings), records.location(1), n);
     for (const Text& line : locationLines(records.location(1), '1')) output.line(line);
     return output.reported(headless.errors);
 }
 
-int argandCommand(const Words& words, const Outside& outside, const Output& output) {
-    const SolverOptions options = solverOptions(words);
-    if (options.x || options.y || options.csv) throw BadArgument{"argand takes only Z and --png FILE"};
-    if (!options.png) throw BadArgument{"--png FILE is missing"};
-    requireCount(options.words, 1, 1);
-    requirePngName(*options.png);
-    const ComplexArgument typed = complexArgument(options.words[0], "Z");
+int argandCommand(const Arguments& arguments, const Outside& outside, const Output& output) {
+    const std::string* png = arguments.value("--png");
+    if (!png) throw BadArgument{"--png FILE is missing"};
+    requireCount(arguments.words, 1, 1);
+    requirePngName(*png);
+    const ComplexArgument typed = complexArgument(arguments.words[0], "Z");
 
     HeadlessProgram headless(outside);
     ComplexLocation& z = headless.program.complex.location(1);
     enter(headless.app, z, typed);
     showArgandDiagram(headless.app, z.real, z.imaginary);
     // An entry step that failed leaves the fields as the screen would show them: drawn all the same.
-    const bool written = writePicture(outside.files, *options.png, headless.keyboard, output);
+    const bool written = writePicture(outside.files, *png, headless.keyboard, output);
     return output.reported(headless.errors) != 0 || !written ? 1 : 0;
 }
 

@@ -119,11 +119,39 @@ TEST(ArgumentReaders, TheToolsLimitsAndForms) {
     for (const char* bad : {"j2", "3j4", "3+j", "@5", "3+j4+j5", "1@2@3"})
         EXPECT_THROW(complexArgument(bad, "Z"), BadArgument) << bad;
 
-    const SolverOptions o = solverOptions({"X*2", "--x", "-1:1:.5", "--csv"});
-    EXPECT_EQ(o.words, std::vector<std::string>{"X*2"});
-    EXPECT_EQ(*o.x, "-1:1:.5");
-    EXPECT_TRUE(o.csv);
-    EXPECT_FALSE(o.y);
+}
+
+TEST(ArgumentReaders, OptionsAreReadAsScriptsWriteThem) {
+    const OptionSet options{{"--x", "--y"}, {"--csv"}};
+    struct Case {
+        std::vector<std::string> given;
+        std::vector<std::string> words;
+        std::string x;  // the value of --x; "" when not given
+        bool csv;
+    };
+    const Case table[] = {
+        {{"X*2", "--x", "-1:1:.5", "--csv"}, {"X*2"}, "-1:1:.5", true},
+        {{"--x=-1:1:.5", "X*2"}, {"X*2"}, "-1:1:.5", false},
+        {{"--x=", "X"}, {"X"}, "", false},
+        {{"--", "--x", "-"}, {"--x", "-"}, "", false},  // after "--" every argument is a word
+        {{"-3", "-", "--csv", "--", "--csv"}, {"-3", "-", "--csv"}, "", true},
+        {{"--x", "--csv"}, {}, "--csv", false},  // a value may look like an option
+    };
+    for (const Case& k : table) {
+        const Arguments a = readArguments(k.given, options);
+        EXPECT_EQ(a.words, k.words) << testing::PrintToString(k.given);
+        EXPECT_EQ(a.value("--x") ? *a.value("--x") : "", k.x) << testing::PrintToString(k.given);
+        EXPECT_EQ(a.flag("--csv"), k.csv) << testing::PrintToString(k.given);
+        EXPECT_EQ(a.value("--y"), nullptr);
+    }
+    const std::vector<std::vector<std::string>> refused = {
+        {"--x", "1:2:1", "--x=1:2:1"}, {"--x"}, {"--csv=1"}, {"--csv", "--csv"}, {"--wide"}, {"--png", "a.png"}};
+    for (const auto& given : refused) EXPECT_THROW(readArguments(given, options), BadArgument) << given[0];
+
+    EXPECT_TRUE(asksForHelp({"X", "-h"}));
+    EXPECT_TRUE(asksForHelp({"--help", "--wide"}));
+    EXPECT_FALSE(asksForHelp({"--", "-h"}));
+    EXPECT_FALSE(asksForHelp({"-hx", "--helpful"}));
 }
 
 }  // namespace

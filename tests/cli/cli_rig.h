@@ -1,6 +1,7 @@
 #pragma once
 // Running a command line against a harness's directory, and reading back
 // what the same tool showed on the harness's screen.
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,15 +24,31 @@ inline std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-// `ohmwise ARGS...` with the harness's temporary directory as the current one.
-inline CliRun runCli(Harness& h, const std::vector<std::string>& args) {
+// `ohmwise ARGS...` with the harness's temporary directory as the current
+// one (a folder named is inside it unless it starts with "/"), reading
+// `input` as its standard input.
+inline CliRun runCli(Harness& h, const std::vector<std::string>& args, const std::string& input = "") {
     std::ostringstream out, err;
+    std::istringstream in(input);
+    const FilesInFolder folders = [&h](const std::string& folder) -> std::unique_ptr<Files> {
+        return std::make_unique<DiskFiles>(folder.starts_with("/") ? folder : h.disk.directory() + "/" + folder);
+    };
     CliRun run;
-    run.status = runCommandLine(args, h.disk, h.clock, out, err);
+    run.status = runCommandLine(args, {h.disk, folders, h.clock, in, out, err});
     run.out = out.str();
     run.err = err.str();
     run.lines = splitLines(run.out);
     return run;
+}
+
+// A number text the program writes, as the command line writes it: without
+// the blank sign position, with a 0 before a leading point and E for D.
+inline std::string machineForm(std::string text) {
+    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    std::replace(text.begin(), text.end(), 'D', 'E');
+    const std::size_t sign = !text.empty() && text.front() == '-' ? 1 : 0;
+    if (sign < text.size() && text[sign] == '.') text.insert(sign, "0");
+    return text;
 }
 
 // Row r from column `first` on, trailing blanks removed (UTF-8).

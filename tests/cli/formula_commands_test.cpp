@@ -27,7 +27,9 @@ struct EvalCase {
     std::string error;  // the trap's message, if any
 };
 
-TEST(EvalCommand, PrintsTheResultF1ShowsAndItsErrors) {
+// The value alone, as F1 shows it but for the number's machine form; a
+// failed evaluation prints nothing, its message names the point.
+TEST(EvalCommand, PrintsTheResultF1ShowsOrNothingAndItsErrors) {
     const EvalCase table[] = {
         {"5*(1-e^(0-X))", {"2"}, ""},
         {"Sin 30", {}, ""},
@@ -36,8 +38,10 @@ TEST(EvalCommand, PrintsTheResultF1ShowsAndItsErrors) {
         {"Y^2", {"-3"}, ""},
         {"2+3*4", {}, ""},
         {"sqrt X+1", {"2"}, ""},
+        {"12/(4700\\10000)", {}, ""},
         {"1/0", {}, "Division by zero"},
         {"Log (0-X)", {"1"}, "Not Solveable"},
+        {"X/Y", {"2", "0"}, "Division by zero"},
     };
     for (const EvalCase& k : table) {
         Harness h;
@@ -45,23 +49,57 @@ TEST(EvalCommand, PrintsTheResultF1ShowsAndItsErrors) {
         for (const std::string& v : k.values) h.type(v).press(keys::ENTER);
         std::vector<std::string> messages;
         recordAtWaits(h, 6, [&] { messages.push_back(h.row(25)); });
+        const std::string named = k.values.empty() ? "" : k.values.size() == 1 ? "X=" + k.values[0] + ": " : "X=" + k.values[0] + ", Y=" + k.values[1] + ": ";
         std::string reported;
         h.run([&](App& app) {
-            app.onTrapReport = [&](TrapKind, int number) { reported += "ohmwise eval: " + errorMessage(number) + "\n"; };
+            app.onTrapReport = [&](TrapKind, int number) { reported += "ohmwise eval: " + named + errorMessage(number) + "\n"; };
             solveOnce(app, h.program.solver);
         });
         std::vector<std::string> args = {"eval", k.formula};
         args.insert(args.end(), k.values.begin(), k.values.end());
         const CliRun run = runCli(h, args);
-        ASSERT_EQ(run.lines.size(), 1u) << k.formula << run.err;
-        // The result line is the message line without its prompt.
+        EXPECT_EQ(run.status, k.error.empty() ? 0 : 1) << k.formula;
+        EXPECT_EQ(run.err, reported) << k.formula;
+        if (!k.error.empty()) {
+            EXPECT_EQ(run.out, "") << k.formula;
+            EXPECT_NE(run.err.find(named + k.error), std::string::npos) << run.err;
+            continue;
+        }
         std::string shown;
         for (const std::string& m : messages)
-            if (m.starts_with("Result = ")) shown = m.substr(0, m.find("   Press any key.."));
-        EXPECT_EQ(run.lines[0], shown) << k.formula;
-        EXPECT_EQ(run.status, k.error.empty() ? 0 : 1);
-        EXPECT_EQ(run.err, reported) << k.formula;
-        EXPECT_EQ(run.err.find(k.error) != std::string::npos, true) << run.err;
+            if (m.starts_with("Result = ")) shown = m.substr(9, m.find("   Press any key..") - 9);
+        EXPECT_EQ(run.out, machineForm(shown) + "\n") << k.formula;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// Several points give a line each, from the words and from standard input;
+// a failing point leaves its line empty and the status 1.
+TEST(EvalCommand, SeveralValuesAndStandardInputGiveALineEach) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string input, out, err;
+        int status;
+    };
+    const Case table[] = {
+        {{"eval", "X^2", "1", "2", "3"}, "", "1\n4\n9\n", "", 0},
+        {{"eval", "X^2", "-"}, "4\n\n  -.5 \n", "16\n0.25\n", "", 0},
+        {{"eval", "X^2", "1", "-", "3"}, "2\n", "1\n4\n9\n", "", 0},
+        {{"eval", "X*Y", "1", "2", "3", "4"}, "", "2\n12\n", "", 0},
+        {{"eval", "X*Y", "-"}, "1 2\n3\t4\n", "2\n12\n", "", 0},
+        {{"eval", "1/X", "1", "0", "2"}, "", "1\n\n0.5\n", "ohmwise eval: X=0: Division by zero\n", 1},
+        {{"eval", "X*Y", "-"}, "1 2\n3\n", "2\n", "'3' on line 2 of standard input is not a pair of X and Y", 2},
+        {{"eval", "X", "-"}, "1\nten\n", "1\n", "X on line 2 of standard input 'ten' is not a number", 2},
+    };
+    for (const Case& k : table) {
+        Harness h;
+        const CliRun run = runCli(h, k.args, k.input);
+        EXPECT_EQ(run.status, k.status) << testing::PrintToString(k.args);
+        EXPECT_EQ(run.out, k.out) << testing::PrintToString(k.args);
+        EXPECT_NE(run.err.find(k.err), std::string::npos) << run.err;
+        if (k.err.empty()) {
+            EXPECT_EQ(run.err, "");
+        }
     }
 }
 
@@ -76,7 +114,7 @@ TEST(EvalCommand, ABracketThatNeverReducesEndsWithAMessage) {
         const CliRun run = runCli(h, args);
         EXPECT_EQ(run.status, 1) << args[1];
         EXPECT_NE(run.err.find("a bracket never reduces to one value"), std::string::npos) << run.err;
-        EXPECT_EQ(run.out.find("Result ="), std::string::npos) << run.out;
+        EXPECT_LE(run.lines.size(), args[0] == "eval" ? 0u : 1u) << run.out;  // a CSV header at most
     }
 }
 
@@ -116,7 +154,8 @@ TEST(FormulaCommands, BadArgumentsAreNamedWithTheUsage) {
     const std::vector<std::vector<std::string>> table = {
         {"eval"},
         {"eval", "X*2"},
-        {"eval", "X*2", "1", "2"},
+        {"eval", "X*Y", "1", "2", "3"},
+        {"eval", "pi", "1"},
         {"eval", "X*2", "one"},
         {"eval", "X*2", "123456789012345678"},  // longer than F1's field
         {"eval", "X ? 2"},
@@ -131,10 +170,13 @@ TEST(FormulaCommands, BadArgumentsAreNamedWithTheUsage) {
         {"table", "X*2", "--x", "1:2:1", "--wide"},
         {"table", "X*2", "--x", "1:2:1", "--png", "a.png"},
         {"table", "X*Y", "--x", "1:2:1"},
+        {"table", "Y", "--y", "0:2:1"},
+        {"table", "pi"},
         {"plot", "X*2", "--x", "1:2:1"},
         {"plot", "X*2", "--x", "1:2:1", "--png", "/tmp/a.png"},
         {"plot", "X*2", "--x", "1:2:1", "--png", "a.png", "--csv"},
         {"help", "nothing"},
+        {"help", "help", "table"},
     };
     for (const auto& args : table) {
         Harness h;
@@ -152,7 +194,7 @@ TEST(FormulaCommands, AFormulaFileOfTheCurrentDirectoryIsReadAsF7ReadsIt) {
     const CliRun fromFile = runCli(h, {"eval", "CHARGE.FRM", "2"});
     EXPECT_EQ(fromFile.status, 0) << fromFile.err;
     EXPECT_EQ(fromFile.lines, runCli(h, {"eval", "5*(1-e^(0-X))", "2"}).lines);
-    EXPECT_EQ(fromFile.lines, std::vector<std::string>{"Result =  4.323323583816936"});
+    EXPECT_EQ(fromFile.lines, std::vector<std::string>{"4.323323583816936"});
     EXPECT_EQ(runCli(h, {"eval", "charge.frm", "2"}).status, h.fileExists("charge.frm") ? 0 : 2);
 }
 
@@ -217,10 +259,8 @@ TEST(TableCommand, ListsTheTableF2MakesAsF4ListsItAndAsCsvTheValuesF3Writes) {
         EXPECT_EQ(csv.lines[0], two ? "x,y,result" : "x,result");
         ASSERT_EQ(csv.lines.size(), results.size() + 1) << k.formula;
         for (std::size_t i = 0; i < results.size(); ++i) {
-            // The line F3 writes, with E for D and without its blank sign position and trailing blank.
-            std::string written = results[i].substr(0, results[i].find_last_not_of(" \r") + 1);
-            if (written.front() == ' ') written.erase(0, 1);
-            std::replace(written.begin(), written.end(), 'D', 'E');
+            // The line F3 writes in its machine form, without its trailing blank.
+            const std::string written = machineForm(results[i].substr(0, results[i].find_last_not_of(" \r") + 1));
             const std::string& row = csv.lines[i + 1];
             EXPECT_EQ(row.substr(row.rfind(',') + 1), written) << k.formula << " row " << i;
         }

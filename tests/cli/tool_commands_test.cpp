@@ -75,6 +75,8 @@ TEST(ToolCommands, BadArgumentsAreNamedWithTheUsageAndStatus2) {
         {{"complex", "3+j4", "x", "1"}, "OP 'x'"},
         {{"complex", "3+j4", "+"}, "second number"},
         {{"complex", "5@"}, "Z1 angle ''"},
+        {{"complex", "3+j4", "pow", "x"}, "N 'x'"},
+        {{"complex", "3+j4", "root"}, "second number"},
         {{"argand", "3+j4"}, "--png FILE is missing"},
         {{"argand", "3+j4", "--png", "../up.png"}, "current directory"},
         {{"argand", "3+j4", "--png", "sub/x.png"}, "current directory"},
@@ -90,6 +92,51 @@ TEST(ToolCommands, BadArgumentsAreNamedWithTheUsageAndStatus2) {
         EXPECT_EQ(splitLines(run.err).size(), 2u) << run.err;
     }
     EXPECT_FALSE(Harness().fileExists("x.png"));
+}
+
+// What scripts expect of every command: "--" ends the options, --help and
+// -h describe the command, a failed write to standard output is status 1.
+TEST(CommandLine, TheConventionsScriptsExpect) {
+    Harness h;
+    const CliRun plain = runCli(h, {"e12", "470", "5"});
+    ASSERT_EQ(plain.status, 0);
+    EXPECT_EQ(runCli(h, {"e12", "--", "470", "5"}).out, plain.out);
+    EXPECT_EQ(runCli(h, {"eval", "X", "--", "-5"}).out, "-5\n");
+    EXPECT_EQ(runCli(h, {"table", "X", "--x=0:2:1"}).out, runCli(h, {"table", "X", "--x", "0:2:1"}).out);
+
+    const CliRun page = runCli(h, {"help", "table"});
+    ASSERT_EQ(page.status, 0);
+    EXPECT_TRUE(page.out.starts_with("Usage: ohmwise table "));
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"table", "--help"}, {"table", "-h"}, {"table", "X", "--wide", "-h"}}) {
+        const CliRun run = runCli(h, args);
+        EXPECT_EQ(run.status, 0) << args.back();
+        EXPECT_EQ(run.out, page.out);
+        EXPECT_EQ(run.err, "");
+    }
+    const CliRun helpHelp = runCli(h, {"help", "help"});
+    EXPECT_EQ(helpHelp.status, 0);
+    EXPECT_TRUE(helpHelp.out.starts_with("Usage: ohmwise help [COMMAND]\n"));
+    EXPECT_EQ(runCli(h, {"help", "--help"}).out, helpHelp.out);
+
+    // Standard output that refuses every byte.
+    class Full : public std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    };
+    const std::vector<std::vector<std::string>> everyCommand = {
+        {"help"}, {"help", "e12"}, {"e12", "--help"}, {"e12", "470", "5"}, {"divider", "1000", ".5"},
+        {"base", "255"}, {"complex", "3+j4"}, {"eval", "X", "1"}, {"table", "X", "--x", "0:2:1"}};
+    for (const auto& args : everyCommand) {
+        Full full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        std::istringstream in;
+        const FilesInFolder folders = [&h](const std::string&) -> std::unique_ptr<Files> {
+            return std::make_unique<DiskFiles>(h.disk.directory());
+        };
+        EXPECT_EQ(runCommandLine(args, {h.disk, folders, h.clock, in, out, err}), 1) << args[0];
+        EXPECT_NE(err.str().find("cannot write to standard output"), std::string::npos) << err.str();
+    }
 }
 
 struct DividerCase {
@@ -190,6 +237,10 @@ TEST(ComplexCommand, PrintsLocationOneAsTheCalculatorShowsIt) {
          {"complex", "3+j4", "-", "0"}, "Not Solveable\n"},
         {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "R", "2", "0", keys::ENTER, "0", keys::ENTER, keys::ENTER, "/"},
          {"complex", "3+j4", "/", "0"}, "Not Solveable\nDivision by zero\n"},
+        {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "X", "1", "2", keys::ENTER}, {"complex", "3+j4", "pow", "2"}, ""},
+        {{"R", "1", "-8", keys::ENTER, "0", keys::ENTER, "Y", "1", "3", keys::ENTER}, {"complex", "-8", "root", "3"}, ""},
+        {{"P", "1", "2", keys::ENTER, "90", keys::ENTER, "X", "1", "-.5", keys::ENTER},
+         {"complex", "2@90", "pow", "-.5"}, ""},
     };
     for (const ComplexCase& k : table) {
         Harness h;

@@ -73,17 +73,24 @@ TEST(CommandLine, OutputThatCannotBeWrittenFailsWithAMessage) {
 TEST(CommandLine, ACommandWritesItsLinesAndComplaintsToTheirStreams) {
     const PipeRun eval = runWithPipes({OHMWISE_BINARY, "eval", "2*3"});
     EXPECT_EQ(exitCode(eval.status), 0);
-    EXPECT_EQ(eval.out, "Result =  6\n");
+    EXPECT_EQ(eval.out, "6\n");
     EXPECT_EQ(eval.err, "");
+
+    const PipeRun piped = runWithPipes({OHMWISE_BINARY, "eval", "X*Y", "-"}, "1 2\n3 4\n");
+    EXPECT_EQ(exitCode(piped.status), 0) << piped.err;
+    EXPECT_EQ(piped.out, "2\n12\n");
 
     const PipeRun both =
         runWithPipes({"/bin/sh", "-c", "exec \"$0\" table 1/X --x -1:1:1 2>&1", OHMWISE_BINARY});
     EXPECT_EQ(exitCode(both.status), 1);
     EXPECT_EQ(both.out, " Result for X=-1          is -1\nohmwise table: Division by zero\n");
 
-    const PipeRun full = runWithPipes({"/bin/sh", "-c", "exec \"$0\" eval 2*3 >/dev/full", OHMWISE_BINARY});
-    EXPECT_EQ(exitCode(full.status), 1);
-    EXPECT_EQ(full.err, "ohmwise eval: cannot write to standard output\n");
+    for (const char* command : {"eval 2*3", "help", "help e12", "e12 --help"}) {
+        const PipeRun full = runWithPipes(
+            {"/bin/sh", "-c", std::string("exec \"$0\" ") + command + " >/dev/full", OHMWISE_BINARY});
+        EXPECT_EQ(exitCode(full.status), 1) << command;
+        EXPECT_NE(full.err.find(": cannot write to standard output\n"), std::string::npos) << full.err;
+    }
 }
 
 TEST(CommandLine, WithoutATerminalItSaysSoAndExitsWithOne) {

@@ -220,6 +220,9 @@ PipeRun runWithPipes(const std::vector<std::string>& arguments, const std::strin
         ::dup2(inputFromTerminal ? slave : in[0], 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
+        // The program's standard input ends only when no copy of the pipe's
+        // writing end is left open, its own included.
+        for (const int unused : {in[0], in[1], out[0], out[1], err[0], err[1]}) ::close(unused);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

@@ -1,6 +1,9 @@
 #include "platform/posix/fd_stream.h"
 
+#include <cerrno>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "platform/posix/posix_io.h"
 
@@ -25,5 +28,16 @@ FdBuffer::int_type FdBuffer::overflow(int_type c) {
 }
 
 int FdBuffer::sync() { return drain() ? 0 : -1; }
+
+FdInputBuffer::int_type FdInputBuffer::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    ssize_t got = -1;
+    do {
+        got = ::read(fd_, buffer_.data(), buffer_.size());
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) return traits_type::eof();
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+    return traits_type::to_int_type(*gptr());
+}
 
 }  // namespace ohm

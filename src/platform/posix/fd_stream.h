@@ -4,6 +4,7 @@
 // before main() at every start, full screen too, where they cost the first
 // frame some 0.15 ms; these are made only when the command line runs.
 #include <array>
+#include <istream>
 #include <ostream>
 #include <streambuf>
 
@@ -35,6 +36,30 @@ public:
 
 private:
     FdBuffer buffer_;
+};
+
+// An input stream from a file descriptor, for the command line's standard
+// input: read a buffer at a time; a failed read ends the input.
+class FdInputBuffer : public std::streambuf {
+public:
+    explicit FdInputBuffer(int fd) : fd_(fd) {}
+    FdInputBuffer(const FdInputBuffer&) = delete;
+    FdInputBuffer& operator=(const FdInputBuffer&) = delete;
+
+protected:
+    int_type underflow() override;
+
+private:
+    int fd_;
+    std::array<char, 4096> buffer_{};
+};
+
+class FdInputStream : public std::istream {
+public:
+    explicit FdInputStream(int fd) : std::istream(nullptr), buffer_(fd) { rdbuf(&buffer_); }
+
+private:
+    FdInputBuffer buffer_;
 };
 
 }  // namespace ohm
