@@ -71,17 +71,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double x = numberAt(data + 3), y = numberAt(data + 11);
     const Formula formula = formulaFrom(data + 19, size - 19);
 
-    {
-        const CheckResult check = checkFormula(formula, formula.cursor);
-        if (check.checkFailed != 0 && check.checkFailed != 1) std::abort();
-        if ((check.checkFailed == 1) != !check.fault.empty()) std::abort();
-        if (check.errorPosition < 0 || check.errorPosition > formula.tokenCount) std::abort();
-    }
+    const CheckResult check = checkFormula(formula, formula.cursor);
+    if (check.checkFailed != 0 && check.checkFailed != 1) std::abort();
+    if ((check.checkFailed == 1) != !check.fault.empty()) std::abort();
+    if (check.errorPosition < 0 || check.errorPosition > formula.tokenCount) std::abort();
     // Checked or not, every token list evaluates to the end the same way.
     EvaluationScratch scratch;
     const rig::Observed fast = rig::observe(formula, settings, escPeriod, printerCalls, x, y, scratch, rig::evaluate);
     const rig::Observed plain =
         rig::observe(formula, settings, escPeriod, printerCalls, x, y, scratch, rig::modelEvaluation);
     if (!same(fast, plain)) std::abort();
+    // A formula the check passes comes down to one value, unless Esc broke
+    // out of a bracket.
+    if (check.checkFailed == 0 && !plain.outcome.cancelled && !plain.outcome.printerFailed && rig::modelLeftOver)
+        std::abort();
     return 0;
 }

@@ -559,7 +559,7 @@ private:
             }))
             work_.write(*f).hold(made);
         else
-            noteAnswer();
+            failedFunction(*f);
         work_.remove(q + 1);
         return echo() ? Step::Done : Step::PrinterFailed;
     }
@@ -594,6 +594,14 @@ private:
             noteAnswer();
         work_.removeTwo(i + 2);
         return echo() ? Step::Done : Step::PrinterFailed;
+    }
+
+    // A function that failed keeps its own token, which reads as a number
+    // from now on (0, or 10 for "10^"): it is not applied again to whatever
+    // moves up after it, so its failure is reported once.
+    void failedFunction(Entry& f) {
+        work_.write(f).kind = Kind::Other;
+        noteAnswer();
     }
 
     void noteAnswer() {

@@ -28,6 +28,8 @@ Text groupsShown(App& app, const BinaryGroups& groups) {
     return groups.binary;
 }
 
+// Only a number that fits 32 bits has result lines: one outside the range is
+// reported as an overflow, and the panel shows nothing after the prompt.
 void showResults(App& app, const std::array<Text, 3>& lines) {
     std::int16_t panelLine = 3;
     for (const Text& line : lines) showOutputLine(app, line, panelLine++, 0);
@@ -37,16 +39,16 @@ void fromDecimal(App& app) {
     std::int32_t working = 0;
     showOutputLine(app, basePrompt('D'), 1, 0);
     const Text typed = readField(app, DECIMAL_FIELD);
-    app.toolsErrorTrap.step([&] { working = storeLong(textToNumber(typed)); });
-    showResults(app, baseResultLines('D', working, {}));
+    if (app.toolsErrorTrap.step([&] { working = storeLong(textToNumber(typed)); }))
+        showResults(app, baseResultLines('D', working, {}));
 }
 
 void fromBinary(App& app) {
     std::int32_t working = 0;
     showOutputLine(app, basePrompt('B'), 1, 0);
     const Text typed = readField(app, BINARY_FIELD);
-    app.toolsErrorTrap.step([&] { working = binaryValue(typed); });
-    showResults(app, baseResultLines('B', working, {}));
+    if (app.toolsErrorTrap.step([&] { working = binaryValue(typed); }))
+        showResults(app, baseResultLines('B', working, {}));
 }
 
 // Octal or hexadecimal: the typed digits become binary groups, which the
@@ -56,8 +58,8 @@ void fromGroups(App& app) {
     std::int32_t working = 0;
     showOutputLine(app, basePrompt(Base), 1, 0);
     const Text binary = groupsShown(app, Groups(readField(app, Field)));
-    app.toolsErrorTrap.step([&] { working = binaryValue(binary); });
-    showResults(app, baseResultLines(Base, working, binary));
+    if (app.toolsErrorTrap.step([&] { working = binaryValue(binary); }))
+        showResults(app, baseResultLines(Base, working, binary));
 }
 
 // The base of the input, by its letter in either case; any other key ends the tool.

@@ -129,6 +129,10 @@ TEST(FormulaCommands, AFormulaIsCheckedAsF1ChecksItWithItsMessage) {
         {"Sin", "Operand must be a number, variable, bracket or Rnd#"},
         {"(X", "Brackets don't match"},
         {"Sin Cos X", "Operand must be a number, variable, bracket or Rnd#"},
+        {"3 4", "Operator expected (at token 2)"},
+        {"2 Sin 30", "Operator expected (at token 2)"},
+        {"2e^1", "Operator expected (at token 2)"},
+        {"X*(3 4)", "Operator expected (at token 5)"},
     };
     for (const CheckCase& k : table) {
         for (const char* command : {"eval", "table", "plot"}) {
@@ -138,7 +142,8 @@ TEST(FormulaCommands, AFormulaIsCheckedAsF1ChecksItWithItsMessage) {
             recordAtWaits(h, 1, [&] { messages.push_back(h.row(25)); });
             h.run([&](App& app) { solveOnce(app, h.program.solver); });
             ASSERT_FALSE(messages.empty());
-            EXPECT_EQ(messages[0], k.message + " - Press any key...");
+            const std::string fault = k.message.substr(0, k.message.find(" (at"));
+            EXPECT_EQ(messages[0], fault + " - Press any key...");
             std::vector<std::string> args = {command, k.formula};
             if (std::string(command) != "eval") args.insert(args.end(), {"--x", "1:2:1"});
             if (std::string(command) == "plot") args.insert(args.end(), {"--png", "p.png"});

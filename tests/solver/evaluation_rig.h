@@ -148,9 +148,14 @@ Observed observe(const Formula& f, EvaluationSettings settings, int escPeriod, l
 // The evaluation done the plain way: one array of texts, every removal shifts
 // the entries after it, every number read from its text when it is used. It
 // keeps nothing between evaluations: the scratch is not used.
+// Whether the last model evaluation that reached its end left entries
+// after the first one that are not empty: the reduction stopped short.
+inline bool modelLeftOver = false;
+
 inline Evaluation modelEvaluation(App& app, EvaluationScratch&, const Formula& formula, EvaluationSettings& settings,
                                   double x, double y) {
     NotingTrap trap(app.solverErrorTrap);
+    modelLeftOver = false;
     const bool echoOn = settings.printerEcho == 1;
     const bool radians = settings.solverAngleMode == 'R';
     const double d2r = app.settings.DEGREES_TO_RADIANS;
@@ -168,9 +173,20 @@ inline Evaluation modelEvaluation(App& app, EvaluationScratch&, const Formula& f
     int n = std::clamp<int>(formula.tokenCount, 0, MAX_TOKEN_ENTRIES - 1);
     for (int k = 0; k <= n; ++k) entry(k) = formula.tokens[static_cast<std::size_t>(k)];
 
+    // A function that failed keeps its token, which reads as a number from
+    // then on: it is spent and never applied again.
+    std::array<bool, SIZE> spent{};
+    auto isSpent = [&](int p) { return p >= 0 && p < SIZE && spent[static_cast<std::size_t>(p)]; };
+    auto setSpent = [&](int p, bool v) {
+        if (p >= 0 && p < SIZE) spent[static_cast<std::size_t>(p)] = v;
+    };
+
     bool escAnswered = false;  // an error report in this round was answered with Esc
     auto removeEntry = [&](int p) {
-        for (int j = p; j <= n; ++j) entry(j) = Text(entry(j + 1));
+        for (int j = p; j <= n; ++j) {
+            entry(j) = Text(entry(j + 1));
+            setSpent(j, isSpent(j + 1));
+        }
         --n;
     };
     auto echo = [&] {
@@ -187,7 +203,7 @@ inline Evaluation modelEvaluation(App& app, EvaluationScratch&, const Formula& f
         static const std::array<std::string_view, 10> FUNCTIONS = {
             token::SIN, token::COS, token::TAN, token::ARCTAN, token::SQUARE_ROOT,
             token::E_POWER, token::TEN_POWER, token::LOG, token::LOGE, token::ABS};
-        if (std::find(FUNCTIONS.begin(), FUNCTIONS.end(), f) == FUNCTIONS.end()) return true;
+        if (isSpent(q) || std::find(FUNCTIONS.begin(), FUNCTIONS.end(), f) == FUNCTIONS.end()) return true;
         Text value;
         if (trap.step([&] {
                 const double v = textToNumber(entry(q + 1));
@@ -205,8 +221,10 @@ inline Evaluation modelEvaluation(App& app, EvaluationScratch&, const Formula& f
                 value = doubleToText(r);
             }))
             entry(q) = value;
-        else if (trap.lastAnswer() == keys::ESC)
-            escAnswered = true;
+        else {
+            setSpent(q, true);
+            if (trap.lastAnswer() == keys::ESC) escAnswered = true;
+        }
         removeEntry(q + 1);
         return echo();
     };
@@ -228,10 +246,12 @@ inline Evaluation modelEvaluation(App& app, EvaluationScratch&, const Formula& f
                 else if (op == token::PARALLEL) r = checkedDivide(checkedMultiply(a, b), checkedAdd(a, b));
                 else r = checkedPower(a, b);
                 value = doubleToText(r);
-            }))
+            })) {
             entry(i + 1) = value;
-        else if (trap.lastAnswer() == keys::ESC)
+            setSpent(i + 1, false);
+        } else if (trap.lastAnswer() == keys::ESC) {
             escAnswered = true;
+        }
         removeEntry(i + 2);
         removeEntry(i + 2);
         return echo();
@@ -272,6 +292,8 @@ inline Evaluation modelEvaluation(App& app, EvaluationScratch&, const Formula& f
         const int m = n;
         for (int r = 0; r <= m; ++r)
             if (!reduceOnce(-1)) return false;
+        modelLeftOver = false;
+        for (int k = 1; k <= n; ++k) modelLeftOver = modelLeftOver || !entry(k).empty();
         double result = 0;
         trap.step([&] { result = textToNumber(entry(0)); });
         outcome.result = result;

@@ -112,6 +112,12 @@ const std::vector<ResultCase> RESULT_CASES = {
     {"unreadable operand", {"2", token::PLUS, "1E400"}, 0, 0, DEGREES, 2, 0, 1},
     {"a variable whose text does not read back fails where it is used", {token::X, token::PLUS, "1"},
      -1.7976931348623157e308, 0, DEGREES, 0, 0, 2},
+    {"a failed function is reported once", {token::LOG, token::X}, 0, 0, DEGREES, 0, 0, 1},
+    {"a failed function is not applied to what moves up after it",
+     {token::LOGE, token::X, token::PLUS, "2"}, -1, 0, DEGREES, 2, 0, 1},
+    {"a failed function in a bracket is reported once",
+     {token::OPEN_BRACKET, token::SQUARE_ROOT, token::X, token::CLOSE_BRACKET, token::TIMES, "3"}, -4, 0, DEGREES,
+     0, 0, 1},
     {"two faults, evaluation goes on",
      {token::LOG, "0", token::PLUS, "1", token::DIVIDE, "0", token::PLUS, "2"}, 0, 0, DEGREES, 3, 0, 2},
 };
@@ -119,9 +125,10 @@ const std::vector<ResultCase> RESULT_CASES = {
 INSTANTIATE_TEST_SUITE_P(Cases, EvaluateFormula, ::testing::ValuesIn(RESULT_CASES),
                          [](const auto& p) { return test::caseName(p.param.story); });
 
-// Degrees are reduced modulo 360 before they become radians: the whole
-// multiples of 30, 45 and 90 give their exact values, the tangent of an odd
-// multiple of 90 is a fault, and the other angles are as before.
+// Degrees are reduced, exactly, to within 45 of a multiple of 90 before they
+// become radians: the whole multiples of 30, 45 and 90 give their exact
+// values, equal angles equal values, the tangent of an odd multiple of 90 is
+// a fault, and other angles give the double nearest to the true value.
 TEST(EvaluateFormulaDegrees, ExactAtWholeMultiplesAndAFaultForTheTangentAtNinety) {
     EvaluationScratch scratch;
     struct Case {
@@ -130,7 +137,9 @@ TEST(EvaluateFormulaDegrees, ExactAtWholeMultiplesAndAFaultForTheTangentAtNinety
         double expected;
         int faults;
     };
-    const double TEN_DEGREES = textToNumber(doubleToText(std::sin(10 * (PI / 180))));
+    // The doubles nearest to sin 10 and tan 30, through their texts.
+    const double TEN_DEGREES = textToNumber(doubleToText(0.1736481776669303488517166));
+    const double TAN_THIRTY = textToNumber(doubleToText(0.5773502691896257645091488));
     const Case cases[] = {
         {token::SIN, "30", .5, 0},     {token::SIN, "150", .5, 0},    {token::SIN, "180", 0, 0},
         {token::SIN, "270", -1, 0},    {token::SIN, "-30", -.5, 0},   {token::SIN, "390", .5, 0},
@@ -139,6 +148,9 @@ TEST(EvaluateFormulaDegrees, ExactAtWholeMultiplesAndAFaultForTheTangentAtNinety
         {token::COS, "180", -1, 0},    {token::COS, "-90", 0, 0},     {token::COS, "450", 0, 0},
         {token::TAN, "45", 1, 0},      {token::TAN, "135", -1, 0},    {token::TAN, "-45", -1, 0},
         {token::TAN, "180", 0, 0},     {token::TAN, "225", 1, 0},
+        {token::TAN, "30", TAN_THIRTY, 0}, {token::TAN, "-330", TAN_THIRTY, 0},
+        {token::SIN, "45", 0.7071067811865476, 0}, {token::SIN, "-315", 0.7071067811865476, 0},
+        {token::TAN, "-989.90083", -577.7525692971088, 0},
         // The failed "Tan" stays in the list and reads as 0.
         {token::TAN, "90", 0, 1},      {token::TAN, "270", 0, 1},     {token::TAN, "-90", 0, 1},
         {token::TAN, "450", 0, 1},
@@ -249,18 +261,19 @@ TEST(EvaluateFormulaEsc, EndsOnlyTheBracketBeingReduced) {
     EXPECT_EQ(outcome.result, 2);
 }
 
-TEST(EvaluateFormulaEsc, AnEscAnsweringAnErrorBreaksOutOfABracketThatFailsEveryRound) {
+TEST(EvaluateFormulaEsc, AnEscAnsweringAnErrorBreaksOutOfABracketThatNeverCloses) {
     EvaluationScratch scratch;
-    // With X = 0 every round takes the logarithm of 0 (then of the empty text).
+    // With X = 0 the logarithm of 0 fails in the first round; the bracket
+    // (opened after its ")") can never close.
     const Formula formula = formulaOf({token::CLOSE_BRACKET, token::OPEN_BRACKET, token::LOG, token::X});
     Harness h;
-    h.press("k").wait(0).press(keys::ESC);
+    h.press(keys::ESC);
     EvaluationSettings settings;
     Evaluation outcome;
     ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, scratch, formula, settings, 0, 0); }));
     EXPECT_TRUE(outcome.cancelled);
-    EXPECT_EQ(h.sound.beeps(), 2);
-    EXPECT_EQ(h.keyboard.reads(), 4) << "two answers, two polls";
+    EXPECT_EQ(h.sound.beeps(), 1) << "the failed logarithm is reported once";
+    EXPECT_EQ(h.keyboard.reads(), 2) << "the answer, and one poll";
     EXPECT_TRUE(outcome.faulted);
 }
 

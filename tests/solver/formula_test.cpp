@@ -1,6 +1,7 @@
 // The structural check of a formula: which token lists pass, which fault is
 // told, and where the cursor goes.
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ using rig::formulaOf;
 constexpr std::string_view BLANKS = "Can't have blanks - Press any key...";
 constexpr std::string_view OPERAND = "Operand must be a number, variable, bracket or Rnd# - Press any key...";
 constexpr std::string_view BRACKETS = "Brackets don't match - Press any key...";
+constexpr std::string_view OPERATOR = "Operator expected - Press any key...";
 
 struct CheckCase {
     std::string story;
@@ -85,7 +87,26 @@ const std::vector<CheckCase> CHECK_CASES = {
     {"operand fault before a bracket imbalance", {token::OPEN_BRACKET, token::ABS, "0"}, OPERAND, 2},
     {"blank after an operand fault", {token::SQUARE_ROOT, "abc", token::BLANK}, OPERAND, 1},
     {"e to the zero", {token::E_POWER, "0"}, OPERAND, 1},
-    {"ten to the power text counts as the number ten", {token::SIN, token::TEN_POWER, token::X}, {}, {}},
+    {"ten to the power text counts as the number ten, and X is left over",
+     {token::SIN, token::TEN_POWER, token::X}, OPERATOR, 2},
+    {"two numbers side by side", {"3", "4"}, OPERATOR, 1},
+    {"a function where an operator is expected", {"2", token::SIN, "30"}, OPERATOR, 1},
+    {"a number before e to the power", {"2", token::E_POWER, "1"}, OPERATOR, 1},
+    {"a variable after a complete sum", {token::X, token::PLUS, "1", token::Y}, OPERATOR, 3},
+    {"two brackets side by side",
+     {token::OPEN_BRACKET, token::X, token::CLOSE_BRACKET, token::OPEN_BRACKET, token::Y, token::CLOSE_BRACKET},
+     OPERATOR, 4},
+    {"two numbers inside a bracket", {token::X, token::TIMES, token::OPEN_BRACKET, "3", "4", token::CLOSE_BRACKET},
+     OPERATOR, 4},
+    {"a function where an operator is expected inside a bracket",
+     {token::OPEN_BRACKET, "2", token::SIN, token::X, token::CLOSE_BRACKET}, OPERATOR, 2},
+    {"a leading operator leaves its operand over", {token::MINUS, "3"}, OPERATOR, 1},
+    {"an operator at the end takes the empty end entry", {"3", token::PLUS}, {}, {}},
+    {"a bracket fault is found before a missing operator", {"3", "4", token::OPEN_BRACKET}, BRACKETS, {}},
+    {"functions of brackets and powers reduce",
+     {token::SIN, token::OPEN_BRACKET, token::X, token::CLOSE_BRACKET, token::POWER, "2", token::PLUS,
+      token::SQUARE_ROOT, token::Y},
+     {}, {}},
     {"every acceptable operand",
      {token::TAN, token::OPEN_BRACKET, token::ARCTAN, token::X, token::PLUS, token::LOGE, token::Y,
       token::TIMES, token::E_POWER, token::RANDOM, token::MINUS, token::ABS, token::PI, token::CLOSE_BRACKET,
@@ -127,6 +148,47 @@ TEST(CheckFormula, AnUnreadableOperandIsReportedByTheTrapAndCountsAsZero) {
     EXPECT_EQ(outcome.checkFailed, 1);
     EXPECT_EQ(outcome.errorPosition, 1);
     EXPECT_EQ(outcome.unreadable, ERR_OVERFLOW);
+}
+
+// The check refuses exactly the formulas whose reduction would stop with
+// tokens left over: on random formulas that pass the other checks, the plain
+// evaluation model comes down to one value after every formula the check
+// passes (unless Esc broke out of a bracket), and stops short, or is broken
+// out of a bracket that cannot close, after every one it refuses.
+TEST(CheckFormula, OperatorExpectedExactlyWhereTheReductionWouldStopShort) {
+    static const std::vector<std::string_view> pool = {
+        token::SIN, token::LOG, token::TEN_POWER, token::ABS, token::PLUS, token::MINUS, token::TIMES,
+        token::POWER, token::OPEN_BRACKET, token::CLOSE_BRACKET, token::OPEN_BRACKET, token::CLOSE_BRACKET,
+        token::X, token::Y, token::PI, token::RANDOM, "2", "3", ".5", "7",
+    };
+    std::mt19937 random(9117);
+    std::uniform_int_distribution<std::size_t> pick(0, pool.size() - 1);
+    EvaluationScratch scratch;
+    int passed = 0, refused = 0;
+    for (int round = 0; round < 6000; ++round) {
+        Formula f;
+        const int length = 1 + static_cast<int>(random() % 10);
+        for (int k = 0; k < length; ++k) f.tokens[static_cast<std::size_t>(k)] = Text(pool[pick(random)]);
+        f.tokenCount = static_cast<std::int16_t>(length);
+        const CheckResult check = checkFormula(f, 0);
+        const bool operatorFault = check.fault == "Operator expected";
+        if (check.checkFailed == 1 && !operatorFault) continue;
+        const rig::Observed seen =
+            rig::observe(f, {'D', 0}, 400, -1, 2.5, -0.75, scratch, rig::modelEvaluation);
+        std::string tokens;
+        for (int k = 0; k < f.tokenCount; ++k) tokens += f.tokens[static_cast<std::size_t>(k)] + " ";
+        SCOPED_TRACE(toUtf8(tokens));
+        if (operatorFault) {
+            ++refused;
+            EXPECT_TRUE(rig::modelLeftOver || seen.outcome.cancelled);
+        } else {
+            ++passed;
+            EXPECT_TRUE(!rig::modelLeftOver || seen.outcome.cancelled);
+        }
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(passed, 300);
+    EXPECT_GT(refused, 300);
 }
 
 TEST(TokenVocabulary, ClassesAndStoredTexts) {

@@ -166,24 +166,16 @@ TEST(BaseConverter, OtherKeysLeaveTheQuestionAndReturn) {
     }
 }
 
-TEST(BaseConverter, AValueOutsideThirtyTwoBitsIsAnOverflowAndConvertsAsZero) {
-    struct Case {
-        const char* choice;
-        std::string typed, line3, line4, line5;
-    };
-    const Case table[] = {
-        {"d", "2147483648", "Binary : " + zeros(32), "Octal  : 0", "Hex    : 0"},
-        {"d", "-2147483649", "Binary : " + zeros(32), "Octal  : 0", "Hex    : 0"},
-        {"d", "-2.2E9", "Binary : " + zeros(32), "Octal  : 0", "Hex    : 0"},
-        {"d", "1E400", "Binary : " + zeros(32), "Octal  : 0", "Hex    : 0"},
+TEST(BaseConverter, AValueOutsideThirtyTwoBitsIsAnOverflowWithNoResultLines) {
+    const std::pair<const char*, std::string> table[] = {
+        {"d", "2147483648"}, {"d", "-2147483649"}, {"d", "-2.2E9"}, {"d", "1E400"},
         // Eleven octal digits hold 33 bits; above 37777777777 the top one is set.
-        {"o", "40000000000", "Binary  : 100" + zeros(30), "Decimal : 0", "Hex     : 0"},
-        {"O", "77777777777", "Binary  : " + ones(33), "Decimal : 0", "Hex     : 0"},
+        {"o", "40000000000"}, {"O", "77777777777"},
     };
-    for (const Case& c : table) {
-        SCOPED_TRACE(c.typed);
+    for (const auto& [choice, typed] : table) {
+        SCOPED_TRACE(typed);
         Harness h;
-        h.press(c.choice).type(c.typed).press(keys::ENTER);
+        h.press(choice).type(typed).press(keys::ENTER);
         h.then([&] { EXPECT_ROW(h, 25, "ERROR # - Overflow.  Press any key..."); });
         h.press("k");
         EXPECT_TRUE(h.run([](App& app) {
@@ -192,9 +184,8 @@ TEST(BaseConverter, AValueOutsideThirtyTwoBitsIsAnOverflowAndConvertsAsZero) {
         }));
         EXPECT_EQ(h.keyboard.keysLeft(), 0u);
         EXPECT_ROW(h, 25, "the menu's hint");
-        EXPECT_EQ(panelLine(h, 3), c.line3);
-        EXPECT_EQ(panelLine(h, 4), c.line4);
-        EXPECT_EQ(panelLine(h, 5), c.line5);
+        EXPECT_EQ(panelLine(h, 1), (choice[0] == 'd' ? "Decimal Number : " : "Octal Number : ") + typed);
+        for (int line = 2; line <= 9; ++line) EXPECT_EQ(panelLine(h, line), "") << "panel line " << line;
     }
 }
 
