@@ -22,10 +22,13 @@ double checkedCos(double x);
 double checkedTan(double x);
 double checkedAtan(double x);
 // Sine, cosine and tangent of an angle in degrees. The angle is first reduced
-// modulo 360 in degrees, which is exact, so the whole multiples of 30, 45 and
-// 90 degrees whose values are exact give them (sin 30 = .5, cos 90 = 0,
-// tan 45 = 1); the tangent of an odd multiple of 90 degrees is undefined and
-// raises error 5. Other angles are converted with degreesToRadians.
+// in degrees, exactly, to within 45 degrees of the nearest multiple of 90, and
+// only that small angle is converted with degreesToRadians; the quadrant gives
+// the sign and whether sine and cosine swap. So equal angles give equal
+// values (tan 30 = tan -330, sin 45 = sin -315), the multiples of 30 and 45
+// degrees whose values are exact give them (sin 30 = .5, cos 90 = 0,
+// tan 45 = 1), the tangent near an odd multiple of 90 keeps its digits, and
+// at the multiple itself it is undefined and raises error 5.
 double checkedSinDegrees(double degrees, double degreesToRadians);
 double checkedCosDegrees(double degrees, double degreesToRadians);
 double checkedTanDegrees(double degrees, double degreesToRadians);

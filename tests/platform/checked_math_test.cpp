@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
 #include <limits>
 
 #include "platform/fault.h"
@@ -124,8 +126,6 @@ TEST(CheckedMath, ResultsInsideTheRange) {
         {"sin -30 deg", [] { return checkedSinDegrees(-30, DEG); }, -0.5},
         {"sin 390 deg", [] { return checkedSinDegrees(390, DEG); }, 0.5},
         {"sin 270 deg", [] { return checkedSinDegrees(270, DEG); }, -1},
-        {"sin 1e20 deg", [] { return checkedSinDegrees(1e20, DEG); },
-         std::sin(std::fmod(1e20, 360.0) * DEG)},
         {"cos 60 deg", [] { return checkedCosDegrees(60, DEG); }, 0.5},
         {"cos 90 deg", [] { return checkedCosDegrees(90, DEG); }, 0},
         {"cos -90 deg", [] { return checkedCosDegrees(-90, DEG); }, 0},
@@ -136,10 +136,12 @@ TEST(CheckedMath, ResultsInsideTheRange) {
         {"tan -45 deg", [] { return checkedTanDegrees(-45, DEG); }, -1},
         {"tan 135 deg", [] { return checkedTanDegrees(135, DEG); }, -1},
         {"tan 180 deg", [] { return checkedTanDegrees(180, DEG); }, 0},
-        // Other angles are converted as before.
-        {"sin 10 deg", [] { return checkedSinDegrees(10, DEG); }, std::sin(10 * DEG)},
-        {"cos 1.5 deg", [] { return checkedCosDegrees(1.5, DEG); }, std::cos(1.5 * DEG)},
-        {"tan -20 deg", [] { return checkedTanDegrees(-20, DEG); }, -std::tan(20 * DEG)},
+        {"tan 225 deg", [] { return checkedTanDegrees(225, DEG); }, 1},
+        {"tan -315 deg", [] { return checkedTanDegrees(-315, DEG); }, 1},
+        {"sin 45 deg", [] { return checkedSinDegrees(45, DEG); }, 0.7071067811865476},
+        {"cos -45 deg", [] { return checkedCosDegrees(-45, DEG); }, 0.7071067811865476},
+        {"sin -315 deg", [] { return checkedSinDegrees(-315, DEG); }, 0.7071067811865476},
+        {"cos 135 deg", [] { return checkedCosDegrees(135, DEG); }, -0.7071067811865476},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.step(), c.expected) << c.what;
@@ -147,6 +149,69 @@ TEST(CheckedMath, ResultsInsideTheRange) {
     // Near the poles of tan the result is large but finite.
     EXPECT_TRUE(std::isfinite(checkedTan(M_PI / 2)));
     EXPECT_NEAR(checkedLog(std::exp(1.0)), 1.0, 1e-15);
+}
+
+// Sine, cosine and tangent of the exact angle each double stands for, from
+// 200-bit arithmetic, to 25 digits: each literal reads as the double nearest
+// to the true value, which the functions must give.
+struct DegreesReference {
+    double degrees;
+    double sin, cos, tan;
+};
+
+const DegreesReference DEGREES_REFERENCES[] = {
+    {30, 0.5, 0.8660254037844386467637232, 0.5773502691896257645091488},
+    {-330, 0.5, 0.8660254037844386467637232, 0.5773502691896257645091488},
+    {45, 0.7071067811865475244008444, 0.7071067811865475244008444, 1.0},
+    {-315, 0.7071067811865475244008444, 0.7071067811865475244008444, 1.0},
+    {60, 0.8660254037844386467637232, 0.5, 1.732050807568877293527446},
+    {10, 0.1736481776669303488517166, 0.984807753012208059366743, 0.1763269807084649734710904},
+    {1.5, 0.02617694830787315261061169, 0.9996573249755572800367609, 0.02618592156918692888936383},
+    {-20, -0.3420201433256687330440996, 0.9396926207859083840541093, -0.3639702342662023613510479},
+    {-7.5, -0.1305261922200515915484062, 0.9914448613738104111445575, -0.1316524975873958534715265},
+    {89.9, 0.9999984769132876989760561, 0.001745328365898209625447588, 572.9572133543203000494285},
+    {90.1, 0.9999984769132876989760561, -0.001745328365898209625447588, -572.9572133543203000494285},
+    {179.99, 0.0001745329243131780665723366, -0.9999999847691290493555133, -0.0001745329269714665539130021},
+    {-989.90083, 0.9999985020915953948507346, -0.001730842154987192916215789, -577.752569297108851853834},
+    {225.5, -0.7132504491541815751355647, -0.7009092642998509001732783, 1.017607392972125251193555},
+    {359.999, -0.00001745329251864448400965205, 0.9999999998476912901177153, -0.0000174532925213027724767698},
+    {44.999999, 0.7071067688452059529768652, 0.7071067935278888804277814, 0.9999999650934156574788859},
+    {45.000001, 0.7071067935278888804277814, 0.7071067688452059529768652, 1.000000034906585560990787},
+    {0.001, 0.00001745329251905719997686874, 0.999999999847691290110512, 0.00001745329252171548844417508},
+    {3.0000000000000004, 0.05233595624294384046231529, 0.9986295347545738733788455, 0.05240777928304121181091292},
+    {123456.789, -0.3941183636470589913140295, 0.9190596908994347630076664, -0.4288278199442697162698552},
+    {1e20, -0.984807753012208059366743, 0.1736481776669303488517166, -5.671281819617709530994418},
+    {1000000000000000.5, -0.9832549075639545845546321, 0.1822355254921474566025734, -5.395517174319137446762727},
+    {1e-300, 1.745329251994329620660057e-302, 1.0, 1.745329251994329620660057e-302},
+};
+
+TEST(CheckedMath, DegreeFunctionsAreTrueAtEveryAngle) {
+    for (const DegreesReference& r : DEGREES_REFERENCES) {
+        SCOPED_TRACE(r.degrees);
+        EXPECT_EQ(checkedSinDegrees(r.degrees, DEG), r.sin);
+        EXPECT_EQ(checkedCosDegrees(r.degrees, DEG), r.cos);
+        EXPECT_EQ(checkedTanDegrees(r.degrees, DEG), r.tan);
+    }
+}
+
+TEST(CheckedMath, EqualAnglesGiveEqualValues) {
+    // Angles a whole number of turns apart, or of opposite sign.
+    const std::pair<double, double> table[] = {
+        {30, -330}, {45, -315}, {10, 370}, {-20, 340}, {89.875, -270.125}, {123.25, 123.25 + 360 * 1000},
+        {-989.90083 + 720, -989.90083 + 1080}, {1.5, 1.5 - 3600},
+    };
+    for (const auto& [a, b] : table) {
+        SCOPED_TRACE(std::to_string(a) + " and " + std::to_string(b));
+        EXPECT_EQ(checkedSinDegrees(a, DEG), checkedSinDegrees(b, DEG));
+        EXPECT_EQ(checkedCosDegrees(a, DEG), checkedCosDegrees(b, DEG));
+        EXPECT_EQ(checkedTanDegrees(a, DEG), checkedTanDegrees(b, DEG));
+        EXPECT_EQ(checkedSinDegrees(-a, DEG), -checkedSinDegrees(a, DEG));
+        EXPECT_EQ(checkedCosDegrees(-a, DEG), checkedCosDegrees(a, DEG));
+        EXPECT_EQ(checkedTanDegrees(-a, DEG), -checkedTanDegrees(a, DEG));
+    }
+    // The double nearest to the tangent of the double -989.90083 reads as
+    // (-577.75256929710885185...): its text is -577.7525692971088.
+    EXPECT_EQ(checkedTanDegrees(-989.90083, DEG), -577.75256929710885185);
 }
 
 }  // namespace
