@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "numbers/number_store.h"
+#include "tools/series_pairs.h"
 
 namespace ohm {
 
@@ -19,14 +20,6 @@ const std::array<float, E12_COUNT + 1> E12_VALUES = {
     100000.f,
 };
 
-float lowBound(float wanted, float tolerance) {
-    return storeSingle((1.0 - static_cast<double>(tolerance) / 100.0) * static_cast<double>(wanted));
-}
-
-float highBound(float wanted, float tolerance) {
-    return storeSingle((static_cast<double>(tolerance) / 100.0 + 1.0) * static_cast<double>(wanted));
-}
-
 int searchIndex(float wanted) {
     // The wanted value is at most 1000 (index 61), so the parallel range
     // k + 1 .. k + 25 always stays inside the table.
@@ -37,17 +30,27 @@ int searchIndex(float wanted) {
 
 namespace {
 
-double value(int index) { return static_cast<double>(E12_VALUES[static_cast<std::size_t>(index)]); }
+// The decimal the table's value was made from: the shortest that reads back
+// as its float.
+Decimal decimal(int index) { return decimalOf(E12_VALUES[static_cast<std::size_t>(index)]); }
+
+// The double nearest to that decimal: a pair's resistance is worked out from
+// these, so a pair that makes the wanted value exactly deviates by 0.
+double value(int index) { return toDouble(decimal(index)); }
 
 }  // namespace
 
 std::vector<ResistorPair> searchE12Pairs(float wanted, float tolerance) {
-    const float low = lowBound(wanted, tolerance);
-    const float high = highBound(wanted, tolerance);
+    // The table's values are decimals, and so are the wanted value and the
+    // tolerance typed: whether a pair is inside the window is decided on
+    // their exact values, so a pair exactly on a limit is always listed.
+    const PairWindow window(wanted, tolerance);
     const int k = searchIndex(wanted);
     std::vector<ResistorPair> pairs;
     auto consider = [&](int a, int b, Connection connection, float combined) {
-        if (low <= combined && combined <= high) {
+        const bool inside = connection == Connection::Series ? window.holdsSeries(decimal(a), decimal(b))
+                                                             : window.holdsParallel(decimal(a), decimal(b));
+        if (inside) {
             const float deviation =
                 storeSingle(static_cast<double>(combined) * 100.0 / static_cast<double>(wanted) - 100.0);
             pairs.push_back({a, b, connection, combined, deviation});

@@ -33,15 +33,31 @@ std::vector<Decimal> seriesTable(ESeries series) {
     return table;
 }
 
+PairWindow::PairWindow(float wanted, float tolerance) {
+    const Value w = exactOf(decimalOf(wanted));
+    const Value t = exactOf(toTwelvePlaces(decimalOf(tolerance)));
+    const Value hundred{100, 0};
+    low_ = w * (hundred - t);
+    high_ = w * (hundred + t);
+}
+
+bool PairWindow::holdsSeries(const Decimal& a, const Decimal& b) const {
+    const Value scaled = (exactOf(a) + exactOf(b)) * Value{100, 0};
+    return atMost(low_, scaled) && atMost(scaled, high_);
+}
+
+bool PairWindow::holdsParallel(const Decimal& a, const Decimal& b) const {
+    // low <= ab / (a + b) <= high, times 100 (a + b).
+    const Value sum = exactOf(a) + exactOf(b);
+    const Value product = exactOf(a) * exactOf(b) * Value{100, 0};
+    return atMost(low_ * sum, product) && atMost(product, high_ * sum);
+}
+
 std::vector<SeriesPair> searchSeriesPairs(ESeries series, float wanted, float tolerance) {
     const std::vector<Decimal> table = seriesTable(series);
     const int n = static_cast<int>(seriesDecade(series).size());
     const int size = static_cast<int>(table.size());
-    const Value w = exactOf(decimalOf(wanted));
-    const Value t = exactOf(toTwelvePlaces(decimalOf(tolerance)));
-    const Value hundred{100, 0};
-    // The window as 100 x low and 100 x high.
-    const Value low = w * (hundred - t), high = w * (hundred + t);
+    const PairWindow window(wanted, tolerance);
     auto at = [&](int i) { return table[static_cast<std::size_t>(i)]; };
 
     int k = 2 * n;  // the value 1
@@ -55,22 +71,15 @@ std::vector<SeriesPair> searchSeriesPairs(ESeries series, float wanted, float to
         pairs.push_back({at(a), at(b), connection, single, deviation});
     };
     for (int a = k - 2 * n; a <= k; ++a)
-        for (int b = k - 2 * n; b <= a; ++b) {
-            const Value sum = exactOf(at(a)) + exactOf(at(b));
-            const Value scaled = sum * hundred;
-            if (atMost(low, scaled) && atMost(scaled, high))
+        for (int b = k - 2 * n; b <= a; ++b)
+            if (window.holdsSeries(at(a), at(b)))
                 report(a, b, Connection::Series, toDouble(at(a)) + toDouble(at(b)));
-        }
     for (int a = k + 1; a <= k + 2 * n + 1; ++a)
-        for (int b = k + 1; b <= a; ++b) {
-            // low <= ab / (a + b) <= high, times 100 (a + b).
-            const Value sum = exactOf(at(a)) + exactOf(at(b));
-            const Value product = exactOf(at(a)) * exactOf(at(b)) * hundred;
-            if (atMost(low * sum, product) && atMost(product, high * sum)) {
+        for (int b = k + 1; b <= a; ++b)
+            if (window.holdsParallel(at(a), at(b))) {
                 const double x = toDouble(at(a)), y = toDouble(at(b));
                 report(a, b, Connection::Parallel, 1.0 / (1.0 / x + 1.0 / y));
             }
-        }
     return pairs;
 }
 

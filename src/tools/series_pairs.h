@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/e_series.h"
+#include "tools/exact_decimal.h"
 #include "tools/resistor_pairs.h"
 
 namespace ohm {
@@ -23,13 +24,27 @@ struct SeriesPair {
     float deviation;  // combined * 100 / wanted - 100, in percent
 };
 
+// The finder's window around `wanted` at `tolerance` percent, decided on
+// exact values: `wanted` (1 to 1000) and `tolerance` (0 to 20) are taken as
+// the shortest decimals of the floats, the tolerance to twelve decimals, and
+// a pair is inside when its exact resistance lies within
+// wanted x (1 -+ tolerance / 100), the limits included.
+class PairWindow {
+public:
+    PairWindow(float wanted, float tolerance);
+    bool holdsSeries(const Decimal& a, const Decimal& b) const;
+    bool holdsParallel(const Decimal& a, const Decimal& b) const;
+
+private:
+    // 100 x low and 100 x high.
+    exact::Value low_, high_;
+};
+
 // With n values a decade and k the last index (from the value 1 on) whose
 // value is below `wanted`, all series pairs from the 2n + 1 values k - 2n .. k,
 // then all parallel pairs from the 2n + 1 values k + 1 .. k + 2n + 1, larger
 // index first. A pair is listed when its exact resistance is inside
-// wanted x (1 -+ tolerance / 100), the limits included; `wanted` (1 to 1000)
-// and `tolerance` (0 to 20) are taken as the shortest decimals of the floats,
-// the tolerance to twelve decimals.
+// wanted x (1 -+ tolerance / 100), the limits included (PairWindow).
 std::vector<SeriesPair> searchSeriesPairs(ESeries series, float wanted, float tolerance);
 
 }  // namespace ohm

@@ -24,6 +24,8 @@ TEST(E12Command, PrintsTheFindersLinesPageAfterPage) {
         {"7", "O", "0", {"e12", "7", "0"}},  // no match
         {"1000", "O", "20", {"e12", "1000", "20"}},  // eleven pages, overrun deviations
         {"4.7", "K", "2.5", {"e12", "4.7K", "2.5"}},
+        {"7.4", "O", "0", {"e12", "7.4", "0"}},  // two pairs exactly on the value
+        {"6", "O", "10", {"e12", "6", "10"}},    // pairs exactly on both limits
     };
     for (const E12Case& k : table) {
         Harness h;
@@ -37,6 +39,11 @@ TEST(E12Command, PrintsTheFindersLinesPageAfterPage) {
         const CliRun run = runCli(h, k.args);
         EXPECT_EQ(run.status, 0) << k.args[1];
         EXPECT_EQ(run.lines, screen) << k.args[1];
+        if (k.value == "7.4") {
+            EXPECT_EQ(run.lines, (std::vector<std::string>{"A 7.4 Ω 0 % Resistor can be made from :-",
+                                                           " 4.7 Ω & 2.7 Ω in Series with +0.00% Tol.",
+                                                           " 5.6 Ω & 1.8 Ω in Series with +0.00% Tol."}));
+        }
         EXPECT_EQ(run.err, "");
     }
 }

@@ -2,6 +2,8 @@
 // template by tables of cases; the dialogue and the pages through the harness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,11 @@ TEST(E12PairSearch, ListsSeriesPairsThenParallelPairsInsideTheWindow) {
         {470, 5, 56, 22, 7, " 270 & 180 S -4.26", " 47000 & 470 P -0.99"},
         {1000, 20, 60, 85, 0, " 470 & 330 S %-20.00", ""},
         {1, 5, 25, 23, 16, " .56 & .39 S -5.00", " 8.2 & 1.2 P +4.68"},
+        // Pairs exactly on a limit are inside: 4.7 + 2.7 and 5.6 + 1.8 are 7.4;
+        // 3.3 + 3.3 and 3.9 + 2.7 are both 10 % over 6; 12 || 12 is 6.
+        {7.4f, 0, 35, 2, 2, " 4.7 & 2.7 S +0.00", " 5.6 & 1.8 S +0.00"},
+        {6, 0, 34, 3, 1, " 3.3 & 2.7 S +0.00", " 15 & 10 P +0.00"},
+        {6, 10, 34, 49, 0, " 2.7 & 2.7 S %-10.00", ""},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(std::to_string(c.wanted) + " at " + std::to_string(c.tolerance));
@@ -72,12 +79,11 @@ TEST(E12PairSearch, ListsSeriesPairsThenParallelPairsInsideTheWindow) {
         if (!c.last.empty()) {
             EXPECT_EQ(describe(pairs.back()), c.last);
         }
-        const float low = lowBound(c.wanted, c.tolerance), high = highBound(c.wanted, c.tolerance);
         std::size_t series = 0;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             const ResistorPair& p = pairs[i];
             EXPECT_LE(p.smaller, p.larger);
-            EXPECT_TRUE(low <= p.combined && p.combined <= high) << describe(p);
+            EXPECT_LE(std::fabs(p.deviation), c.tolerance + 1e-4f) << describe(p);
             if (p.connection == Connection::Series) {
                 ++series;
                 EXPECT_EQ(series, i + 1) << "series pairs come first";
@@ -97,19 +103,18 @@ TEST(E12PairSearch, ListsSeriesPairsThenParallelPairsInsideTheWindow) {
     }
 }
 
+TEST(E12PairSearch, BothPairsExactlyOnALimitAreListed) {
+    std::vector<std::string> lines;
+    for (const ResistorPair& p : searchE12Pairs(6, 10)) lines.push_back(describe(p));
+    for (const char* onTheLimit : {" 3.3 & 3.3 S %+10.00", " 3.9 & 2.7 S %+10.00", " 2.7 & 2.7 S %-10.00"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), onTheLimit), lines.end()) << onTheLimit;
+}
+
 TEST(E12PairSearch, TheWantedValueItselfTakesPartOnlyInParallel) {
     for (const ResistorPair& p : searchE12Pairs(470, 20)) {
         if (p.connection != Connection::Series) continue;
         EXPECT_LT(E12_VALUES[static_cast<std::size_t>(p.larger)], 470.0f) << describe(p);
     }
-}
-
-TEST(E12PairSearch, TheWindowIsRoundedToSingles) {
-    EXPECT_EQ(lowBound(470, 5), 446.5f);
-    EXPECT_EQ(highBound(470, 5), 493.5f);
-    EXPECT_EQ(lowBound(100, 0), 100.0f);
-    EXPECT_EQ(lowBound(1000, 20), 800.0f);
-    EXPECT_EQ(highBound(1000, 20), 1200.0f);
 }
 
 // Keys for the whole dialogue: value, unit, tolerance.
