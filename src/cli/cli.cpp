@@ -25,37 +25,47 @@ struct Command {
 };
 
 const OptionSet NO_OPTIONS{};
-const OptionSet SOLVER_OPTIONS{{"--x", "--y"}, {"--csv"}};
+const OptionSet RECORD_OPTIONS{{}, {"--csv", "--json"}};
+const OptionSet SOLVER_OPTIONS{{"--x", "--y"}, {"--csv", "--json"}};
 const OptionSet PLOT_OPTIONS{{"--x", "--y", "--png"}, {}};
 const OptionSet PNG_OPTION{{"--png"}, {}};
 
 const std::array<Command, 8> COMMANDS = {{
-    {"e12", e12Command, "e12 VALUE TOLERANCE", "E12 pairs in series or parallel within TOLERANCE %",
+    {"e12", e12Command, "e12 VALUE TOLERANCE [--csv | --json]", "E12 pairs in series or parallel within TOLERANCE %",
      "Lists every pair of E12 resistors that, in series or in parallel, makes VALUE\n"
      "ohms within TOLERANCE percent, as the E12 finder (F5) lists them: VALUE from\n"
      "1 to 1000, followed by k or K for kilohms or M for megohms, which only label\n"
      "the lines; TOLERANCE from 0 to 20. Prints \"No match found.\" when none fits.\n"
-     "Example: ohmwise e12 470k 5\n", NO_OPTIONS},
-    {"divider", dividerCommand, "divider TOTAL TAP...", "the resistors of a voltage divider chain",
+     "With --csv or --json, a record a pair: first, second (in ohms), connection\n"
+     "(series or parallel), combined (ohms) and deviation (percent).\n"
+     "Example: ohmwise e12 470k 5\n", RECORD_OPTIONS},
+    {"divider", dividerCommand, "divider TOTAL TAP... [--csv | --json]", "the resistors of a voltage divider chain",
      "Prints the resistors of a divider chain of TOTAL ohms with a tap at each TAP\n"
      "voltage (a fraction of the input, from the bottom tap up, each above the one\n"
      "before and below 1), from the top resistor down to R1 at the bottom, as the\n"
      "voltage divider designer (F6) lists them. At most 99 taps.\n"
-     "Example: ohmwise divider 1000 .25 .5\n", NO_OPTIONS},
-    {"base", baseCommand, "base NUMBER", "a whole number in binary, octal, decimal and hex",
+     "With --csv or --json, a record a resistor from the top down: resistor (its\n"
+     "number), ohms and top_voltage (the voltage at its top end as a fraction of\n"
+     "the input).\n"
+     "Example: ohmwise divider 1000 .25 .5\n", RECORD_OPTIONS},
+    {"base", baseCommand, "base NUMBER [--csv | --json]", "a whole number in binary, octal, decimal and hex",
      "Prints the base converter's (F4) lines for NUMBER: decimal as it is, &H or 0x\n"
      "for hexadecimal (up to 8 digits), &O or 0o for octal (up to 11), 0b for\n"
      "binary (up to 32 digits).\n"
-     "Example: ohmwise base 0xFF\n", NO_OPTIONS},
-    {"complex", complexCommand, "complex Z1 [OP Z2 | pow N | root N]", "the four forms of a complex number or a result",
+     "With --csv or --json, one record: decimal (a number), hexadecimal, octal and\n"
+     "binary (texts of the 32-bit pattern).\n"
+     "Example: ohmwise base 0xFF\n", RECORD_OPTIONS},
+    {"complex", complexCommand, "complex Z1 [OP Z2 | pow N | root N] [--csv | --json]", "the four forms of a complex number or a result",
      "Prints location 1 of the complex calculator (F3) in its polar, rectangular,\n"
      "trigonometric and exponential forms, after entering Z1 there, or Z1 OP Z2\n"
      "with OP one of + - * / par (parallel: Z1*Z2/(Z1+Z2)), or Z1 raised to the\n"
      "power N or its N-th root, as X and Y do there. A number is a+jb, a-jb or\n"
      "m@angle (magnitude and angle in degrees). Quote * for the shell.\n"
+     "With --csv or --json, one record: real, imaginary, magnitude, angle\n"
+     "(degrees), exponent_real and exponent_imaginary (the exponential form).\n"
      "Example: ohmwise complex 3+j4 par 1-j1\n"
-     "Example: ohmwise complex 3+j4 root 2\n", NO_OPTIONS},
-    {"eval", evalCommand, "eval FORMULA [VALUE...]", "the formula solver's result for values of X (and Y)",
+     "Example: ohmwise complex 3+j4 root 2\n", RECORD_OPTIONS},
+    {"eval", evalCommand, "eval FORMULA [VALUE...] [--csv | --json]", "the formula solver's result for values of X (and Y)",
      "Evaluates FORMULA as the formula solver's F1 does and prints the result\n"
      "alone, one line for each X (or Y, or X Y pair, for the variables the\n"
      "formula holds) given; a VALUE of - stands for the lines of standard input,\n"
@@ -65,14 +75,16 @@ const std::array<Command, 8> COMMANDS = {{
      "(NAME.FRM) or the formula as the solver shows it, with sqrt for the root\n"
      "sign, pi for the constant and \\ or \\\\ for the parallel operator; operations\n"
      "go strictly from left to right. Angles are in degrees.\n"
+     "With --csv or --json, a record a point: x, y (those the formula holds) and\n"
+     "result, empty (null) where the evaluation failed.\n"
      "Example: ohmwise eval '5*(1-e^(0-X))' 2\n"
-     "Example: seq 0 5 | ohmwise eval 'X^2' -\n", NO_OPTIONS},
-    {"table", tableCommand, "table FORMULA --x START:STOP:STEP [--y START:STOP:STEP] [--csv]",
+     "Example: seq 0 5 | ohmwise eval 'X^2' -\n", RECORD_OPTIONS},
+    {"table", tableCommand, "table FORMULA --x START:STOP:STEP [--y START:STOP:STEP] [--csv | --json]",
      "the formula tabulated over X (and Y)",
      "Tabulates FORMULA as the formula solver's F2 does (at most 5001 results, X\n"
-     "the outer loop and Y the inner one) and prints the lines F4 lists, or with\n"
-     "--csv a header x,result (or x,y,result) and one row per result, numbers with\n"
-     "E exponents for spreadsheets. FORMULA is as for eval.\n"
+     "the outer loop and Y the inner one) and prints a line a result, \"Result for\n"
+     "X=1 is 2\" (\"Result for X=1 and Y=2 is 3\"), or with --csv or --json a\n"
+     "record a point: x, y (for two variables) and result. FORMULA is as for eval.\n"
      "Example: ohmwise table 'X^2' --x 0:4:1 --csv\n", SOLVER_OPTIONS},
     {"plot", plotCommand, "plot FORMULA --x START:STOP:STEP [--y START:STOP:STEP] --png FILE",
      "the graph of a tabulation as a PNG file",
@@ -148,6 +160,73 @@ std::string machineNumber(double value) {
     return text;
 }
 
+namespace {
+
+std::string csvCell(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+std::string jsonString(const std::string& text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string quoted = "\"";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 0x20) {
+            quoted += "\\u00";
+            quoted += HEX[byte >> 4];
+            quoted += HEX[byte & 15];
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
+
+}  // namespace
+
+RecordWriter::RecordWriter(const Output& output, std::vector<std::string> fields)
+    : output_(output), fields_(std::move(fields)) {
+    if (output_.format == Format::Csv) {
+        for (std::size_t i = 0; i < fields_.size(); ++i) output_.out << (i ? "," : "") << csvCell(fields_[i]);
+        output_.out << '\n';
+    } else if (output_.format == Format::Json) {
+        output_.out << '[';
+    }
+}
+
+RecordWriter::~RecordWriter() { finish(); }
+
+bool RecordWriter::record(const std::vector<Cell>& cells) {
+    const bool json = output_.format == Format::Json;
+    std::string line = json ? (first_ ? "\n{" : ",\n{") : "";
+    first_ = false;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        const Cell& cell = i < cells.size() ? cells[i] : Cell();
+        if (i) line += json ? ", " : ",";
+        if (json) line += jsonString(fields_[i]) + ": ";
+        switch (cell.kind) {
+            case Cell::Empty: line += json ? "null" : ""; break;
+            case Cell::Number: line += machineNumber(cell.number); break;
+            case Cell::Text: line += json ? jsonString(cell.text) : csvCell(cell.text); break;
+        }
+    }
+    line += json ? "}" : "\n";
+    output_.out << line;
+    return static_cast<bool>(output_.out);
+}
+
+void RecordWriter::finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (output_.format == Format::Json) output_.out << (first_ ? "]\n" : "\n]\n");
+}
+
 void requirePngName(const std::string& name) {
     try {
         requirePlainFileName(utf8ToCp437(name));
@@ -176,7 +255,7 @@ bool isCommandWord(std::string_view word) { return cli::find(word) != nullptr; }
 
 int runCommandLine(const std::vector<std::string>& arguments, const CommandLineDevices& devices) {
     const std::string word = arguments.empty() ? std::string() : arguments[0];
-    const cli::Output output{devices.out, devices.err, word};
+    cli::Output output{devices.out, devices.err, word};
     const cli::Words words(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end());
     const cli::Command* command = cli::find(word);
     if (!command) {
@@ -189,6 +268,8 @@ int runCommandLine(const std::vector<std::string>& arguments, const CommandLineD
             return cli::flushed(0, output);
         }
         const cli::Arguments read = cli::readArguments(words, command->options);
+        if (read.flag("--csv") && read.flag("--json")) throw cli::BadArgument{"--csv and --json exclude each other"};
+        output.format = read.flag("--csv") ? cli::Format::Csv : read.flag("--json") ? cli::Format::Json : cli::Format::Lines;
         if (command == &cli::HELP) return cli::flushed(cli::help(read.words, output), output);
         const int status = command->run(read, cli::Outside{devices.files, devices.folders, devices.clock, devices.in},
                                         output);

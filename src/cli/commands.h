@@ -1,6 +1,8 @@
 #pragma once
 // The commands behind runCommandLine, one function each, and what they share.
+#include <optional>
 #include <ostream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -10,12 +12,17 @@
 
 namespace ohm::cli {
 
+// How a command writes its results: the screen's lines, or records as CSV
+// (--csv) or as one JSON document (--json).
+enum class Format { Lines, Csv, Json };
+
 // Where a command writes: its lines (CP437 inside, UTF-8 outside, trailing
 // blanks dropped) and its error messages.
 struct Output {
     std::ostream& out;
     std::ostream& err;
     std::string command;
+    Format format = Format::Lines;
 
     void line(const Text& text) const;
     // "ohmwise COMMAND: message" on standard error.
@@ -25,6 +32,41 @@ struct Output {
 };
 
 using Words = std::vector<std::string>;
+
+// The records a command writes for --csv and --json, one at a time: CSV is
+// a header row of the field names and a row a record; JSON is one array of
+// objects, a record a line. A cell is a number (written as machineNumber
+// writes it, a JSON number), a text, or empty: an empty CSV cell, JSON null.
+class RecordWriter {
+public:
+    struct Cell {
+        enum Kind { Empty, Number, Text } kind = Empty;
+        double number = 0;
+        std::string text;  // UTF-8
+
+        Cell() = default;
+        Cell(double value) : kind(Number), number(value) {}
+        Cell(std::string value) : kind(Text), text(std::move(value)) {}
+        Cell(const char* value) : kind(Text), text(value) {}
+        Cell(std::optional<double> value) : kind(value ? Number : Empty), number(value ? *value : 0) {}
+    };
+
+    // Writes the header (CSV) or opens the array (JSON).
+    RecordWriter(const Output& output, std::vector<std::string> fields);
+    // Closes the JSON array, if finish was not called.
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    // One record, a cell for each field. False when standard output failed.
+    bool record(const std::vector<Cell>& cells);
+    void finish();
+
+private:
+    const Output& output_;
+    std::vector<std::string> fields_;
+    bool first_ = true, finished_ = false;
+};
 
 // Each command gets its arguments read against the options its row in the
 // command table lists.

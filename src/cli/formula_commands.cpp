@@ -265,14 +265,27 @@ int evalCommand(const Arguments& arguments, const Outside& outside, const Output
     const PointReader reader(x, y);
     reader.requireComplete(given);
 
+    std::vector<std::string> fields;
+    if (x) fields.emplace_back("x");
+    if (y) fields.emplace_back("y");
+    fields.emplace_back("result");
+    std::optional<RecordWriter> records;
+    if (output.format != Format::Lines) records.emplace(output, fields);
     bool failed = false;
     const auto evaluate = [&](const Point& point, bool several) {
         const std::optional<double> result = evaluatePoint(headless, formula, point, output);
+        failed = failed || !result;
+        if (records) {
+            std::vector<RecordWriter::Cell> cells;
+            if (x) cells.emplace_back(point.x);
+            if (y) cells.emplace_back(point.y);
+            cells.emplace_back(result);
+            return records->record(cells);
+        }
         if (result)
             output.out << machineNumber(*result) << '\n';
         else if (several)
             output.out << '\n';  // the lines stay one for each value
-        failed = failed || !result;
         return static_cast<bool>(output.out);
     };
     if (!x && !y) {
@@ -281,36 +294,32 @@ int evalCommand(const Arguments& arguments, const Outside& outside, const Output
         const bool several = given.size() > reader.perPoint() || std::find(given.begin(), given.end(), "-") != given.end();
         reader.forEachPoint(given, outside.in, [&](const Point& point) { return evaluate(point, several); });
     }
+    if (records) records->finish();
     failed = output.reported(checkErrors) != 0 || failed;
     return failed ? 1 : 0;
 }
 
 int tableCommand(const Arguments& arguments, const Outside& outside, const Output& output) {
-    const bool csv = arguments.flag("--csv");
     HeadlessProgram headless(outside);
     Tabulation t = tabulation(headless, arguments, outside);
     tabulateRanges(headless, t.formula, t.table);
 
     const bool two = tableShape(t.table) == TableShape::TwoVariables;
-    if (csv) output.out << (two ? "x,y,result\n" : "x,result\n");
+    std::optional<RecordWriter> records;
+    if (output.format != Format::Lines)
+        records.emplace(output, two ? std::vector<std::string>{"x", "y", "result"} : std::vector<std::string>{"x", "result"});
     std::vector<int> errors = headless.errors;
     forEachTablePoint(t.table, [&](const TablePoint& p) {
         if (p.index >= t.table.resultCount) return false;
         const double result = t.table.results[static_cast<std::size_t>(p.index)];
-        if (csv) {
-            output.out << machineNumber(p.x) << ',';
-            if (two) output.out << machineNumber(p.y) << ',';
-            output.out << machineNumber(result) << '\n';
-            return true;
-        }
-        try {
-            output.line(resultsListingLine(p, result, two));
-            return true;
-        } catch (const Fault& fault) {
-            errors.push_back(fault.number);
-            return false;
-        }
+        if (records) return two ? records->record({p.x, p.y, result}) : records->record({p.x, result});
+        // The listing's words, with every number whole.
+        output.out << "Result for X=" << machineNumber(p.x);
+        if (two) output.out << " and Y=" << machineNumber(p.y);
+        output.out << " is " << machineNumber(result) << '\n';
+        return static_cast<bool>(output.out);
     });
+    if (records) records->finish();
     if (headless.keyboard.brokeOut) output.error(NEVER_REDUCES);
     return output.reported(errors) != 0 || headless.keyboard.brokeOut ? 1 : 0;
 }

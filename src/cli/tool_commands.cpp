@@ -32,6 +32,9 @@ void enter(App& app, ComplexLocation& z, const ComplexArgument& typed) {
         enterRectangular(app.mainErrorTrap, constantsOf(app.settings), z, typed.first, typed.second);
 }
 
+// A single as its text shows it, for the records.
+double shownSingle(float value) { return textToNumber(singleToText(value)); }
+
 }  // namespace
 
 int e12Command(const Arguments& arguments, const Outside&, const Output& output) {
@@ -43,6 +46,19 @@ int e12Command(const Arguments& arguments, const Outside&, const Output& output)
 
     const float value = storeSingle(wanted.value), percent = storeSingle(tolerance);
     const std::vector<ResistorPair> pairs = searchE12Pairs(value, percent);
+    if (output.format != Format::Lines) {
+        // In ohms: the unit scales the values the finder searched.
+        const int exponent = wanted.unit == "K" ? 3 : wanted.unit == "M" ? 6 : 0;
+        const auto ohms = [&](float v) { return textToNumber(singleToText(v) + "E" + std::to_string(exponent)); };
+        RecordWriter records(output, {"first", "second", "connection", "combined", "deviation"});
+        for (const ResistorPair& pair : pairs)
+            if (!records.record({ohms(E12_VALUES[static_cast<std::size_t>(pair.larger)]),
+                                 ohms(E12_VALUES[static_cast<std::size_t>(pair.smaller)]),
+                                 pair.connection == Connection::Series ? "series" : "parallel", ohms(pair.combined),
+                                 shownSingle(pair.deviation)}))
+                break;
+        return 0;
+    }
     if (pairs.empty()) {
         output.line(E12_NO_MATCH);
         return 0;
@@ -75,6 +91,14 @@ int dividerCommand(const Arguments& arguments, const Outside&, const Output& out
         output.error(toUtf8(errorMessage(fault.number)));
         return 1;
     }
+    if (output.format != Format::Lines) {
+        // Each resistor from the top down, with the voltage at its top end as
+        // a fraction of the input (the input itself above the top one).
+        RecordWriter records(output, {"resistor", "ohms", "top_voltage"});
+        for (std::size_t j = chain.size(); j >= 1; --j)
+            if (!records.record({static_cast<double>(j), chain[j - 1], j - 1 < taps.size() ? taps[j - 1] : 1.0})) break;
+        return 0;
+    }
     output.line(DIVIDER_HEADING);
     std::vector<int> errors;
     for (auto j = static_cast<std::int16_t>(chain.size()); j >= 1; --j) {
@@ -91,7 +115,7 @@ int baseCommand(const Arguments& arguments, const Outside&, const Output& output
     const Words& words = arguments.words;
     requireCount(words, 1, 1);
     const BaseNumber typed = baseArgument(words[0]);
-    output.line(basePrompt(typed.base) + typed.digits);
+    if (output.format == Format::Lines) output.line(basePrompt(typed.base) + typed.digits);
     Text binary;
     std::int32_t working = 0;
     try {
@@ -105,6 +129,12 @@ int baseCommand(const Arguments& arguments, const Outside&, const Output& output
         }
     } catch (const Fault& fault) {
         return output.reported({fault.number});
+    }
+    if (output.format != Format::Lines) {
+        RecordWriter records(output, {"decimal", "hexadecimal", "octal", "binary"});
+        records.record({static_cast<double>(working), toUtf8(longToHexText(working)), toUtf8(longToOctalText(working)),
+                        toUtf8(binaryDigits(working))});
+        return 0;
     }
     for (const Text& line : baseResultLines(typed.base, working, binary)) output.line(line);
     return 0;
@@ -144,7 +174,16 @@ int complexCommand(const Arguments& arguments, const Outside& outside, const Out
         operation(headless.app.mainErrorTrap, constantsOf(headless.app.settings), records.location(1), records.location(2));
     }
     if (function) function(headless.app.mainErrorTrap, constantsOf(headless.app.settings), records.location(1), n);
-    for (const Text& line : locationLines(records.location(1), '1')) output.line(line);
+    const ComplexLocation& z = records.location(1);
+    if (output.format != Format::Lines) {
+        // The four forms: rectangular, polar (the trigonometric form's own
+        // pair is the same), and the exponent of the exponential form.
+        RecordWriter written(output, {"real", "imaginary", "magnitude", "angle", "exponent_real", "exponent_imaginary"});
+        written.record({shownSingle(z.real), shownSingle(z.imaginary), shownSingle(z.magnitude), shownSingle(z.angle),
+                        shownSingle(z.expReal), shownSingle(z.expImaginary)});
+    } else {
+        for (const Text& line : locationLines(z, '1')) output.line(line);
+    }
     return output.reported(headless.errors);
 }
 

@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
-"""ohmwise table --csv as a spreadsheet reads it: Python's csv reader, every
-cell a float, the header and one row per result; and --help and help COMMAND
-describe every command with an example."""
+"""The machine forms of every command as other programs read them: --csv
+through Python's csv reader and --json through its json reader give the same
+records, every number a float in the CSV and a JSON number in the JSON, and
+the values agree with independent arithmetic; the plain numbers of eval and
+table read as floats too; --help and help COMMAND describe every command with
+an example."""
+import cmath
 import csv
 import io
+import json
+import math
 import subprocess
 import sys
 import tempfile
@@ -11,35 +17,102 @@ import tempfile
 ohmwise = sys.argv[1]
 
 
-def run(*args):
+def run(*args, stdin=""):
     with tempfile.TemporaryDirectory() as here:
-        done = subprocess.run([ohmwise, *args], cwd=here, capture_output=True, text=True, check=False)
-    return done
+        return subprocess.run([ohmwise, *args], cwd=here, capture_output=True, text=True, input=stdin, check=False)
 
 
-def table(formula, *ranges):
-    done = run("table", formula, *ranges, "--csv")
-    assert done.returncode == 0, done.stderr
-    rows = list(csv.reader(io.StringIO(done.stdout)))
-    return rows[0], [[float(cell) for cell in row] for row in rows[1:]]
+def records(*args, status=0):
+    """The records of `ohmwise ARGS --csv` and `--json`, checked to agree, as dicts."""
+    done_csv, done_json = run(*args, "--csv"), run(*args, "--json")
+    assert done_csv.returncode == status and done_json.returncode == status, (args, done_csv.stderr, done_json.stderr)
+    rows = list(csv.reader(io.StringIO(done_csv.stdout)))
+    header, body = rows[0], rows[1:]
+    document = json.loads(done_json.stdout)
+    assert isinstance(document, list) and len(document) == len(body), (args, done_json.stdout)
+    result = []
+    for row, obj in zip(body, document):
+        assert list(obj.keys()) == header, (args, header, obj)
+        for cell, value in zip(row, obj.values()):
+            if value is None:
+                assert cell == "", (args, row)
+            elif isinstance(value, str):
+                assert cell == value, (args, row, obj)
+            else:
+                assert isinstance(value, (int, float)) and not isinstance(value, bool), (args, obj)
+                assert float(cell) == float(value), (args, row, obj)
+        result.append(obj)
+    return header, result
 
 
-header, rows = table("X^2/7", "--x", "-1:1:.01")
-assert header == ["x", "result"], header
-assert len(rows) == 201, len(rows)
-for x, result in rows:
-    assert abs(result - x * x / 7) <= 1e-12 * max(1.0, abs(result)), (x, result)
+def near(a, b, relative=1e-6, absolute=0.0):
+    return abs(a - b) <= relative * max(abs(a), abs(b)) + absolute
 
-header, rows = table("X*1E20/Y", "--x", "-2:2:1", "--y", "1:3:.5")
-assert header == ["x", "y", "result"], header
-assert len(rows) == 25, len(rows)
-for x, y, result in rows:
-    assert abs(result - x * 1e20 / y) <= 1e-12 * abs(x * 1e20 / y) + 1e-300, (x, y, result)
-assert any("E+" in line for line in run("table", "X*1E20/Y", "--x", "1:1:1", "--y", "1:1:1", "--csv").stdout.splitlines())
+
+# The table of a formula, and the same in two variables with E exponents.
+header, rows = records("table", "X^2/7", "--x", "-1:1:.01")
+assert header == ["x", "result"] and len(rows) == 201, (header, len(rows))
+for r in rows:
+    assert abs(r["result"] - r["x"] ** 2 / 7) <= 1e-12 * max(1.0, abs(r["result"])), r
+header, rows = records("table", "X*1E20/Y", "--x", "-2:2:1", "--y", "1:3:.5")
+assert header == ["x", "y", "result"] and len(rows) == 25, (header, len(rows))
+for r in rows:
+    assert near(r["result"], r["x"] * 1e20 / r["y"], 1e-12, 1e-300), r
+assert "E+" in run("table", "X*1E20/Y", "--x", "1:1:1", "--y", "1:1:1", "--csv").stdout
+
+# The plain listing and eval: every number a float as awk or Python reads it.
+for line in run("table", "X*1E-30", "--x", "-1:1:.5").stdout.splitlines():
+    words = line.split()
+    assert words[:2] == ["Result", "for"] and words[3] == "is", line
+    x, result = float(words[2].removeprefix("X=")), float(words[4])
+    assert near(result, x * 1e-30, 1e-15), line
+done = run("eval", "12/(4700\\10000)")
+assert done.returncode == 0 and near(float(done.stdout), 12 / (4700 * 10000 / 14700), 1e-15), done.stdout
+done = run("eval", "X^2", "-", stdin="1\n2.5\n-3\n")
+assert [float(v) for v in done.stdout.split()] == [1, 6.25, 9], done.stdout
+header, rows = records("eval", "X/Y", "1", "2", "3", "0", status=1)
+assert header == ["x", "y", "result"] and rows[0]["result"] == 0.5 and rows[1]["result"] is None, rows
+
+# E12 pairs: the combination of the two values, and its deviation from the value wanted.
+header, rows = records("e12", "4.7k", "2")
+assert header == ["first", "second", "connection", "combined", "deviation"] and len(rows) == 8, (header, rows)
+for r in rows:
+    a, b = r["first"], r["second"]
+    combined = a + b if r["connection"] == "series" else a * b / (a + b)
+    assert r["connection"] in ("series", "parallel") and near(r["combined"], combined), r
+    assert near(r["deviation"], combined * 100 / 4700 - 100, 1e-4, 1e-4), r
+assert records("e12", "7", "0")[1] == []
+
+# Divider: the resistors add up to the total, each carries its voltage step.
+header, rows = records("divider", "10000", ".1", ".5")
+assert header == ["resistor", "ohms", "top_voltage"], header
+assert [r["resistor"] for r in rows] == [3, 2, 1] and near(sum(r["ohms"] for r in rows), 10000), rows
+bottoms = [r["top_voltage"] for r in rows[1:]] + [0]
+for r, bottom in zip(rows, bottoms):
+    assert near(r["ohms"], (r["top_voltage"] - bottom) * 10000), r
+
+# Bases: the four texts name the same 32-bit number.
+for number in ["0x1F4", "255", "-1", "0b101", "&O17"]:
+    header, rows = records("base", number)
+    assert header == ["decimal", "hexadecimal", "octal", "binary"] and len(rows) == 1, (header, rows)
+    r = rows[0]
+    pattern = r["decimal"] & 0xFFFFFFFF
+    assert int(r["hexadecimal"], 16) == int(r["octal"], 8) == int(r["binary"], 2) == pattern, r
+
+# Complex: the forms of one number, against Python's complex arithmetic.
+z1, z2 = complex(100, 50), complex(0, -200)
+for args, expected in [(("complex", "100+j50", "par", "0-j200"), z1 * z2 / (z1 + z2)),
+                       (("complex", "3+j4", "pow", "2"), complex(3, 4) ** 2), (("complex", "2@30"), cmath.rect(2, math.radians(30)))]:
+    header, rows = records(*args)
+    assert header == ["real", "imaginary", "magnitude", "angle", "exponent_real", "exponent_imaginary"], header
+    r = rows[0]
+    assert near(r["real"], expected.real, 1e-5, 1e-5) and near(r["imaginary"], expected.imag, 1e-5, 1e-5), (args, r)
+    assert near(r["magnitude"], abs(expected), 1e-5) and near(r["exponent_real"], math.log(abs(expected)), 1e-5, 1e-6), r
+    assert near(math.radians(r["angle"]), r["exponent_imaginary"], 1e-5, 1e-6), r
 
 summary = run("--help").stdout
 for command in ["e12", "divider", "base", "complex", "eval", "table", "plot", "argand"]:
     assert "ohmwise " + command + " " in summary, command
     page = run("help", command)
     assert page.returncode == 0 and "Example: ohmwise " + command + " " in page.stdout, command
-print("csv rows read as numbers; every command has its help")
+print("every command's CSV and JSON read back and agree; every command has its help")

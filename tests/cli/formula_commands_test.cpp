@@ -7,6 +7,7 @@
 #include "cli/cli_rig.h"
 #include "complex/complex_calculator.h"
 #include "graphics/png_image.h"
+#include "numbers/number_text.h"
 #include "shell/error_trap.h"
 #include "solver/formula_text.h"
 #include "solver/solver_commands.h"
@@ -210,65 +211,56 @@ struct TableCase {
     std::string error;
 };
 
-// The rows of F4's pages (rows 16-24), each page once.
-void recordListing(Harness& h, std::vector<std::string>& rows) {
-    auto last = std::make_shared<std::vector<std::string>>();
-    recordAtWaits(h, 12, [&h, &rows, last] {
-        if (h.row(25) != "Press ESC to exit or SPACE for next screen...") return;
-        std::vector<std::string> page;
-        for (int r = 16; r <= 24; ++r)
-            if (std::string row = h.row(r); !row.empty()) page.push_back(row);
-        if (page == *last) return;  // the wait after the last page
-        rows.insert(rows.end(), page.begin(), page.end());
-        *last = page;
-    });
-}
-
-TEST(TableCommand, ListsTheTableF2MakesAsF4ListsItAndAsCsvTheValuesF3Writes) {
+// The points of the table F2 makes, each X (and Y) as the table's range walk
+// gives it and each result as F3 writes it, in their machine forms: a line
+// each, or a CSV row each.
+TEST(TableCommand, ListsTheTableF2MakesWithTheValuesF3Writes) {
     const TableCase table[] = {
         {"X*2", {"1", "3", "1"}, {"--x", "1:3:1"}, ""},
         {"X^2", {"0", "4", "1"}, {"--x", "0:4:1"}, ""},
         {"X*Y", {"1", "2", "1", "1", "3", "1"}, {"--x", "1:2:1", "--y", "1:3:1"}, ""},
         {"1/X", {"-1", "1", ".25"}, {"--x", "-1:1:.25"}, "Division by zero"},  // stops at X = 0
-        {"Sin X/3", {"0", "90", "7.5"}, {"--x", "0:90:7.5"}, ""},  // two pages
+        {"Sin X/3", {"0", "90", "7.5"}, {"--x", "0:90:7.5"}, ""},
         {"X", {"3", "1", "1"}, {"--x", "3:1:1"}, ""},  // no point at all
         {"X*1E300*1E300", {"1", "2", "1"}, {"--x", "1:2:1"}, "Overflow"},
+        {"X*1.234567E-30", {"1", "2", "1"}, {"--x", "1:2:1"}, ""},  // exponents whole
     };
     for (const TableCase& k : table) {
         Harness h;
         setFormula(h, k.formula);
         for (const std::string& t : k.typed) h.type(t).press(keys::ENTER);
-        std::vector<std::string> listed;
-        recordListing(h, listed);
+        recordAtWaits(h, 2, [] {});
         ResultsTable tabulated;
         h.run([&](App& app) {
             tabulate(app, h.program.solver);
             tabulated = h.program.solver.resultsTable;
-            viewResults(app, h.program.solver);
         });
         const std::vector<std::string> results = splitLines(resultsFileText(tabulated));
-        // F4 goes on over the whole range; the command lists what was computed.
-        listed.resize(std::min(listed.size(), static_cast<std::size_t>(tabulated.resultCount)));
+        const bool two = k.options.size() == 4;
+        std::vector<std::string> listing, rows;
+        forEachTablePoint(tabulated, [&](const TablePoint& p) {
+            if (p.index >= tabulated.resultCount) return false;
+            const std::string x = machineForm(doubleToText(p.x)), y = machineForm(doubleToText(p.y));
+            const std::string& line = results[static_cast<std::size_t>(p.index)];
+            const std::string result = machineForm(line.substr(0, line.find_last_not_of(" \r") + 1));
+            listing.push_back("Result for X=" + x + (two ? " and Y=" + y : "") + " is " + result);
+            rows.push_back(x + "," + (two ? y + "," : "") + result);
+            return true;
+        });
+        ASSERT_EQ(listing.size(), static_cast<std::size_t>(tabulated.resultCount)) << k.formula;
 
         std::vector<std::string> args = {"table", k.formula};
         args.insert(args.end(), k.options.begin(), k.options.end());
         const CliRun run = runCli(h, args);
-        EXPECT_EQ(run.lines, listed) << k.formula;
+        EXPECT_EQ(run.lines, listing) << k.formula;
         EXPECT_EQ(run.status, k.error.empty() ? 0 : 1) << k.formula;
         EXPECT_EQ(run.err, k.error.empty() ? "" : "ohmwise table: " + k.error + "\n");
 
         args.push_back("--csv");
         const CliRun csv = runCli(h, args);
-        const bool two = k.options.size() == 4;
         ASSERT_FALSE(csv.lines.empty());
         EXPECT_EQ(csv.lines[0], two ? "x,y,result" : "x,result");
-        ASSERT_EQ(csv.lines.size(), results.size() + 1) << k.formula;
-        for (std::size_t i = 0; i < results.size(); ++i) {
-            // The line F3 writes in its machine form, without its trailing blank.
-            const std::string written = machineForm(results[i].substr(0, results[i].find_last_not_of(" \r") + 1));
-            const std::string& row = csv.lines[i + 1];
-            EXPECT_EQ(row.substr(row.rfind(',') + 1), written) << k.formula << " row " << i;
-        }
+        EXPECT_EQ(std::vector<std::string>(csv.lines.begin() + 1, csv.lines.end()), rows) << k.formula;
     }
 }
 
