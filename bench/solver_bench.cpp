@@ -234,7 +234,8 @@ void BM_TabulateNested100_Terminal(benchmark::State& state) {
         ohm::Devices wired = devices.with(keyboard);
         ohm::Platform platform{ohm::Devices{.console = console, .keyboard = keyboard, .sound = wired.sound,
                                             .clock = wired.clock, .files = wired.files, .printer = wired.printer,
-                                            .system = wired.system, .display = wired.display}};
+                                            .system = wired.system, .display = wired.display,
+                                            .clipboard = wired.clipboard}};
         ohm::App app{platform};
         app.settings.PI = 3.141592653589793;
         app.settings.DEGREES_TO_RADIANS = app.settings.PI / 180;

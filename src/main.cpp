@@ -13,6 +13,7 @@
 #include "platform/posix/local_clock.h"
 #include "platform/posix/spooler_printer.h"
 #include "platform/terminal/full_screen_run.h"
+#include "platform/terminal/terminal_clipboard.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_clock.h"
 #include "platform/terminal/terminal_system.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
         ohm::DiskFiles files;
         ohm::TerminalDisplay display(terminal);
         ohm::SpoolerPrinter printer(terminal);  // Esc stops a job the spooler does not take
+        ohm::TerminalClipboard clipboard(terminal);
         ohm::Platform platform(ohm::Devices{.console = console,
                                             .keyboard = terminal,
                                             .sound = terminal,
@@ -105,7 +107,8 @@ int main(int argc, char** argv) {
                                             .files = files,
                                             .printer = printer,
                                             .system = system,
-                                            .display = display});
+                                            .display = display,
+                                            .clipboard = clipboard});
         return ohm::startUp(platform);
     });
 }

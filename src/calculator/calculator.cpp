@@ -95,6 +95,16 @@ After recall(Calculator& c) {
     return After::NewOuterPass;
 }
 
+// X's whole value as the command line writes it (not the engineering
+// mantissa the register row shows), noted right of the Esc hint.
+After copyX(Calculator& c) {
+    Text text;
+    c.step([&] { text = machineNumberText(textToNumber(c.state.xText)); });
+    copyToClipboard(c.app, text, 18);
+    c.copyNoted = true;
+    return After::NextKey;
+}
+
 After escape(Calculator& c) { return escapeKey(c) ? After::Leave : After::NextKey; }
 
 // Every key, in the order in which the keys are tested: the digits first,
@@ -121,6 +131,7 @@ const KeyRow<Action> KEYS[] = {
     onScan(alt('C'), plain<switchLogicMode>),
     onScan(alt('E'), plain<switchEngineeringMode>),
     onScan(alt('S'), plain<switchSound>),
+    onScan(alt('W'), copyX),
     onScan(UP, onState<scrollResultsUp>),
     onScan(DOWN, onState<scrollResultsDown>),
 
@@ -204,7 +215,12 @@ void runScientificCalculator(App& app, CalculatorRecords& records) {
             controlXLength(c.state, app.mainErrorTrap);
             showEscHint(c);
             showRegisters(c);
-            after = actOn(c, app.platform.waitKey());
+            const Text key = app.platform.waitKey();
+            if (c.copyNoted) {
+                showMessage(app, HINT_LINE);
+                c.copyNoted = false;
+            }
+            after = actOn(c, key);
         }
         if (after == After::Leave) return;
     }

@@ -18,6 +18,8 @@ struct Calculator {
     CalculatorRecords& records;
     CalculatorState& state;
     Settings& settings;
+    // The message line shows what Alt-W copied, until the next key.
+    bool copyNoted = false;
 
     // One step of an action: a Fault inside is reported on the message line
     // and the action goes on with its next step; the step stores nothing.

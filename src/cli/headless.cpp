@@ -53,7 +53,7 @@ void AbsentPrinter::writeLine(const Text&) { throw Fault{ERR_DEVICE_UNAVAILABLE}
 HeadlessProgram::HeadlessProgram(const Outside& outside)
     : clock(outside.clock),
       platform(Devices{.console = console, .keyboard = keyboard, .sound = sound, .clock = clock, .files = outside.files,
-                       .printer = printer, .system = system, .display = display}) {
+                       .printer = printer, .system = system, .display = display, .clipboard = clipboard}) {
     app.settings.PI = 3.141592653589793;
     app.settings.DEGREES_TO_RADIANS = app.settings.PI / 180;
     platform.random.seed(static_cast<std::uint32_t>(clock.secondsSinceMidnight()));

@@ -88,6 +88,12 @@ public:
     void runCommandInterpreter() override {}
 };
 
+// A command's results go to standard output; nothing is copied.
+class NoClipboard : public Clipboard {
+public:
+    void copy(const Text&) override {}
+};
+
 class EveryModeDisplay : public Display {
 public:
     bool canShow(int) override { return true; }
@@ -105,6 +111,7 @@ struct HeadlessProgram {
     HeadlessClock clock;
     AbsentPrinter printer;
     NoShell system;
+    NoClipboard clipboard;
     Platform platform;
     Program program{platform};
     App& app = program.app;

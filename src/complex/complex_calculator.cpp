@@ -5,6 +5,7 @@
 
 #include <iterator>
 
+#include "complex/complex_lines.h"
 #include "graphics/graphics.h"
 #include "numbers/number_text.h"
 #include "platform/key_names.h"
@@ -40,6 +41,7 @@ struct Session {
     ComplexRecords& records;
     ComplexConstants constants;
     int position = 1;
+    bool copyNoted = false;  // the message line shows what Alt-W copied, until the next key
 
     ErrorTrap& trap() { return app.mainErrorTrap; }
 };
@@ -168,6 +170,14 @@ Then argandDiagram(Session& s) {
     return Then::Redraw;
 }
 
+Then copyFirstLocation(Session& s) {
+    Text text;
+    s.trap().step([&] { text = rectangularText(s.records.location(1)); });
+    copyToClipboard(s.app, text);
+    s.copyNoted = true;
+    return Then::MenuLoop;
+}
+
 Then moveDown(Session& s) {
     if (++s.position > SELECTION_POSITIONS) s.position = 1;
     return Then::MenuLoop;
@@ -203,6 +213,7 @@ constexpr KeyRow<Then (*)(Session&)> KEY_TABLE[] = {
     onLetter('X', &applyPower<POWER>),
     onLetter('Y', &applyPower<ROOT>),
     onLetter('A', &argandDiagram),
+    onScan(keys::scan::alt('W'), &copyFirstLocation),
 };
 
 // Enter works as the direct key of the entry at the selection position; at
@@ -242,7 +253,12 @@ void runComplexCalculator(App& app, ComplexRecords& records) {
         while (then == Then::MenuLoop) {
             writeMenu(s);
             showOutputLine(app, "", PROMPT_LINE, 0);
-            const auto act = dispatch(KEY_TABLE, tableKey(s, app.platform.waitKey()));
+            const Text key = app.platform.waitKey();
+            if (s.copyNoted) {
+                showMessage(app, "ESC - Exit");
+                s.copyNoted = false;
+            }
+            const auto act = dispatch(KEY_TABLE, tableKey(s, key));
             if (act != nullptr) then = (*act)(s);
         }
         if (then == Then::Leave) return;

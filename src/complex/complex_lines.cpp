@@ -18,4 +18,9 @@ std::array<Text, 4> locationLines(const ComplexLocation& z, char k) {
             cp437("│ Exp.  e") + written(z.expReal) + "+j" + written(z.expImaginary)};
 }
 
+Text rectangularText(const ComplexLocation& z) {
+    const bool below = z.imaginary < 0;
+    return machineNumberText(z.real) + (below ? " - j" : " + j") + machineNumberText(below ? -z.imaginary : z.imaginary);
+}
+
 }  // namespace ohm

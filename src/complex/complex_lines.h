@@ -11,5 +11,7 @@ namespace ohm {
 
 // `k` is the location's digit, '1' or '2', shown in the rectangular row.
 std::array<Text, 4> locationLines(const ComplexLocation& z, char k);
+// The rectangular form as other programs read it: "3 + j4", "0.5 - j2".
+Text rectangularText(const ComplexLocation& z);
 
 }  // namespace ohm

@@ -36,6 +36,11 @@ Text longToText(std::int32_t value);
 // A non-finite value (which checked arithmetic never produces) raises error 6.
 Text singleToText(float value);
 Text doubleToText(double value);
+// The double's text as other programs read it: no blank sign position, a 0
+// before a leading point, the exponent letter E ("0.5", "-1.5E-07", "8200").
+Text machineNumberText(double value);
+// The same for a single, from its own text ("0.1", "1.234568E+20").
+Text machineNumberText(float value);
 
 // The same texts written into `out` (room for MAX_SINGLE_TEXT / MAX_DOUBLE_TEXT
 // characters) without allocating; the result is the text's length.

@@ -129,6 +129,15 @@ private:
     Canvas canvas_;
 };
 
+// The system clipboard, where the program can reach it: a terminal that
+// takes no clipboard text ignores it, and nothing is lost.
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    // Puts `text` (code page 437, lines ended by "\n") on the clipboard.
+    virtual void copy(const Text& text) = 0;
+};
+
 class System {
 public:
     virtual ~System() = default;

@@ -20,6 +20,7 @@ struct Devices {
     Printer& printer;
     System& system;
     Display& display;
+    Clipboard& clipboard;
 };
 
 // The devices, with the random-number generator and the clock event.

@@ -28,12 +28,13 @@ constexpr MenuEntry kEntries[] = {
 
 constexpr char kHint[] = "ESC-Exit      Alt F1/F2/F3 - Forgnd/Bkgnd/Save Colors      Alt-(D)OS Shell";
 
-void writeMenu(App& app, int highlight) {
+// The hint is left out while the message line shows what Alt-W copied.
+void writeMenu(App& app, int highlight, bool hint) {
     Console& console = app.platform.console;
     const Settings& s = app.settings;
     writeAt(app, 4, 44, cp437("╡ Message ╞"));
     writeAt(app, 4, 8, "Main Menu");
-    showMessage(app, kHint);
+    if (hint) showMessage(app, kHint);
     for (const MenuEntry& e : kEntries) {
         if (e.position == highlight) console.setColour(s.backgroundColour, s.foregroundColour);
         writeAt(app, e.position + 4, 2, e.text);
@@ -63,6 +64,7 @@ void runTool(App& app, Tool&& tool) {
 struct Menu {
     Program& program;
     int position = 1;
+    bool copyNoted = false;  // the message line shows what Alt-W copied, until the next key
 
     App& app() { return program.app; }
 };
@@ -88,6 +90,13 @@ Then saveColours(Menu& m) {
     const Settings& s = app.settings;
     app.mainErrorTrap.step([&] { writeColourFile(app, {s.foregroundColour, s.backgroundColour}); });
     app.platform.sound.beep();
+    return Then::Stay;
+}
+
+// What a tool left in the output panel (the base converter's four texts).
+Then copyPanel(Menu& m) {
+    copyToClipboard(m.app(), m.app().panelCopy);
+    m.copyNoted = true;
     return Then::Stay;
 }
 
@@ -148,6 +157,7 @@ constexpr KeyRow<MenuAction> MENU_KEYS[] = {
     onScan(keys::scan::altF(2), &nextBackground),
     onScan(keys::scan::altF(3), &saveColours),
     onScan(keys::scan::alt('D'), &commandShell),
+    onScan(keys::scan::alt('W'), &copyPanel),
     onChar('\x1b', &quit),
     onScan(keys::scan::DOWN, &moveDown),
     onChar(' ', &moveDown),
@@ -160,7 +170,7 @@ constexpr KeyRow<MenuAction> MENU_KEYS[] = {
     onScan(keys::scan::F(6), &openTool<designVoltageDivider>),
     onScan(keys::scan::F(10), &openTool<showProgramInfo>),
 };
-constexpr std::size_t KEYS_AS_THEY_ARRIVE = 4;
+constexpr std::size_t KEYS_AS_THEY_ARRIVE = 5;
 
 // The action of `key`, or none. Entry n of the menu is opened by Fn.
 const MenuAction* actionOf(const Menu& m, const Text& key) {
@@ -176,7 +186,8 @@ void mainMenu(Program& program) {
     Menu menu{program};
     clearMenuColumn(program.app);
     for (;;) {
-        writeMenu(program.app, menu.position);
+        writeMenu(program.app, menu.position, !menu.copyNoted);
+        menu.copyNoted = false;
         const MenuAction* action = actionOf(menu, program.app.platform.waitKey());
         if (action != nullptr && (*action)(menu) == Then::Return) return;
     }

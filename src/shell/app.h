@@ -47,6 +47,10 @@ struct App {
     // which number (for tests).
     std::function<void(TrapKind, int)> onTrapReport;
 
+    // What the output panel shows that the main menu's Alt-W copies (a tool
+    // that returns at once leaves its results there); cleared with the panel.
+    Text panelCopy;
+
     // Set when the user confirms quitting; the main loop then ends.
     bool quitRequested = false;
 };

@@ -41,6 +41,7 @@ void drawMainFrame(App& app) {
     Console& console = app.platform.console;
     console.setColour(app.settings.foregroundColour, app.settings.backgroundColour);
     console.clear();
+    app.panelCopy.clear();
     const Text line = repeat(cp437("─"), 78);
     writeAt(app, 1, 2, line);
     writeAt(app, 3, 2, line);
@@ -76,13 +77,30 @@ void showMessage(App& app, const Text& text) {
     writeAt(app, 25, 1, text);
 }
 
+void copyToClipboard(App& app, const Text& text, int column) {
+    Text note;
+    if (text.empty()) {
+        note = "Nothing to copy.";
+        app.platform.sound.beep();
+    } else {
+        app.platform.clipboard.copy(text);
+        note = "Copied: ";
+        for (char c : text) note += c == '\n' ? Text("  ") : Text(1, c);
+    }
+    const auto room = static_cast<std::size_t>(81 - column);
+    writeAt(app, 25, column, Text(room, ' '));
+    writeAt(app, 25, column, note.substr(0, room));
+}
+
 void clearMenuColumn(App& app) {
     for (int row = 5; row <= 14; ++row) writeAt(app, row, 2, Text(20, ' '));
 }
 
 void showOutputLine(App& app, const Text& text, std::int16_t panelLine, std::int16_t clearFirst) {
-    if (clearFirst != 0)
+    if (clearFirst != 0) {
         for (int row = 5; row <= 14; ++row) writeAt(app, row, 24, Text(56, ' '));
+        app.panelCopy.clear();
+    }
     writeAt(app, panelLine + 4, 24, Text(56, ' '));
     writeAt(app, panelLine + 4, 24, text);
 }

@@ -23,6 +23,11 @@ Text dateText(App& app);
 
 void drawMainFrame(App& app);
 void showMessage(App& app, const Text& text);
+// Puts `text` on the clipboard and says so on the message line from
+// `column` on ("Copied: " and the text, its lines joined by two blanks,
+// cut at the line's end); with nothing to copy it says "Nothing to copy."
+// and beeps.
+void copyToClipboard(App& app, const Text& text, int column = 1);
 void clearMenuColumn(App& app);
 void showOutputLine(App& app, const Text& text, std::int16_t panelLine, std::int16_t clearFirst);
 // A one-line field at the cursor; the text typed, or the empty text after Esc.

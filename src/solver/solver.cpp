@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "numbers/number_text.h"
 #include "platform/console.h"
 #include "platform/key_names.h"
 #include "shell/app.h"
@@ -130,6 +131,12 @@ constexpr KeyRow<SolverKey> COMMAND_KEYS[] = {
                r.switches.printerEcho = r.switches.printerEcho == 0 ? 1 : 0;
                return Next::Key;
            })),
+    onScan(keys::scan::alt('W'), command([](App& a, SolverRecords& r) {
+               Text text;
+               if (r.solvedResult) a.solverErrorTrap.step([&] { text = machineNumberText(*r.solvedResult); });
+               copyToClipboard(a, text);
+               return Next::Key;
+           })),
     onChar('\x1b', command([](App&, SolverRecords&) { return Next::Leave; })),
     onChar('\b', command([](App&, SolverRecords& r) { removeLastToken(r.formula); return Next::Key; })),
     onChar('\t', command([](App&, SolverRecords& r) {
@@ -169,6 +176,7 @@ Next dispatchKey(App& app, SolverRecords& records, const Text& key) {
 
 // One pass per key until a command asks for the panels again or Esc leaves.
 Next keyLoop(App& app, SolverRecords& records) {
+    bool copyNoted = false;
     for (;;) {
         Formula& f = records.formula;
         if (f.tokenCount < f.cursor) f.cursor = f.tokenCount;
@@ -177,6 +185,9 @@ Next keyLoop(App& app, SolverRecords& records) {
             showStatusFields(app, records);
         });
         const Text key = app.platform.waitKey();
+        // What Alt-W copied stays on the message line until the next key.
+        if (copyNoted) showMessage(app, "");
+        copyNoted = key == keys::alt('W');
         // The commands run their own steps; this one only catches what they let through.
         Next next = Next::Key;
         app.solverErrorTrap.step([&] { next = dispatchKey(app, records, key); });

@@ -1,6 +1,7 @@
 #pragma once
 // The formula solver: its program-lifetime records and its key loop.
 #include <cstdint>
+#include <optional>
 
 #include "platform/text.h"
 #include "solver/formula.h"
@@ -33,6 +34,8 @@ struct SolverRecords {
     double x = 0, y = 0;
     double result = 0;
     bool cancelled = false;
+    // The result of the last evaluation F1 completed, which Alt-W copies.
+    std::optional<double> solvedResult;
 
     // The evaluations' own working room, kept from one to the next.
     EvaluationScratch scratch;

@@ -236,6 +236,7 @@ AfterCommand solveOnce(App& app, SolverRecords& r) {
     }
     r.result = e.result;
     r.cancelled = e.cancelled;
+    if (!e.cancelled) r.solvedResult = e.result;
     trap.step([&] { showMessage(app, "Result = " + doubleToText(r.result) + "   Press any key.."); });
     app.platform.waitKey();
     showMessage(app, "");

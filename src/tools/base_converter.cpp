@@ -28,11 +28,13 @@ Text groupsShown(App& app, const BinaryGroups& groups) {
     return groups.binary;
 }
 
-// Only a number that fits 32 bits has result lines: one outside the range is
-// reported as an overflow, and the panel shows nothing after the prompt.
-void showResults(App& app, const std::array<Text, 3>& lines) {
+// Only a number that fits 32 bits has result lines (one outside the range is
+// reported as an overflow, and the panel shows nothing after the prompt); the
+// main menu's Alt-W copies their four forms while they stay in view.
+void showResults(App& app, char base, std::int32_t working, const Text& binary, const Text& typed) {
     std::int16_t panelLine = 3;
-    for (const Text& line : lines) showOutputLine(app, line, panelLine++, 0);
+    for (const Text& line : baseResultLines(base, working, binary)) showOutputLine(app, line, panelLine++, 0);
+    app.panelCopy = baseCopyText(base, working, binary, typed);
 }
 
 void fromDecimal(App& app) {
@@ -40,15 +42,14 @@ void fromDecimal(App& app) {
     showOutputLine(app, basePrompt('D'), 1, 0);
     const Text typed = readField(app, DECIMAL_FIELD);
     if (app.toolsErrorTrap.step([&] { working = storeLong(textToNumber(typed)); }))
-        showResults(app, baseResultLines('D', working, {}));
+        showResults(app, 'D', working, {}, typed);
 }
 
 void fromBinary(App& app) {
     std::int32_t working = 0;
     showOutputLine(app, basePrompt('B'), 1, 0);
     const Text typed = readField(app, BINARY_FIELD);
-    if (app.toolsErrorTrap.step([&] { working = binaryValue(typed); }))
-        showResults(app, baseResultLines('B', working, {}));
+    if (app.toolsErrorTrap.step([&] { working = binaryValue(typed); })) showResults(app, 'B', working, {}, typed);
 }
 
 // Octal or hexadecimal: the typed digits become binary groups, which the
@@ -57,9 +58,9 @@ template <char Base, BinaryGroups (*Groups)(const Text&), std::int16_t Field>
 void fromGroups(App& app) {
     std::int32_t working = 0;
     showOutputLine(app, basePrompt(Base), 1, 0);
-    const Text binary = groupsShown(app, Groups(readField(app, Field)));
-    if (app.toolsErrorTrap.step([&] { working = binaryValue(binary); }))
-        showResults(app, baseResultLines(Base, working, binary));
+    const Text typed = readField(app, Field);
+    const Text binary = groupsShown(app, Groups(typed));
+    if (app.toolsErrorTrap.step([&] { working = binaryValue(binary); })) showResults(app, Base, working, binary, typed);
 }
 
 // The base of the input, by its letter in either case; any other key ends the tool.

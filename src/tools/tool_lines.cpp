@@ -56,4 +56,16 @@ std::array<Text, 3> baseResultLines(char base, std::int32_t working, const Text&
     }
 }
 
+Text baseCopyText(char base, std::int32_t working, const Text& binary, const Text& typed) {
+    Text bits = base == 'D' ? binaryDigits(working) : binary;
+    if (base == 'B') {
+        bits = typed;
+        for (char& c : bits)
+            if (c != '1') c = '0';
+    }
+    Text decimal = longToText(working);
+    if (!decimal.empty() && decimal.front() == ' ') decimal.erase(0, 1);
+    return decimal + "\n" + bits + "\n" + longToOctalText(working) + "\n" + longToHexText(working);
+}
+
 }  // namespace ohm

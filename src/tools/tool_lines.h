@@ -43,5 +43,10 @@ inline constexpr std::int16_t OCTAL_FIELD = 11;
 inline constexpr std::int16_t HEX_FIELD = 8;
 Text basePrompt(char base);
 std::array<Text, 3> baseResultLines(char base, std::int32_t working, const Text& binary);
+// The four forms the converter shows, one a line, for the clipboard: decimal,
+// binary, octal and hexadecimal, each without its label or blank; the binary
+// as the converter shows it (`typed` is what was typed, for binary input,
+// where every character but "1" counts as 0).
+Text baseCopyText(char base, std::int32_t working, const Text& binary, const Text& typed);
 
 }  // namespace ohm

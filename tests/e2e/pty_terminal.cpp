@@ -36,6 +36,8 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_
     callbacks_.settermprop = &PtyTerminal::onProp;
     callbacks_.bell = &PtyTerminal::onBell;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    fallbacks_.osc = &PtyTerminal::onOsc;
+    vterm_screen_set_unrecognised_fallbacks(screen_, &fallbacks_, this);
     vterm_screen_reset(screen_, 1);
 
     std::vector<std::string> args = options.arguments;
@@ -83,6 +85,11 @@ int PtyTerminal::onProp(VTermProp prop, VTermValue* value, void* self) {
     auto* t = static_cast<PtyTerminal*>(self);
     if (prop == VTERM_PROP_ALTSCREEN) t->altScreen_ = value->boolean;
     if (prop == VTERM_PROP_CURSORVISIBLE) t->cursorVisible_ = value->boolean;
+    return 1;
+}
+
+int PtyTerminal::onOsc(const char* command, std::size_t length, void* self) {
+    static_cast<PtyTerminal*>(self)->oscs_.emplace_back(command, length);
     return 1;
 }
 

@@ -63,6 +63,9 @@ public:
     bool altScreen() const { return altScreen_; }
     bool cursorVisible() const { return cursorVisible_; }
     int bells() const { return bells_; }
+    // The operating system commands the emulator does not act on itself
+    // ("52;c;..." for the clipboard), each without its ESC ] and its end.
+    const std::vector<std::string>& oscs() const { return oscs_; }
     // Every byte the program wrote so far.
     const std::string& output() const { return output_; }
     // The pseudo-terminal's modes as the program left them (line editing,
@@ -77,6 +80,7 @@ public:
 private:
     static int onProp(VTermProp prop, VTermValue* value, void* self);
     static int onBell(void* self);
+    static int onOsc(const char* command, std::size_t length, void* self);
 
     pid_t pid_ = -1;
     int master_ = -1;
@@ -84,6 +88,8 @@ private:
     std::unique_ptr<VTerm, void (*)(VTerm*)> vt_{nullptr, vterm_free};
     VTermScreen* screen_ = nullptr;
     VTermScreenCallbacks callbacks_{};
+    VTermParserCallbacks fallbacks_{};
+    std::vector<std::string> oscs_;
     bool altScreen_ = false;
     bool cursorVisible_ = true;
     int bells_ = 0;

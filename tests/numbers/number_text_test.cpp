@@ -99,6 +99,16 @@ TEST(DoubleToText, FormsAndRounding) {
     }
 }
 
+TEST(MachineNumberText, NoSignBlankALeadingZeroAndAnEExponent) {
+    const std::pair<double, const char*> doubles[] = {
+        {0, "0"},         {0.5, "0.5"},     {-0.5, "-0.5"}, {8200, "8200"}, {-1.5e-7, "-0.00000015"}, {-1.5e-17, "-1.5E-17"},
+        {1e30, "1E+30"},  {-.25e-300, "-2.5E-301"},         {3.141592653589793, "3.141592653589793"},
+    };
+    for (const auto& [value, text] : doubles) EXPECT_EQ(machineNumberText(value), text) << value;
+    const std::pair<float, const char*> singles[] = {{0.1f, "0.1"}, {-4.7e20f, "-4.7E+20"}, {12345.67f, "12345.67"}};
+    for (const auto& [value, text] : singles) EXPECT_EQ(machineNumberText(value), text) << value;
+}
+
 TEST(RealToText, LongestTextsFitTheirBuffers) {
     char buf[MAX_DOUBLE_TEXT];
     EXPECT_EQ(doubleToChars(-1.234567890123456e-300, buf), MAX_DOUBLE_TEXT);

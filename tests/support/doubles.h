@@ -124,6 +124,14 @@ public:
     int interpreterRuns = 0;
 };
 
+// Keeps every text copied, in order.
+class RecordingClipboard : public Clipboard {
+public:
+    void copy(const Text& text) override { copies.push_back(text); }
+
+    std::vector<Text> copies;
+};
+
 // Files that fail: wraps real files and raises `writeError` on every write,
 // `readError` on every read while set, and `errorOn` on the operations it names.
 class FaultyFiles : public Files {
@@ -159,11 +167,13 @@ struct ScriptedDevices {
     RecordingPrinter printer;
     FakeSystem system;
     FakeDisplay display;
+    RecordingClipboard clipboard;
 
     // The devices for a Platform, with these files.
     Devices with(Files& files) {
         return Devices{.console = console, .keyboard = keyboard, .sound = sound, .clock = clock,
-                       .files = files, .printer = printer, .system = system, .display = display};
+                       .files = files, .printer = printer, .system = system, .display = display,
+                       .clipboard = clipboard};
     }
 };
 

@@ -56,6 +56,11 @@ public:
     void runCommandInterpreter() override {}
 };
 
+class NoClipboard : public Clipboard {
+public:
+    void copy(const Text&) override {}
+};
+
 class TextDisplay : public Display {
 public:
     bool canShow(int) override { return false; }
@@ -69,13 +74,15 @@ struct MemoryDevices {
     NoPrinter printer;
     NoSystem system;
     TextDisplay display;
+    NoClipboard clipboard;
 
     // The devices for a Platform: these, with the caller's keyboard (and files, printer).
     Devices with(Keyboard& keyboard) { return with(keyboard, files, printer); }
     Devices with(Keyboard& keyboard, Files& theFiles) { return with(keyboard, theFiles, printer); }
     Devices with(Keyboard& keyboard, Files& theFiles, Printer& thePrinter) {
         return Devices{.console = console, .keyboard = keyboard, .sound = sound, .clock = clock,
-                       .files = theFiles, .printer = thePrinter, .system = system, .display = display};
+                       .files = theFiles, .printer = thePrinter, .system = system, .display = display,
+                       .clipboard = clipboard};
     }
 };
 
