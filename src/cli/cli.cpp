@@ -150,15 +150,7 @@ int Output::reported(const std::vector<int>& errors) const {
     return errors.empty() ? 0 : 1;
 }
 
-std::string machineNumber(double value) {
-    std::string text = toUtf8(doubleToText(value));
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    for (char& c : text)
-        if (c == 'D') c = 'E';
-    const std::size_t digits = text.front() == '-' ? 1 : 0;
-    if (digits < text.size() && text[digits] == '.') text.insert(digits, "0");
-    return text;
-}
+std::string machineNumber(double value) { return toUtf8(machineNumberText(value)); }
 
 namespace {
 

@@ -80,8 +80,9 @@ int tableCommand(const Arguments& arguments, const Outside& outside, const Outpu
 int plotCommand(const Arguments& arguments, const Outside& outside, const Output& output);
 
 
-// A number as every language reads it: no blank sign position, a 0 before
-// a leading point, the exponent letter E ("0.5", "-1.5E-07").
+// A number as every language reads it (machineNumberText, in UTF-8): no
+// blank sign position, a 0 before a leading point, the exponent letter E
+// ("0.5", "-1.5E-07").
 std::string machineNumber(double value);
 
 // A PNG file name: plain, in the current directory (BadArgument otherwise).
