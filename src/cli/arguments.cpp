@@ -1,10 +1,10 @@
 #include "cli/arguments.h"
 
-#include "shell/key_table.h"
-
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
+#include "numbers/engineering_value.h"
 #include "numbers/number_text.h"
 #include "platform/fault.h"
 #include "shell/key_table.h"
@@ -52,28 +52,31 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-double decimalArgument(std::string_view text, std::size_t longest, std::string_view what) {
-    if (!decimalSyntax(text)) throw BadArgument{quoted(what, text) + " is not a number"};
-    if (text.size() > longest)
-        throw BadArgument{quoted(what, text) + " is longer than " + std::to_string(longest) + " characters"};
-    try {
-        return textToNumber(text);
-    } catch (const Fault&) {
-        throw BadArgument{quoted(what, text) + " is too large"};
-    }
+double valueArgument(std::string_view text, std::string_view what) {
+    const EngineeringReading r = readEngineeringValue(text);
+    if (r.fault == EngineeringFault::NotANumber) throw BadArgument{quoted(what, text) + " is not a number"};
+    if (r.fault == EngineeringFault::TooLarge) throw BadArgument{quoted(what, text) + " is too large"};
+    return r.value;
 }
 
 Resistance resistanceArgument(std::string_view text) {
-    Resistance r;
-    std::string_view number = text;
-    if (!number.empty() && (number.back() == 'k' || number.back() == 'K' || number.back() == 'M')) {
-        r.unit = number.back() == 'M' ? "M" : "K";
-        number.remove_suffix(1);
-    }
-    r.value = decimalArgument(number, E12_FIELD, "VALUE");
-    if (r.value < 1 || r.value > 1000)
-        throw BadArgument{quoted("VALUE", text) + " is not from 1 to 1000 (add k or M for kilohms or megohms)"};
-    return r;
+    const EngineeringReading r = readEngineeringValue(text);
+    if (!r.ok()) valueArgument(text, "VALUE");  // throws the reason
+    struct Unit {
+        const char* label;
+        int exponent;
+    };
+    static constexpr Unit UNITS[] = {{"", 0}, {"K", 3}, {"M", 6}};
+    // The value in a unit: divided by its power of ten, which for the
+    // decimals engineers type (4k7, 470k, 2.2M) is the value of the digits
+    // typed in that unit.
+    const auto inUnit = [&](const Unit& u) { return u.exponent == 0 ? r.value : r.value / std::pow(10.0, u.exponent); };
+    const auto fits = [](double v) { return v >= 1 && v <= 1000; };
+    for (const Unit& u : UNITS)
+        if (r.hasPrefix && u.exponent == r.prefixExponent && u.exponent != 0 && fits(inUnit(u))) return {inUnit(u), u.label};
+    for (const Unit& u : UNITS)
+        if (fits(inUnit(u))) return {inUnit(u), u.label};
+    throw BadArgument{quoted("VALUE", text) + " is not from 1 ohm to 1000M (1000 megohms)"};
 }
 
 Range rangeArgument(std::string_view text, std::string_view what) {
@@ -81,11 +84,10 @@ Range rangeArgument(std::string_view text, std::string_view what) {
     const std::size_t second = first == std::string_view::npos ? first : text.find(':', first + 1);
     if (second == std::string_view::npos || text.find(':', second + 1) != std::string_view::npos)
         throw BadArgument{quoted(what, text) + " is not START:STOP:STEP"};
-    // The solver's range fields hold 10 characters each.
     Range r;
-    r.start = decimalArgument(text.substr(0, first), 10, std::string(what) + " START");
-    r.stop = decimalArgument(text.substr(first + 1, second - first - 1), 10, std::string(what) + " STOP");
-    r.step = decimalArgument(text.substr(second + 1), 10, std::string(what) + " STEP");
+    r.start = valueArgument(text.substr(0, first), std::string(what) + " START");
+    r.stop = valueArgument(text.substr(first + 1, second - first - 1), std::string(what) + " STOP");
+    r.step = valueArgument(text.substr(second + 1), std::string(what) + " STEP");
     return r;
 }
 
@@ -112,31 +114,29 @@ BaseNumber baseArgument(std::string_view text) {
             throw BadArgument{quoted("NUMBER", text) + " has more than " + std::to_string(p.longest) + " digits"};
         return {p.base, Text(digits)};
     }
-    decimalArgument(text, DECIMAL_FIELD, "NUMBER");
+    if (!decimalSyntax(text)) throw BadArgument{quoted("NUMBER", text) + " is not a number"};
     return {'D', Text(text)};
 }
 
 ComplexArgument complexArgument(std::string_view text, std::string_view what) {
-    // The complex calculator's entry fields hold 10 characters each.
-    constexpr std::size_t FIELD = 10;
     ComplexArgument z;
     const std::size_t at = text.find('@');
     if (at != std::string_view::npos) {
         z.polar = true;
-        z.first = decimalArgument(text.substr(0, at), FIELD, std::string(what) + " magnitude");
-        z.second = decimalArgument(text.substr(at + 1), FIELD, std::string(what) + " angle");
+        z.first = valueArgument(text.substr(0, at), std::string(what) + " magnitude");
+        z.second = valueArgument(text.substr(at + 1), std::string(what) + " angle");
         return z;
     }
     const std::size_t j = text.find_first_of("jJ");
     if (j == std::string_view::npos) {
-        z.first = decimalArgument(text, FIELD, what);
+        z.first = valueArgument(text, what);
         return z;
     }
     if (j == 0 || (text[j - 1] != '+' && text[j - 1] != '-'))
         throw BadArgument{quoted(what, text) + " is not a+jb, a-jb or m@angle"};
     const std::string imaginary = text[j - 1] == '-' ? "-" + std::string(text.substr(j + 1)) : std::string(text.substr(j + 1));
-    z.first = j == 1 ? 0 : decimalArgument(text.substr(0, j - 1), FIELD, std::string(what) + " real part");
-    z.second = decimalArgument(imaginary, FIELD, std::string(what) + " imaginary part");
+    z.first = j == 1 ? 0 : valueArgument(text.substr(0, j - 1), std::string(what) + " real part");
+    z.second = valueArgument(imaginary, std::string(what) + " imaginary part");
     return z;
 }
 

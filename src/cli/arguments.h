@@ -2,8 +2,7 @@
 // Reading the command line's arguments. Every reader takes one whole
 // argument (UTF-8 as the shell hands it over) and either returns what it
 // says or throws BadArgument with a one-line reason naming it; nothing in
-// an argument is silently ignored, and the length limits are those of the
-// field the screen reads the same value from.
+// an argument is silently ignored, and no field's width limits it.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -19,18 +18,18 @@ struct BadArgument {
     std::string message;  // UTF-8, one line
 };
 
-// A decimal number as the program reads one (textToNumber), written out
-// whole: an optional sign, digits with at most one point, an optional
-// exponent (E or D in either case, a sign, digits). At most `longest`
-// characters, as the screen's field holds. `what` names the argument in the
-// message.
-double decimalArgument(std::string_view text, std::size_t longest, std::string_view what);
+// A value as engineers write it (numbers/engineering_value.h): plain, with
+// an exponent, with an SI prefix or as an RKM code. `what` names the
+// argument in the message.
+double valueArgument(std::string_view text, std::string_view what);
 
-// A resistance for the E12 finder: 1 to 1000, optionally followed by k or K
-// (kilohms) or M (megohms), which only label the lines.
+// A resistance for the E12 finder, from 1 ohm to 1000 megohms, given in
+// ohms as any value; the finder searches 1 to 1000 in the unit that brings
+// it there, which labels the lines: the unit of the prefix given (k or K,
+// M) when it does, else ohms up to 1000, kilohms up to 1000 k, megohms.
 struct Resistance {
-    double value = 0;
-    Text unit;  // "", "K" or "M"
+    double value = 0;  // 1 to 1000, in `unit`
+    Text unit;         // "", "K" or "M"
 };
 Resistance resistanceArgument(std::string_view text);
 

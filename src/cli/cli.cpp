@@ -34,8 +34,12 @@ const std::array<Command, 8> COMMANDS = {{
     {"e12", e12Command, "e12 VALUE TOLERANCE [--csv | --json]", "E12 pairs in series or parallel within TOLERANCE %",
      "Lists every pair of E12 resistors that, in series or in parallel, makes VALUE\n"
      "ohms within TOLERANCE percent, as the E12 finder (F5) lists them: VALUE from\n"
-     "1 to 1000, followed by k or K for kilohms or M for megohms, which only label\n"
-     "the lines; TOLERANCE from 0 to 20. Prints \"No match found.\" when none fits.\n"
+     "1 ohm to 1000M, searched in ohms up to 1000, else in kilohms up to 1000k, else\n"
+     "in megohms (the unit of a k or M given, where it fits), which label the lines;\n"
+     "TOLERANCE from 0 to 20. Prints \"No match found.\" when none fits.\n"
+     "Every number argument of every command is a value as engineers write it:\n"
+     "plain (470, .5), with an exponent (4.7E3), with an SI prefix (p n u m k K M G:\n"
+     "4.7k, 100n; m is milli, M mega) or as an RKM code (4k7, 2R2, R47, 1M5).\n"
      "With --csv or --json, a record a pair: first, second (in ohms), connection\n"
      "(series or parallel), combined (ohms) and deviation (percent).\n"
      "Example: ohmwise e12 470k 5\n", RECORD_OPTIONS},

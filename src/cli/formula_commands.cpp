@@ -22,9 +22,6 @@ namespace ohm::cli {
 
 namespace {
 
-// F1's value fields hold 17 characters.
-constexpr std::size_t VALUE_FIELD = 17;
-
 bool endsWithFrm(std::string_view name) {
     return name.size() >= 4 && upperCased(name.substr(name.size() - 4)) == ".FRM";
 }
@@ -191,7 +188,7 @@ private:
     BadArgument incomplete() const { return BadArgument{"the values do not make whole X Y pairs"}; }
 
     static double valueOf(const std::string& text, const std::string& name, const std::string& where) {
-        return decimalArgument(text, VALUE_FIELD, name + where);
+        return valueArgument(text, name + where);
     }
 
     Point point(const std::vector<std::string>& values, const std::string& where) const {

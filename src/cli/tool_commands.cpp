@@ -41,7 +41,7 @@ int e12Command(const Arguments& arguments, const Outside&, const Output& output)
     const Words& words = arguments.words;
     requireCount(words, 2, 2);
     const Resistance wanted = resistanceArgument(words[0]);
-    const double tolerance = decimalArgument(words[1], E12_FIELD, "TOLERANCE");
+    const double tolerance = valueArgument(words[1], "TOLERANCE");
     if (tolerance < 0 || tolerance > 20) throw BadArgument{"TOLERANCE '" + words[1] + "' is not from 0 to 20"};
 
     const float value = storeSingle(wanted.value), percent = storeSingle(tolerance);
@@ -72,12 +72,12 @@ int dividerCommand(const Arguments& arguments, const Outside&, const Output& out
     const Words& words = arguments.words;
     // Two digits of taps at most, as the designer's field takes.
     requireCount(words, 1, 100);
-    const double total = decimalArgument(words[0], TOTAL_FIELD, "TOTAL");
+    const double total = valueArgument(words[0], "TOTAL");
     if (!(total > 0)) throw BadArgument{"TOTAL '" + words[0] + "': " + TOTAL_REFUSAL};
     std::vector<double> taps;
     for (std::size_t t = 1; t < words.size(); ++t) {
         const std::string what = "TAP " + std::to_string(t);
-        const double volts = std::fabs(decimalArgument(words[t], TAP_VOLTAGE_FIELD, what));
+        const double volts = std::fabs(valueArgument(words[t], what));
         const double below = taps.empty() ? 0 : taps.back();
         if (below >= volts || volts >= 1)
             throw BadArgument{what + " '" + words[t] + "': " + toUtf8(tapVoltageRefusal(below))};
@@ -153,7 +153,7 @@ int complexCommand(const Arguments& arguments, const Outside& outside, const Out
     double n = 0;
     if (words.size() == 3 && (words[1] == "pow" || words[1] == "root")) {
         function = words[1] == "pow" ? raiseToPower : takeRoot;
-        n = decimalArgument(words[2], 10, "N");
+        n = valueArgument(words[2], "N");
     } else if (words.size() == 3) {
         const std::string& op = words[1];
         operation = op == "+"     ? addLocations

@@ -28,16 +28,12 @@ TEST(ArgumentReaders, NumbersTheProgramWritesReadBackAsTheProgramReadsThem) {
     for (int i = 0; i < 20000; ++i) {
         const double value = mantissa(random) * std::pow(10.0, exponent(random) / 10);
         const std::string text = typedForm(value);
-        ASSERT_EQ(decimalArgument(text, 30, "N"), textToNumber(text)) << text;
-        if (text.size() <= 10) {
-            const Range r = rangeArgument(text + ":" + text + ":" + text, "--x");
-            ASSERT_EQ(r.step, textToNumber(text));
-        } else {
-            EXPECT_THROW(rangeArgument(text + ":1:1", "--x"), BadArgument);  // the field's width
-        }
+        ASSERT_EQ(valueArgument(text, "N"), textToNumber(text)) << text;
+        const Range r = rangeArgument(text + ":" + text + ":" + text, "--x");  // of any length
+        ASSERT_EQ(r.step, textToNumber(text));
         if (std::fabs(value) > 1E38 || std::fabs(value) < 1E-38) continue;
         const std::string single = typedForm(static_cast<double>(static_cast<float>(value)));
-        if (single.size() <= 10) {
+        {
             const ComplexArgument z = complexArgument(single + "@" + single, "Z");
             ASSERT_TRUE(z.polar);
             ASSERT_EQ(z.first, textToNumber(single));
@@ -51,7 +47,7 @@ TEST(ArgumentReaders, NumbersTheProgramWritesReadBackAsTheProgramReadsThem) {
 
 // Random short texts from the characters numbers are made of (and a few
 // others): every one is refused, or reads as textToNumber reads it and holds
-// nothing the rule would ignore.
+// nothing the rule would ignore; a prefix letter only as engineers write it.
 TEST(ArgumentReaders, RandomTextsAreRefusedOrReadWhole) {
     std::mt19937 random(21);
     const std::string alphabet = "0123456789.+-eEdDjJ@:xXkKM& ,";
@@ -61,11 +57,20 @@ TEST(ArgumentReaders, RandomTextsAreRefusedOrReadWhole) {
         std::string text;
         for (std::size_t n = length(random); n > 0; --n) text += alphabet[pick(random)];
         try {
-            const double value = decimalArgument(text, 12, "N");
+            const double value = valueArgument(text, "N");
             ++read;
-            ASSERT_EQ(value, textToNumber(text)) << text;
-            ASSERT_EQ(text.find_first_of(" ,jJ@:xXkKM&"), std::string::npos) << text;
+            ASSERT_EQ(text.find_first_of(" ,jJ@:xX&"), std::string::npos) << text;
             ASSERT_NE(text.find_first_of("0123456789"), std::string::npos) << text;
+            const std::size_t prefix = text.find_first_of("kKM");
+            if (prefix == std::string::npos) {
+                ASSERT_EQ(value, textToNumber(text)) << text;
+                continue;
+            }
+            // One letter, no exponent, and the value the digits around it say.
+            ASSERT_EQ(text.find_first_of("kKMeEdD", prefix + 1), std::string::npos) << text;
+            ASSERT_EQ(text.find_first_of("eEdD"), std::string::npos) << text;
+            const std::string digits = text.substr(0, prefix) + (prefix + 1 < text.size() ? "." + text.substr(prefix + 1) : "");
+            ASSERT_EQ(value, textToNumber(digits + (text[prefix] == 'M' ? "E6" : "E3"))) << text;
         } catch (const BadArgument& bad) {
             ++refused;
             ASSERT_NE(bad.message.find("N '" + text + "'"), std::string::npos) << bad.message;
@@ -87,15 +92,23 @@ TEST(ArgumentReaders, RandomTextsAreRefusedOrReadWhole) {
 }
 
 TEST(ArgumentReaders, TheToolsLimitsAndForms) {
-    EXPECT_EQ(resistanceArgument("470k").unit, "K");
-    EXPECT_EQ(resistanceArgument("470k").value, 470);
-    EXPECT_EQ(resistanceArgument("2.2M").unit, "M");
-    EXPECT_EQ(resistanceArgument("1000").unit, "");
-    EXPECT_THROW(resistanceArgument("1000.5"), BadArgument);
-    EXPECT_THROW(resistanceArgument("470m"), BadArgument);  // milli is no unit of the finder
-    EXPECT_THROW(decimalArgument("1E400", 10, "N"), BadArgument);
-    EXPECT_THROW(decimalArgument("12345678901", 10, "N"), BadArgument);
-    EXPECT_EQ(decimalArgument("1d-3", 10, "N"), 0.001);
+    const struct {
+        const char* text;
+        double value;
+        const char* unit;
+    } resistances[] = {{"470k", 470, "K"}, {"4k7", 4.7, "K"},   {"4700", 4.7, "K"},  {"2.2M", 2.2, "M"},
+                       {"1000", 1000, ""}, {"1000k", 1000, "K"}, {"1M", 1, "M"},     {"1000.5", 1.0005, "K"},
+                       {"2R2", 2.2, ""},   {"1G", 1000, "M"}, {"470E3", 470, "K"}, {"1E9", 1000, "M"}};
+    for (const auto& k : resistances) {
+        const Resistance r = resistanceArgument(k.text);
+        EXPECT_EQ(r.value, k.value) << k.text;
+        EXPECT_EQ(r.unit, k.unit) << k.text;
+    }
+    for (const char* bad : {"470m", "0.5", "1001M", "2G", "-470", "47x"})
+        EXPECT_THROW(resistanceArgument(bad), BadArgument) << bad;
+    EXPECT_THROW(valueArgument("1E400", "N"), BadArgument);
+    EXPECT_EQ(valueArgument("12345678901", "N"), 12345678901.0);
+    EXPECT_EQ(valueArgument("1d-3", "N"), 0.001);
 
     const struct {
         const char* text;

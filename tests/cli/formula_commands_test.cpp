@@ -163,7 +163,7 @@ TEST(FormulaCommands, BadArgumentsAreNamedWithTheUsage) {
         {"eval", "X*Y", "1", "2", "3"},
         {"eval", "pi", "1"},
         {"eval", "X*2", "one"},
-        {"eval", "X*2", "123456789012345678"},  // longer than F1's field
+        {"eval", "X*2", "4k7.5"},
         {"eval", "X ? 2"},
         {"eval", "NOFILE.FRM"},
         {"table", "X*2"},

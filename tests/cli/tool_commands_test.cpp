@@ -63,12 +63,15 @@ struct BadCase {
 TEST(ToolCommands, BadArgumentsAreNamedWithTheUsageAndStatus2) {
     const BadCase table[] = {
         {{"e12", "0.5", "5"}, "VALUE '0.5'"},
-        {{"e12", "1001", "5"}, "VALUE '1001'"},
+        {{"e12", "1001M", "5"}, "VALUE '1001M'"},
+        {{"e12", "470m", "5"}, "VALUE '470m'"},  // milliohms
         {{"e12", "47x", "5"}, "VALUE '47x'"},
         {{"e12", "100", "21"}, "TOLERANCE '21'"},
         {{"e12", "100"}, "too few"},
         {{"e12", "100", "5", "6"}, "'6'"},
-        {{"e12", "1000.000", "5"}, "longer than 7"},
+        {{"e12", "4k7k", "5"}, "VALUE '4k7k'"},
+        {{"divider", "10k", ".5", "0.6x"}, "TAP 2 '0.6x'"},
+        {{"complex", "1k+j2k2k"}, "Z1 imaginary part '2k2k'"},
         {{"divider", "0", ".5"}, "Must be greater than 0"},
         {{"divider", "1000", ".5", ".25"}, "TAP 2 '.25': Must be greater than  .5 and less than 1"},
         {{"divider", "1000", "1"}, "TAP 1 '1'"},
@@ -143,6 +146,32 @@ TEST(CommandLine, TheConventionsScriptsExpect) {
         };
         EXPECT_EQ(runCommandLine(args, {h.disk, folders, h.clock, in, out, err}), 1) << args[0];
         EXPECT_NE(err.str().find("cannot write to standard output"), std::string::npos) << err.str();
+    }
+}
+
+// Values as engineers write them, in every number argument, give what the
+// same values written out give; no field's width limits them.
+TEST(CommandLine, ValuesAsEngineersWriteThem) {
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> table = {
+        {{"e12", "4k7", "5"}, {"e12", "4.7K", "5"}},
+        {{"e12", "470000", "5"}, {"e12", "470k", "5"}},
+        {{"e12", "2R2", "5"}, {"e12", "2.2", "5"}},
+        {{"divider", "10k", "250m", ".5"}, {"divider", "10000", ".25", ".5"}},
+        {{"complex", "1k+j2k2", "par", "R47-j100m"}, {"complex", "1000+j2200", "par", ".47-j.1"}},
+        {{"complex", "1M@45"}, {"complex", "1E6@45"}},
+        {{"complex", "3+j4", "pow", "500m"}, {"complex", "3+j4", "pow", ".5"}},
+        {{"complex", "-0.00164583+j0.0022000000001"}, {"complex", "-1.64583E-3+j2.2E-3"}},
+        {{"eval", "X*Y", "4u7", "1M5"}, {"eval", "X*Y", ".0000047", "1500000"}},
+        {{"table", "X", "--x", "0:4k7:1k"}, {"table", "X", "--x", "0:4700:1000"}},
+        {{"table", "X", "--x", "100n:1u:100n"}, {"table", "X", "--x", "1E-7:1E-6:1E-7"}},
+        {{"eval", "X", "0.000000000000000000000012345"}, {"eval", "X", "1.2345E-23"}},
+    };
+    for (const auto& [engineer, plain] : table) {
+        Harness h;
+        const CliRun a = runCli(h, engineer), b = runCli(h, plain);
+        EXPECT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(a.out, b.out) << engineer[1];
+        EXPECT_FALSE(a.out.empty());
     }
 }
 
