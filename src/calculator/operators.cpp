@@ -271,8 +271,12 @@ void constantOrConversion(const CalculatorCore& c, char key) {
 void factorial(const CalculatorCore& c) {
     CalculatorState& s = c.state;
     c.step([&] {
-        const double n = std::floor(valueOf(s.xText));
-        if (!(n > 0 && n < 171)) return;
+        // 0! is 1; from 171! up the product is beyond a double, and a
+        // negative number has no factorial.
+        const double x = valueOf(s.xText);
+        if (x < 0) throw Fault{ERR_NOT_SOLVEABLE};
+        const double n = std::floor(x);
+        if (n >= 171) throw Fault{ERR_OVERFLOW};
         double product = 1;
         for (double k = 1; k <= n; ++k) product = checkedMultiply(product, k);
         Text t = doubleToText(product);

@@ -83,6 +83,11 @@ void writeLocation(App& app, const ComplexLocation& z, int top, char k) {
     writeNumber(console, z.trigAngle);
     console.write(")");
 
+    // Zero is e to no power: the row shows only its label.
+    if (z.expMagnitude == 0) {
+        writeAt(app, top + 3, 24, cp437("│ Exp."));
+        return;
+    }
     writeAt(app, top + 3, 24, cp437("│ Exp.  e"));
     writeNumber(console, z.expReal);
     console.write("+j");

@@ -15,7 +15,9 @@ std::array<Text, 4> locationLines(const ComplexLocation& z, char k) {
             Text(1, k) + " Rect." + written(z.real) + "+j" + written(z.imaginary),
             cp437("│ Trig.") + written(z.trigMagnitude) + "(Cos" + written(z.trigAngle) + "+j Sin" +
                 written(z.trigAngle) + ")",
-            cp437("│ Exp.  e") + written(z.expReal) + "+j" + written(z.expImaginary)};
+            // Zero is e to no power: the row shows only its label.
+            z.expMagnitude == 0 ? cp437("│ Exp.")
+                                : cp437("│ Exp.  e") + written(z.expReal) + "+j" + written(z.expImaginary)};
 }
 
 Text rectangularText(const ComplexLocation& z) {

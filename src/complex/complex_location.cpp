@@ -25,7 +25,9 @@ void trigAndExpFromPolar(ErrorTrap& trap, double degreesToRadians, ComplexLocati
     store(trap, z.trigMagnitude, [&] { return z.magnitude; });
     store(trap, z.trigAngle, [&] { return z.angle; });
     store(trap, z.expMagnitude, [&] { return z.trigMagnitude; });
-    store(trap, z.expReal, [&] { return checkedLog(z.expMagnitude); });
+    // 0 + j0 has no logarithm: its exponent is left at 0, and nothing is
+    // reported (the exponential row shows only its label).
+    store(trap, z.expReal, [&] { return z.expMagnitude == 0 ? 0.0 : checkedLog(z.expMagnitude); });
     store(trap, z.expImaginary, [&] { return checkedMultiply(z.trigAngle, degreesToRadians); });
 }
 

@@ -27,7 +27,7 @@ struct ComplexLocation {
     float trigMagnitude = 0;  // trigonometric: equal to magnitude and angle after every update
     float trigAngle = 0;
     float expMagnitude = 0;  // exponential: the magnitude the logarithm was taken of,
-    float expReal = 0;       // the natural logarithm of it,
+    float expReal = 0;       // the natural logarithm of it (0 for the magnitude 0),
     float expImaginary = 0;  // and the angle in radians
 
     friend bool operator==(const ComplexLocation&, const ComplexLocation&) = default;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 #include "graphics/graphics.h"
@@ -57,6 +58,27 @@ const GraphLayout& layoutOf(int mode) {
 }
 
 constexpr int COLUMN_CELLS = 79;  // the X indicator's columns
+
+// The range [low, high] a graph axis spans. Limits that are one single
+// (all results equal, or a one-point X range) would leave no room: the range
+// is widened around the value, by 1 each way for 0 and by a tenth of the
+// value otherwise, so the flat line is drawn in the middle.
+struct AxisRange {
+    double low, high;
+};
+
+bool sameSingle(double a, double b) {
+    const double most = std::numeric_limits<float>::max();
+    if (std::fabs(a) > most || std::fabs(b) > most) return a == b;
+    return static_cast<float>(a) == static_cast<float>(b);
+}
+
+AxisRange axisRange(double low, double high) {
+    if (!sameSingle(low, high)) return {low, high};
+    const double around = low;
+    const double half = around == 0 ? 1.0 : std::fabs(around) / 10;
+    return {around - half, around + half};
+}
 const char BAR_ON = static_cast<char>(178);
 const char BAR_OFF = static_cast<char>(176);
 
@@ -141,6 +163,7 @@ private:
 
     int bandTop = 1, bandBottom = 1, columnLeft = 1, columnRight = COLUMN_CELLS;
     double resultMinimum = 0, resultMaximum = 0, resultAverage = 0, resultRms = 0;
+    AxisRange values_{0, 0};  // what the value bands span
     double bandHeight = 0, columnWidth = 0;
     double yLow = 0, yHigh = 0, xLeft = 0, xRight = 0;
 };
@@ -163,7 +186,8 @@ bool GraphPicture::statistics(bool fineSoFar) {
     const double count = data_.resultCount;
     trap_.step([&] { resultAverage = checkedDivide(sum, count); });
     trap_.step([&] { resultRms = checkedSqrt(checkedDivide(sumOfSquares, count)); });
-    bandHeight = (resultMaximum - resultMinimum) / R;
+    values_ = axisRange(resultMinimum, resultMaximum);
+    bandHeight = (values_.high - values_.low) / R;
     return true;
 }
 
@@ -171,11 +195,12 @@ bool GraphPicture::redraw() {
     trap_.step([&] {
         if (canvas_.active()) canvas_.clearViewport();
     });
-    yLow = resultMinimum + (R - bandBottom) * bandHeight;
-    yHigh = resultMinimum + (R - bandTop + 1) * bandHeight;
+    yLow = values_.low + (R - bandBottom) * bandHeight;
+    yHigh = values_.low + (R - bandTop + 1) * bandHeight;
     // The columns span the range from its smaller end, whichever way it runs.
-    const double xLow = std::fmin(data_.xStart, data_.xStop);
-    columnWidth = std::fabs(data_.xStop - data_.xStart) / COLUMN_CELLS;
+    const AxisRange xs = axisRange(std::fmin(data_.xStart, data_.xStop), std::fmax(data_.xStart, data_.xStop));
+    const double xLow = xs.low;
+    columnWidth = (xs.high - xs.low) / COLUMN_CELLS;
     xLeft = xLow + (columnLeft - 1) * columnWidth;
     xRight = xLow + columnRight * columnWidth;
     return trap_.step([&] {

@@ -139,17 +139,18 @@ TEST(CalculatorCore, PrefixesAndTheFactorialScaleXOnlyWhereTheyMay) {
         CalculatorModes modes;
         const char* result;
         std::int16_t newEntry;
+        std::vector<int> reports;
     };
     const Case cases[] = {
-        {"2", 5, PLAIN, " 2000000", 1},
-        {"4.7", 8, ENGINEERING, " 4.7D-6", 1},
-        {"22", 10, ENGINEERING, " 22D-12", 1},
-        {"1D3", 5, PLAIN, "1D3", 0},
-        {"5.9", 0, PLAIN, " 120", 1},
-        {"170", 0, ENGINEERING, " 7.257415615307994D+306", 1},
-        {"171", 0, PLAIN, "171", 0},
-        {"0", 0, PLAIN, "0", 0},
-        {"-3", 0, PLAIN, "-3", 0},
+        {"2", 5, PLAIN, " 2000000", 1, {}},
+        {"4.7", 8, ENGINEERING, " 4.7D-6", 1, {}},
+        {"22", 10, ENGINEERING, " 22D-12", 1, {}},
+        {"1D3", 5, PLAIN, "1D3", 0, {}},
+        {"5.9", 0, PLAIN, " 120", 1, {}},
+        {"170", 0, ENGINEERING, " 7.257415615307994D+306", 1, {}},
+        {"0", 0, PLAIN, " 1", 1, {}},
+        {"171", 0, PLAIN, "171", 0, {ERR_OVERFLOW}},
+        {"-3", 0, PLAIN, "-3", 0, {ERR_NOT_SOLVEABLE}},
     };
     for (const Case& c : cases) {
         CoreRig rig;
@@ -158,7 +159,7 @@ TEST(CalculatorCore, PrefixesAndTheFactorialScaleXOnlyWhereTheyMay) {
         else siPrefix(rig.core(c.modes), c.key);
         EXPECT_EQ(rig.state.xText, c.result) << c.x << " key " << c.key;
         EXPECT_EQ(rig.state.newEntry, c.newEntry) << c.x << " key " << c.key;
-        EXPECT_TRUE(rig.reports.empty()) << c.x << " key " << c.key;
+        EXPECT_EQ(rig.reports, c.reports) << c.x << " key " << c.key;
     }
 }
 

@@ -127,16 +127,14 @@ TEST(Operators, FunctionsAndConstants) {
     });
 }
 
-TEST(Operators, FactorialUpTo170) {
+TEST(Operators, FactorialFrom0To170) {
     expectComputations({
         {{"5.9!"}, {}, " 120", {}},
         {{"1!"}, {}, " 1", {}},
         {{"170!"}, {}, " 7.257415615307994D+306", {}},
-        {{"171!"}, {}, "171", {}},
-        {{"171!1"}, {}, "1711", {}},  // nothing done: the next digit still appends
-        {{"0!"}, {}, "0", {}},
-        {{"3 !"}, {}, "-3", {}},
-        {{".5!"}, {}, "0.5", {}},
+        {{"170.9!"}, {}, " 7.257415615307994D+306", {}},
+        {{"0!"}, {}, " 1", {}},
+        {{".5!"}, {}, " 1", {}},
     });
 }
 
@@ -225,6 +223,11 @@ TEST(Operators, AFailedStepIsReportedAndTheKeysOtherStepsRun) {
         {{"400M"}, "ERROR - Overflow.  Press any key...", "400", 1, {}},
         {{"1D308*10="}, "ERROR - Overflow.  Press any key...", "10", 1, {1e308}},
         {{"1D308+1D308="}, "ERROR - Overflow.  Press any key...", "1D308", 1, {}},
+        // From 171 up the factorial is beyond a double; a negative number has none.
+        {{"171!"}, "ERROR - Overflow.  Press any key...", "171", 0, {}},
+        {{"1D5!"}, "ERROR - Overflow.  Press any key...", "1D5", 0, {}},
+        {{"3 !"}, "ERROR - Not Solveable.  Press any key...", "-3", 0, {}},
+        {{".5 !"}, "ERROR - Not Solveable.  Press any key...", "-0.5", 0, {}},
     };
     for (const Failure& c : cases) {
         std::string name;

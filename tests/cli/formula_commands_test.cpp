@@ -271,6 +271,9 @@ TEST(PlotCommand, WritesTheCanvasF10DrawsPixelForPixel) {
         {"X^2", {"0", "4", "1"}, {"--x", "0:4:1"}, ""},
         {"Sin X", {"0", "360", "5"}, {"--x", "0:360:5"}, ""},
         {"X*Y", {"1", "3", "1", "1", "2", "1"}, {"--x", "1:3:1", "--y", "1:2:1"}, ""},
+        // A constant, and a single point: the window is widened around them.
+        {"X*0", {"0", "4", "1"}, {"--x", "0:4:1"}, ""},
+        {"X+1", {"2", "2", "1"}, {"--x", "2:2:1"}, ""},
     };
     for (const TableCase& k : table) {
         Harness h;
@@ -307,14 +310,6 @@ TEST(PlotCommand, WritesTheCanvasF10DrawsPixelForPixel) {
     }
 }
 
-TEST(PlotCommand, AGraphTheWindowCannotHoldIsTheGraphsError) {
-    Harness h;
-    const CliRun run = runCli(h, {"plot", "X*0", "--x", "0:4:1", "--png", "flat.png"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "ohmwise plot: Not Solveable\n");
-    EXPECT_FALSE(h.fileExists("flat.png"));
-}
-
 TEST(ArgandCommand, WritesTheDiagramPixelForPixel) {
     struct ArgandCase {
         std::string z, form, first, second;
@@ -327,13 +322,12 @@ TEST(ArgandCommand, WritesTheDiagramPixelForPixel) {
         const std::string z = k.z;
         std::vector<png_byte> drawn;
         h.press(k.form, "1").type(k.first).press(keys::ENTER).type(k.second).press(keys::ENTER);
-        if (z == "0+j0") h.press(keys::ENTER);  // answers the logarithm's report
         h.press("A");
         h.whenWaiting([&] { drawn = canvasPixels(h.display.canvas()); }).press(keys::ENTER);
         h.run([&](App& app) { runComplexCalculator(app, h.program.complex); });
 
         const CliRun run = runCli(h, {"argand", z, "--png", "z.png"});
-        EXPECT_EQ(run.status, z == "0+j0" ? 1 : 0) << run.err;
+        EXPECT_EQ(run.status, 0) << run.err;
         const test::DecodedPng p = test::decodePng(h.readFile("z.png"));
         EXPECT_EQ(p.width, 640u);
         EXPECT_EQ(p.height, 200u);

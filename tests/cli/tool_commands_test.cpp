@@ -268,11 +268,14 @@ TEST(ComplexCommand, PrintsLocationOneAsTheCalculatorShowsIt) {
          {"complex", "-1+j1", "par", "-1+j1"}, ""},
         {{"P", "1", "1", keys::ENTER, "300", keys::ENTER, "P", "2", "1", keys::ENTER, "300", keys::ENTER, "*"},
          {"complex", "1@300", "*", "1@300"}, ""},
-        // Entering 0 fails at its logarithm; Enter answers the report.
-        {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "R", "2", "0", keys::ENTER, "0", keys::ENTER, keys::ENTER, "-"},
-         {"complex", "3+j4", "-", "0"}, "Not Solveable\n"},
-        {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "R", "2", "0", keys::ENTER, "0", keys::ENTER, keys::ENTER, "/"},
-         {"complex", "3+j4", "/", "0"}, "Not Solveable\nDivision by zero\n"},
+        // 0 is a number; only the division by it fails.
+        {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "R", "2", "0", keys::ENTER, "0", keys::ENTER, "-"},
+         {"complex", "3+j4", "-", "0"}, ""},
+        {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "R", "2", "0", keys::ENTER, "0", keys::ENTER, "/"},
+         {"complex", "3+j4", "/", "0"}, "Division by zero\n"},
+        // A right answer of 0 + j0: the exponential row shows only its label.
+        {{"R", "1", "1", keys::ENTER, "1", keys::ENTER, "R", "2", "1", keys::ENTER, "1", keys::ENTER, "-"},
+         {"complex", "1+j1", "-", "1+j1"}, ""},
         {{"R", "1", "3", keys::ENTER, "4", keys::ENTER, "X", "1", "2", keys::ENTER}, {"complex", "3+j4", "pow", "2"}, ""},
         {{"R", "1", "-8", keys::ENTER, "0", keys::ENTER, "Y", "1", "3", keys::ENTER}, {"complex", "-8", "root", "3"}, ""},
         {{"P", "1", "2", keys::ENTER, "90", keys::ENTER, "X", "1", "-.5", keys::ENTER},

@@ -61,12 +61,12 @@ TEST(ComplexCalculator, OpensWithTheMenuBothLocationsAndTheExitHint) {
         "║(R)ectangular Form  ║║│ Polar 0 ▐_ 0                                          ║",
         "║(T)rigonometric Form║║1 Rect. 0 +j 0                                          ║",
         "║(E)xponential Form  ║║│ Trig. 0 (Cos 0 +j Sin 0 )                             ║",
-        "║(X) xⁿ              ║║│ Exp.  e 0 +j 0                                        ║",
+        "║(X) xⁿ              ║║│ Exp.                                                  ║",
         "║(Y) x^(1/ⁿ)         ║║                                                        ║",
         "║(A) Argand Diagram  ║║│ Polar 0 ▐_ 0                                          ║",
         "║                    ║║2 Rect. 0 +j 0                                          ║",
         "║+-*/ Basic Stuff    ║║│ Trig. 0 (Cos 0 +j Sin 0 )                             ║",
-        "║\\ Parallel          ║║│ Exp.  e 0 +j 0                                        ║",
+        "║\\ Parallel          ║║│ Exp.                                                  ║",
     };
     for (int r = 5; r <= 14; ++r) EXPECT_ROW(h, r, rows[r - 5]);
     EXPECT_ROW(h, 15, "╚════════════════════╝╚════════════════════════════════════════════════════════╝");
@@ -196,7 +196,7 @@ TEST(ComplexCalculator, PlusAddsLocation2ToLocation1AndClearsLocation2) {
         "║(A) Argand Diagram  ║║│ Polar 0 ▐_ 0                                          ║",
         "║                    ║║2 Rect. 0 +j 0                                          ║",
         "║+-*/ Basic Stuff    ║║│ Trig. 0 (Cos 0 +j Sin 0 )                             ║",
-        "║\\ Parallel          ║║│ Exp.  e 0 +j 0                                        ║",
+        "║\\ Parallel          ║║│ Exp.                                                  ║",
     };
     for (int r = 6; r <= 14; ++r) EXPECT_ROW(h, r, rows[r - 6]);
 }
@@ -250,29 +250,28 @@ TEST(ComplexCalculator, EscOrAnEmptyAnswerAtAnyQuestionEndsTheDialogueAndKeepsBo
 TEST(ComplexCalculator, ATypedTextThatHoldsNoNumberCountsAs0) {
     Harness h;
     h.type("p1").type("5\r30\r");
-    // Magnitude 0 has no logarithm: that step is reported and the rest goes on.
+    // Magnitude 0 is the number 0: it has no logarithm, and nothing is reported.
     h.type("p1").type("ab\r").type("47\r").then([&] {
-        EXPECT_ROW(h, 25, "ERROR - Not Solveable.  Press any key...");
+        EXPECT_ROW(h, 25, "ESC - Exit");
+        EXPECT_ROW(h, 9, "║(X) xⁿ              ║║│ Exp.                                                  ║");
     });
-    h.type(" ");
     runCalculator(h);
     EXPECT_EQ(h.program.complex.location(1).magnitude, 0.0f);
     EXPECT_EQ(h.program.complex.location(1).angle, 47.0f);
     EXPECT_EQ(h.program.complex.location(1).real, 0.0f);
-    EXPECT_EQ(h.program.complex.location(1).expReal, 1.609438f);  // kept from 5 at 30
-    EXPECT_EQ(h.sound.beeps(), 1);
+    EXPECT_EQ(h.program.complex.location(1).expReal, 0.0f);
+    EXPECT_EQ(h.sound.beeps(), 0);
 }
 
 TEST(ComplexCalculator, AFailingStepIsReportedAndTheCalculatorCarriesOn) {
     Harness h;
     h.type("p1").type("5\r30\r");
-    h.type("r1").type("0\r0\r").then([&] {
-        EXPECT_ROW(h, 25, "ERROR - Not Solveable.  Press any key...");
-    });
-    h.type(" ").then([&] {
+    // 1 + j1 minus 1 + j1 is 0 + j0, a number: nothing is reported.
+    h.type("r1").type("1\r1\r").type("r2").type("1\r1\r").type("-").then([&] {
         EXPECT_ROW(h, 25, "ESC - Exit");
         EXPECT_ROW(h, 6, "║(R)ectangular Form  ║║│ Polar 0 ▐_ 0                                          ║");
-        EXPECT_ROW(h, 9, "║(X) xⁿ              ║║│ Exp.  e 1.609438 +j 0                                 ║");
+        EXPECT_ROW(h, 7, "║(T)rigonometric Form║║1 Rect. 0 +j 0                                          ║");
+        EXPECT_ROW(h, 9, "║(X) xⁿ              ║║│ Exp.                                                  ║");
     });
     // A typed text that cannot be read is reported and counts as 0.
     h.type("r2").type("2\r1E400\r").then([&] { EXPECT_ROW(h, 25, "ERROR - Overflow.  Press any key..."); });
@@ -283,7 +282,7 @@ TEST(ComplexCalculator, AFailingStepIsReportedAndTheCalculatorCarriesOn) {
     EXPECT_ROW(h, 6, "║(R)ectangular Form  ║║│ Polar 1 ▐_ 0                                          ║");
     EXPECT_ROW(h, 11, "║(A) Argand Diagram  ║║│ Polar 2 ▐_ 0                                          ║");
     EXPECT_ROW(h, 12, "║                    ║║2 Rect. 2 +j 0                                          ║");
-    EXPECT_EQ(h.sound.beeps(), 3);
+    EXPECT_EQ(h.sound.beeps(), 2);
 }
 
 TEST(ComplexCalculator, ALongNumberAtTheEndOfTheTrigonometricRowGoesToTheNextRow) {

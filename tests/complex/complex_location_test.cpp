@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "complex/complex_lines.h"
 #include "complex/complex_location.h"
 #include "numbers/number_text.h"
 #include "support/harness.h"
@@ -236,10 +237,6 @@ struct FaultCase {
 
 TEST(ComplexLocation, AFailingStepKeepsItsFieldAndTheFollowingStepsStillRun) {
     const FaultCase cases[] = {
-        // 0 + j0 lies at angle 0; only its logarithm fails, and expReal keeps its old value.
-        {"0 + j0", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterPolar(t, K, a, 5, 30); enterRectangular(t, K, a, 0, 0); },
-         {error("Not Solveable")},
-         {"0", "0", "0", "0", "0", "0", "1.609438", "0"}},
         {"typed magnitude beyond the single range",
          [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { enterPolar(t, K, a, 5, 30); enterPolar(t, K, a, 1e39, 30); },
          {error("Overflow")},
@@ -262,16 +259,15 @@ TEST(ComplexLocation, AFailingStepKeepsItsFieldAndTheFollowingStepsStillRun) {
          {error("Division by zero"), error("Overflow")},
          {"3", "0", "3", "0", "3", "0", "1.098612", "0"}},
         {"0 to a negative power", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { raiseToPower(t, K, a, -1); },
-         {error("Not Solveable"), error("Not Solveable")}, ZEROS},
+         {error("Not Solveable")}, ZEROS},
         {"negative magnitude to a fractional power",
          [](ErrorTrap& t, ComplexLocation& a, ComplexLocation&) { a.magnitude = -4; raiseToPower(t, K, a, 0.5); },
          {error("Not Solveable"), error("Not Solveable")},
          {"-4", "0", "-4", "0", "-4", "0", "0", "0"}},
-        // The sum is 0 + j0: its logarithm, the quotient and the final
-        // logarithm each fail in turn.
+        // The sum is 0 + j0, a number: only the quotient by it fails.
         {"parallel with its negative",
          [](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) { enterRectangular(t, K, a, 1, 1); enterRectangular(t, K, b, -1, -1); parallelLocations(t, K, a, b); },
-         {error("Not Solveable"), error("Division by zero"), error("Not Solveable")}, {}},
+         {error("Division by zero")}, {}},
     };
     for (const FaultCase& c : cases) {
         const Worked r(c.operation);
@@ -291,8 +287,36 @@ TEST(ComplexLocation, TheParallelProductIsKeptInSinglePrecision) {
         enterPolar(t, K, b, 1e30, 0);
         parallelLocations(t, K, a, b);
     });
-    EXPECT_EQ(r.messages, (std::vector<std::string>{error("Overflow"), error("Not Solveable")}));
+    EXPECT_EQ(r.messages, (std::vector<std::string>{error("Overflow")}));
     EXPECT_EQ(r.first.magnitude, 0.0f);
+}
+
+// 0 + j0 is a number: it lies at angle 0, its exponent is left at 0 and
+// nothing is reported, however it is reached.
+TEST(ComplexLocation, ZeroIsANumberWithoutALogarithm) {
+    const std::pair<const char*, Operation> table[] = {
+        {"1+j1 - 1+j1",
+         [](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) {
+             enterRectangular(t, K, a, 1, 1);
+             enterRectangular(t, K, b, 1, 1);
+             subtractLocations(t, K, a, b);
+         }},
+        {"typed over 5 at 30", [](ErrorTrap& t, ComplexLocation& a,
+                                  ComplexLocation&) { enterPolar(t, K, a, 5, 30); enterRectangular(t, K, a, 0, 0); }},
+        {"times 0", [](ErrorTrap& t, ComplexLocation& a, ComplexLocation& b) {
+             enterPolar(t, K, a, 5, 30);
+             multiplyLocations(t, K, a, b);
+         }},
+    };
+    for (const auto& [what, operation] : table) {
+        const Worked r(operation);
+        EXPECT_TRUE(r.messages.empty()) << what;
+        EXPECT_EQ(r.h.sound.beeps(), 0) << what;
+        EXPECT_EQ(r.first.magnitude, 0.0f) << what;
+        EXPECT_EQ(r.first.expMagnitude, 0.0f) << what;
+        EXPECT_EQ(r.first.expReal, 0.0f) << what;
+        EXPECT_EQ(locationLines(r.first, '1')[3], cp437("│ Exp.")) << what;
+    }
 }
 
 }  // namespace

@@ -69,8 +69,7 @@ TEST(ResultsGraphOnACanvas, AFailureIsReportedByTheTrapGivenAndEndsThePicture) {
         bool graphicsMode;
         std::string message;
     };
-    for (const Case& k : {Case{"all results equal", {3, 3, 3}, 0, 2, true, "ERROR - Not Solveable.  Press any key..."},
-                          Case{"a result beyond the single range", {0, 1e39}, 0, 1, true,
+    for (const Case& k : {Case{"a result beyond the single range", {0, 1e39}, 0, 1, true,
                                "ERROR - Overflow.  Press any key..."},
                           Case{"a canvas without a mode", {0, 1, 4}, 0, 2, false,
                                "ERROR - Not Solveable.  Press any key..."}}) {

@@ -201,6 +201,55 @@ TEST(ResultsGraph, JoinsAtMostTheFirst5000Results) {
     EXPECT_TRUE(g.run());
 }
 
+// Limits that are one single leave no room: the window is widened around
+// the value (by 1 for 0, by a tenth otherwise) and the flat line, or the one
+// point, is drawn across its middle row.
+TEST(ResultsGraph, AConstantOrAOnePointRangeIsDrawnInAWidenedWindow) {
+    struct Case {
+        const char* what;
+        std::vector<double> results;
+        double xStart, xStop;
+        std::string limits;
+        std::vector<int> columns;  // viewport pixel columns the curve reaches
+    };
+    const std::vector<Case> cases = {
+        {"all results equal", {3, 3, 3}, 0, 2, "Ymin= 2.7  Ymax= 3.3    Xmin= 0  Xmax= 2", {10, 320, 639}},
+        {"all results zero", {0, 0}, 0, 1, "Ymin=-1  Ymax= 1    Xmin= 0  Xmax= 1", {10, 320, 639}},
+        {"a negative constant", {-50, -50, -50}, -1, 1, "Ymin=-55  Ymax=-45    Xmin=-1  Xmax= 1", {10, 639}},
+        {"a one-point range", {5}, 2, 2, "Ymin= 4.5  Ymax= 5.5    Xmin= 1.8  Xmax= 2.2", {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        GraphStory g;
+        g.h.display.modes = {2};
+        g.table(k.results, k.xStart, k.xStop, 1);
+        g.h.then([&] {
+            EXPECT_EQ(g.h.display.mode(), 2);
+            // The viewport runs from row 0 to row 180: the value is at its middle.
+            for (int x : k.columns) {
+                int lit = 0;
+                for (int y = 0; y <= 180; ++y) lit += g.canvas().pixel(x, y) != 0 ? (y >= 88 && y <= 92 ? 1 : 100) : 0;
+                EXPECT_EQ(lit, 1) << "column " << x << ": one lit pixel, in the middle row";
+            }
+            if (k.columns.empty()) {
+                int lit = 0;
+                for (int x = 10; x <= 639; ++x)
+                    for (int y = 0; y <= 180; ++y) lit += g.canvas().pixel(x, y) != 0;
+                EXPECT_GE(lit, 1) << "the point is drawn";
+                EXPECT_NE(g.canvas().pixel(324, 90) + g.canvas().pixel(325, 90) + g.canvas().pixel(324, 91) +
+                              g.canvas().pixel(325, 91) + g.canvas().pixel(324, 89) + g.canvas().pixel(325, 89),
+                          0)
+                    << "in the middle";
+            }
+        });
+        g.h.press("v").then([&] { EXPECT_EQ(g.row(25), k.limits); });
+        g.h.press(" ", " ", keys::ESC);
+        ASSERT_TRUE(g.run());
+        EXPECT_EQ(g.h.sound.beeps(), 0) << "nothing is reported";
+        EXPECT_EQ(g.errorFlag, 0);
+    }
+}
+
 TEST(ResultsGraph, EachFailureIsReportedOnTheTextScreenAndEndsTheGraph) {
     struct Case {
         const char* what;
@@ -210,8 +259,6 @@ TEST(ResultsGraph, EachFailureIsReportedOnTheTextScreenAndEndsTheGraph) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"all results equal", {3, 3, 3}, 0, 2, {2}, "ERROR - Not Solveable.  Press any key..."},
-        {"an empty X range", {1, 5}, 2, 2, {12}, "ERROR - Not Solveable.  Press any key..."},
         {"a result beyond the single range", {0, 1e39}, 0, 1, {9}, "ERROR - Overflow.  Press any key..."},
         {"squares beyond the double range", {0, 1e200}, 0, 1, {2}, "ERROR - Overflow.  Press any key..."},
         {"no graphics mode", {0, 1, 4}, 0, 2, {}, "ERROR - Not Solveable.  Press any key..."},
