@@ -75,10 +75,10 @@ const std::array<Command, 8> COMMANDS = {{
      "formula holds) given; a VALUE of - stands for the lines of standard input,\n"
      "one X or one \"X Y\" pair a line. A failed evaluation prints nothing (an\n"
      "empty line among several) and its error, naming X and Y, on standard error;\n"
-     "the status is then 1. FORMULA is a formula file of the current directory\n"
-     "(NAME.FRM) or the formula as the solver shows it, with sqrt for the root\n"
-     "sign, pi for the constant and \\ or \\\\ for the parallel operator; operations\n"
-     "go strictly from left to right. Angles are in degrees.\n"
+     "the status is then 1. FORMULA is a formula file (PATH.FRM, any path) or\n"
+     "the formula as the solver shows it, with sqrt for the root sign, pi for the\n"
+     "constant and \\ or \\\\ for the parallel operator; operations go strictly\n"
+     "from left to right. Angles are in degrees.\n"
      "With --csv or --json, a record a point: x, y (those the formula holds) and\n"
      "result, empty (null) where the evaluation failed.\n"
      "Example: ohmwise eval '5*(1-e^(0-X))' 2\n"
@@ -93,13 +93,13 @@ const std::array<Command, 8> COMMANDS = {{
     {"plot", plotCommand, "plot FORMULA --x START:STOP:STEP [--y START:STOP:STEP] --png FILE",
      "the graph of a tabulation as a PNG file",
      "Tabulates FORMULA as table does and writes the results graph F10 draws as a\n"
-     "640x480 PNG image of one bit a pixel. FILE is a plain file name: it is\n"
-     "written in the current directory only, and a name with a path is refused.\n"
+     "640x480 PNG image of one bit a pixel. FILE is any path, or - for standard\n"
+     "output; the picture is written beside it first and then renamed over it,\n"
+     "so a link there is replaced and what it points to is never written.\n"
      "Example: ohmwise plot 'Sin X' --x 0:360:1 --png sine.png\n", PLOT_OPTIONS},
     {"argand", argandCommand, "argand Z --png FILE", "the Argand diagram of a complex number as a PNG file",
      "Writes the Argand diagram of Z (as for complex) as a 640x200 PNG image of\n"
-     "one bit a pixel. FILE is a plain file name: it is written in the current\n"
-     "directory only, and a name with a path is refused.\n"
+     "one bit a pixel. FILE is as for plot: any path, or - for standard output.\n"
      "Example: ohmwise argand 3+j4 --png vector.png\n", PNG_OPTION},
 }};
 
@@ -223,24 +223,47 @@ void RecordWriter::finish() {
     if (output_.format == Format::Json) output_.out << (first_ ? "]\n" : "\n]\n");
 }
 
-void requirePngName(const std::string& name) {
+NamedFile namedFile(const std::string& path, const Outside& outside, std::string_view what) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    NamedFile named;
     try {
-        requirePlainFileName(utf8ToCp437(name));
+        named.name = utf8ToCp437(base);
+        if (named.name.empty()) throw Fault{ERR_BAD_FILE_NAME};
+        requirePlainFileName(named.name);
     } catch (const Fault&) {
-        throw BadArgument{"--png '" + name + "': files are written only in the current directory; give a plain name"};
+        throw BadArgument{std::string(what) + " '" + path + "' names no file"};
     }
+    if (folder.empty()) {
+        named.files = &outside.files;
+    } else {
+        named.ownFolder = outside.folders(folder);
+        named.files = named.ownFolder.get();
+    }
+    return named;
 }
 
-bool writePicture(Files& files, const std::string& name, const HeadlessKeyboard& keyboard, const Output& output) {
+void requirePngPath(const std::string& path, const Outside& outside) {
+    if (path != "-") namedFile(path, outside, "--png");
+}
+
+bool writePicture(const Outside& outside, const std::string& path, const HeadlessKeyboard& keyboard,
+                  const Output& output) {
     if (keyboard.pictureError != 0) {
-        output.error("cannot make '" + name + "': " + toUtf8(errorMessage(keyboard.pictureError)));
+        output.error("cannot make '" + path + "': " + toUtf8(errorMessage(keyboard.pictureError)));
         return false;
     }
+    if (path == "-") {
+        output.out << keyboard.picture;
+        return static_cast<bool>(output.out);
+    }
     try {
-        files.writeText(utf8ToCp437(name), keyboard.picture);
+        const NamedFile named = namedFile(path, outside, "--png");
+        named.files->writeText(named.name, keyboard.picture);
         return true;
     } catch (const Fault& fault) {
-        output.error("cannot write '" + name + "': " + toUtf8(errorMessage(fault.number)));
+        output.error("cannot write '" + path + "': " + toUtf8(errorMessage(fault.number)));
         return false;
     }
 }

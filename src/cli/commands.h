@@ -1,5 +1,6 @@
 #pragma once
 // The commands behind runCommandLine, one function each, and what they share.
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -85,10 +86,23 @@ int plotCommand(const Arguments& arguments, const Outside& outside, const Output
 // ("0.5", "-1.5E-07").
 std::string machineNumber(double value);
 
-// A PNG file name: plain, in the current directory (BadArgument otherwise).
-void requirePngName(const std::string& name);
-// Writes the picture the keyboard took; false (and the error told) when it
-// could not be made or the files refused it. Nothing is written then.
-bool writePicture(Files& files, const std::string& name, const HeadlessKeyboard& keyboard, const Output& output);
+// A file the user named by a path, relative or absolute: the files of its
+// folder (the current directory's for a plain name) and its name there.
+// BadArgument for a path that names no file in a folder ("", "dir/", "..").
+struct NamedFile {
+    std::unique_ptr<Files> ownFolder;
+    Files* files = nullptr;
+    Text name;
+};
+NamedFile namedFile(const std::string& path, const Outside& outside, std::string_view what);
+
+// A --png PATH: "-" (standard output) or a path namedFile takes.
+void requirePngPath(const std::string& path, const Outside& outside);
+// Writes the picture the keyboard took to the path, or to standard output
+// for "-"; false (and the error told) when it could not be made or the files
+// refused it. Nothing is written then. A file is written whole beside its
+// target and renamed over it: never through a link the target is.
+bool writePicture(const Outside& outside, const std::string& path, const HeadlessKeyboard& keyboard,
+                  const Output& output);
 
 }  // namespace ohm::cli

@@ -26,15 +26,16 @@ bool endsWithFrm(std::string_view name) {
     return name.size() >= 4 && upperCased(name.substr(name.size() - 4)) == ".FRM";
 }
 
-// FORMULA: a formula file of the current directory (NAME.FRM), read as F7
-// reads it, or the formula written as the solver's screen shows it.
+// FORMULA: a formula file (PATH.FRM, a plain name in the current
+// directory), read as F7 reads it, or the formula written as the solver's
+// screen shows it.
 Formula formulaArgument(const std::string& word, const Outside& outside) {
-    Files& files = outside.files;
     Formula formula;
     if (endsWithFrm(word)) {
         std::string content;
         try {
-            content = files.readText(utf8ToCp437(word), FORMULA_FILE_BYTES);
+            const NamedFile file = namedFile(word, outside, "formula file");
+            content = file.files->readText(file.name, FORMULA_FILE_BYTES);
         } catch (const Fault& fault) {
             throw BadArgument{"formula file '" + word + "': " + toUtf8(errorMessage(fault.number))};
         }
@@ -324,7 +325,7 @@ int tableCommand(const Arguments& arguments, const Outside& outside, const Outpu
 int plotCommand(const Arguments& arguments, const Outside& outside, const Output& output) {
     const std::string* png = arguments.value("--png");
     if (!png) throw BadArgument{"--png FILE is missing"};
-    requirePngName(*png);
+    requirePngPath(*png, outside);
     HeadlessProgram headless(outside);
     Tabulation t = tabulation(headless, arguments, outside);
     tabulateRanges(headless, t.formula, t.table);
@@ -336,7 +337,7 @@ int plotCommand(const Arguments& arguments, const Outside& outside, const Output
                                                  .xStart = t.table.xStart, .xStop = t.table.xStop,
                                                  .xStep = t.table.xStep});
     if (output.reported(headless.errors) != 0) return 1;
-    return writePicture(outside.files, *png, headless.keyboard, output) ? 0 : 1;
+    return writePicture(outside, *png, headless.keyboard, output) ? 0 : 1;
 }
 
 }  // namespace ohm::cli

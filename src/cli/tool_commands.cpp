@@ -191,7 +191,7 @@ int argandCommand(const Arguments& arguments, const Outside& outside, const Outp
     const std::string* png = arguments.value("--png");
     if (!png) throw BadArgument{"--png FILE is missing"};
     requireCount(arguments.words, 1, 1);
-    requirePngName(*png);
+    requirePngPath(*png, outside);
     const ComplexArgument typed = complexArgument(arguments.words[0], "Z");
 
     HeadlessProgram headless(outside);
@@ -199,7 +199,7 @@ int argandCommand(const Arguments& arguments, const Outside& outside, const Outp
     enter(headless.app, z, typed);
     showArgandDiagram(headless.app, z.real, z.imaginary);
     // An entry step that failed leaves the fields as the screen would show them: drawn all the same.
-    const bool written = writePicture(outside.files, *png, headless.keyboard, output);
+    const bool written = writePicture(outside, *png, headless.keyboard, output);
     return output.reported(headless.errors) != 0 || !written ? 1 : 0;
 }
 

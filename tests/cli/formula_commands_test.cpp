@@ -179,7 +179,7 @@ TEST(FormulaCommands, BadArgumentsAreNamedWithTheUsage) {
         {"table", "Y", "--y", "0:2:1"},
         {"table", "pi"},
         {"plot", "X*2", "--x", "1:2:1"},
-        {"plot", "X*2", "--x", "1:2:1", "--png", "/tmp/a.png"},
+        {"plot", "X*2", "--x", "1:2:1", "--png", "/tmp/"},
         {"plot", "X*2", "--x", "1:2:1", "--png", "a.png", "--csv"},
         {"help", "nothing"},
         {"help", "help", "table"},

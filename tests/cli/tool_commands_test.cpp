@@ -3,6 +3,11 @@
 // for the same answers, and the refusals of bad arguments.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "cli/cli_rig.h"
 #include "complex/complex_calculator.h"
 #include "shell/error_trap.h"
@@ -88,8 +93,9 @@ TEST(ToolCommands, BadArgumentsAreNamedWithTheUsageAndStatus2) {
         {{"complex", "3+j4", "pow", "x"}, "N 'x'"},
         {{"complex", "3+j4", "root"}, "second number"},
         {{"argand", "3+j4"}, "--png FILE is missing"},
-        {{"argand", "3+j4", "--png", "../up.png"}, "current directory"},
-        {{"argand", "3+j4", "--png", "sub/x.png"}, "current directory"},
+        {{"argand", "3+j4", "--png", "sub/"}, "--png 'sub/' names no file"},
+        {{"argand", "3+j4", "--png", "sub/.."}, "--png 'sub/..' names no file"},
+        {{"argand", "3+j4", "--png", ""}, "--png '' names no file"},
     };
     for (const BadCase& k : table) {
         Harness h;
@@ -135,7 +141,8 @@ TEST(CommandLine, TheConventionsScriptsExpect) {
     };
     const std::vector<std::vector<std::string>> everyCommand = {
         {"help"}, {"help", "e12"}, {"e12", "--help"}, {"e12", "470", "5"}, {"divider", "1000", ".5"},
-        {"base", "255"}, {"complex", "3+j4"}, {"eval", "X", "1"}, {"table", "X", "--x", "0:2:1"}};
+        {"base", "255"}, {"complex", "3+j4"}, {"eval", "X", "1"}, {"table", "X", "--x", "0:2:1"},
+        {"argand", "3+j4", "--png", "-"}, {"plot", "X", "--x", "0:2:1", "--png", "-"}};
     for (const auto& args : everyCommand) {
         Full full;
         std::ostream out(&full);
@@ -173,6 +180,52 @@ TEST(CommandLine, ValuesAsEngineersWriteThem) {
         EXPECT_EQ(a.out, b.out) << engineer[1];
         EXPECT_FALSE(a.out.empty());
     }
+}
+
+// A file named by any path, relative or absolute, is written there whole:
+// beside its target first, then renamed over it, never through a link.
+TEST(CommandLine, FilesGoWhereTheUserNamesThem) {
+    Harness h;
+    const std::string here = h.disk.directory();
+    ASSERT_EQ(::mkdir((here + "/plots").c_str(), 0777), 0);
+    h.writeFile("plots/CHARGE.FRM", "Charging\r\n5\r\n*\r\nX\r\n\r\n");
+
+    const CliRun toStdout = runCli(h, {"argand", "3+j4", "--png", "-"});
+    ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+    ASSERT_TRUE(toStdout.out.starts_with("\x89PNG\r\n"));
+    for (const std::string& path : {std::string("plots/z.png"), here + "/plots/abs.png", std::string("./plots/../plots/dot.png")}) {
+        const CliRun run = runCli(h, {"argand", "3+j4", "--png", path});
+        EXPECT_EQ(run.status, 0) << path << run.err;
+        EXPECT_EQ(run.out, "");
+        const std::string written = path.substr(path.rfind('/') + 1);
+        EXPECT_EQ(h.readFile("plots/" + written), toStdout.out) << path;
+    }
+    // No temporary file is left beside it.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(here + "/plots")) entries += entry.is_regular_file();
+    EXPECT_EQ(entries, 4);
+
+    // A link is replaced by the picture; what it pointed to stays as it was.
+    h.writeFile("kept.txt", "kept");
+    ASSERT_EQ(::symlink((here + "/kept.txt").c_str(), (here + "/plots/link.png").c_str()), 0);
+    EXPECT_EQ(runCli(h, {"argand", "3+j4", "--png", "plots/link.png"}).status, 0);
+    EXPECT_EQ(h.readFile("kept.txt"), "kept");
+    EXPECT_FALSE(std::filesystem::is_symlink(here + "/plots/link.png"));
+    EXPECT_EQ(h.readFile("plots/link.png"), toStdout.out);
+
+    // A folder that is not there: the write's error, status 1, no file.
+    const CliRun missing = runCli(h, {"argand", "3+j4", "--png", "nowhere/z.png"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("cannot write 'nowhere/z.png'"), std::string::npos) << missing.err;
+    EXPECT_FALSE(std::filesystem::exists(here + "/nowhere"));
+
+    // A formula file by its path.
+    const CliRun fromFile = runCli(h, {"eval", "plots/CHARGE.FRM", "3"});
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, "15\n");
+    const CliRun absent = runCli(h, {"eval", "plots/NONE.FRM", "3"});
+    EXPECT_EQ(absent.status, 2);
+    EXPECT_NE(absent.err.find("formula file 'plots/NONE.FRM': File not found"), std::string::npos) << absent.err;
 }
 
 struct DividerCase {
