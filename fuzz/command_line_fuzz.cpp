@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* WORDS[] = {"e12", "divider", "base", "complex", "eval", "table", "plot", "argand", "help"};
+constexpr const char* WORDS[] = {"e12", "divider", "base", "complex", "eval", "table", "plot", "argand", "help", "nearest"};
 
 [[noreturn]] void fail(const char* what, const std::vector<std::string>& args) {
     std::fprintf(stderr, "command line: %s:", what);

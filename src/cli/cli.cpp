@@ -29,9 +29,12 @@ const OptionSet RECORD_OPTIONS{{}, {"--csv", "--json"}};
 const OptionSet SOLVER_OPTIONS{{"--x", "--y"}, {"--csv", "--json"}};
 const OptionSet PLOT_OPTIONS{{"--x", "--y", "--png"}, {}};
 const OptionSet PNG_OPTION{{"--png"}, {}};
+const OptionSet SERIES_OPTIONS{{"--series"}, {"--csv", "--json"}};
+const OptionSet DIVIDER_OPTIONS{{"--series", "--tol"}, {"--csv", "--json"}};
 
-const std::array<Command, 8> COMMANDS = {{
-    {"e12", e12Command, "e12 VALUE TOLERANCE [--csv | --json]", "E12 pairs in series or parallel within TOLERANCE %",
+const std::array<Command, 9> COMMANDS = {{
+    {"e12", e12Command, "e12 VALUE TOLERANCE [--series S] [--csv | --json]",
+     "E12 (or any series') pairs in series or parallel within TOLERANCE %",
      "Lists every pair of E12 resistors that, in series or in parallel, makes VALUE\n"
      "ohms within TOLERANCE percent, as the E12 finder (F5) lists them: VALUE from\n"
      "1 ohm to 1000M, searched in ohms up to 1000, else in kilohms up to 1000k, else\n"
@@ -40,18 +43,40 @@ const std::array<Command, 8> COMMANDS = {{
      "Every number argument of every command is a value as engineers write it:\n"
      "plain (470, .5), with an exponent (4.7E3), with an SI prefix (p n u m k K M G:\n"
      "4.7k, 100n; m is milli, M mega) or as an RKM code (4k7, 2R2, R47, 1M5).\n"
+     "With --series E3, E6, E24, E48, E96 or E192 the pairs of that series, found\n"
+     "by the same rule (E12 is the finder's own).\n"
      "With --csv or --json, a record a pair: first, second (in ohms), connection\n"
      "(series or parallel), combined (ohms) and deviation (percent).\n"
-     "Example: ohmwise e12 470k 5\n", RECORD_OPTIONS},
-    {"divider", dividerCommand, "divider TOTAL TAP... [--csv | --json]", "the resistors of a voltage divider chain",
+     "Example: ohmwise e12 470k 5\n"
+     "Example: ohmwise e12 4k7 1 --series E96\n", SERIES_OPTIONS},
+    {"nearest", nearestCommand, "nearest VALUE [--series S] [--csv | --json]",
+     "the standard values below and above VALUE",
+     "Prints the standard value of the series (E12 unless --series names E3, E6,\n"
+     "E24, E48, E96 or E192, as IEC 60063 publishes them) at or below VALUE and the\n"
+     "one at or above it, each with its deviation from VALUE in percent of VALUE,\n"
+     "and the nearer of the two (\"both as near\" when they are); a VALUE that is\n"
+     "itself a standard value is said to be one. VALUE is any value above 0.\n"
+     "With --csv or --json, one record: value, series, below, below_deviation,\n"
+     "above, above_deviation and nearer (empty or null when both are as near).\n"
+     "Example: ohmwise nearest 4.5k\n"
+     "Example: ohmwise nearest 9.19 --series E192\n", SERIES_OPTIONS},
+    {"divider", dividerCommand, "divider TOTAL TAP... [--series S [--tol P]] [--csv | --json]",
+     "the resistors of a voltage divider chain",
      "Prints the resistors of a divider chain of TOTAL ohms with a tap at each TAP\n"
      "voltage (a fraction of the input, from the bottom tap up, each above the one\n"
      "before and below 1), from the top resistor down to R1 at the bottom, as the\n"
      "voltage divider designer (F6) lists them. At most 99 taps.\n"
+     "With --series S (E3 ... E192) it goes on with each resistor's nearest value of\n"
+     "that series (the upper one when both are as near), then each tap those give\n"
+     "and its error in percent of the tap asked; with --tol P as well, the lowest\n"
+     "and highest voltage each tap can have with every resistor anywhere within\n"
+     "P % of its value (0 <= P < 100).\n"
      "With --csv or --json, a record a resistor from the top down: resistor (its\n"
      "number), ohms and top_voltage (the voltage at its top end as a fraction of\n"
-     "the input).\n"
-     "Example: ohmwise divider 1000 .25 .5\n", RECORD_OPTIONS},
+     "the input); with --series also S_ohms, S_top_voltage and error (percent),\n"
+     "and with --tol lowest_top_voltage and highest_top_voltage.\n"
+     "Example: ohmwise divider 1000 .25 .5\n"
+     "Example: ohmwise divider 10k .275 --series E24 --tol 1\n", DIVIDER_OPTIONS},
     {"base", baseCommand, "base NUMBER [--csv | --json]", "a whole number in binary, octal, decimal and hex",
      "Prints the base converter's (F4) lines for NUMBER: decimal as it is, &H or 0x\n"
      "for hexadecimal (up to 8 digits), &O or 0o for octal (up to 11), 0b for\n"

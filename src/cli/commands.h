@@ -10,6 +10,7 @@
 #include "cli/arguments.h"
 #include "cli/headless.h"
 #include "platform/text.h"
+#include "tools/e_series.h"
 
 namespace ohm::cli {
 
@@ -79,6 +80,18 @@ int argandCommand(const Arguments& arguments, const Outside& outside, const Outp
 int evalCommand(const Arguments& arguments, const Outside& outside, const Output& output);
 int tableCommand(const Arguments& arguments, const Outside& outside, const Output& output);
 int plotCommand(const Arguments& arguments, const Outside& outside, const Output& output);
+int nearestCommand(const Arguments& arguments, const Outside& outside, const Output& output);
+
+// The series "--series" names (BadArgument for a name that is none), or
+// `fallback` without the option.
+ESeries seriesOption(const Arguments& arguments, ESeries fallback);
+// e12's output for a series other than E12: the same lines and records.
+int seriesPairsOutput(ESeries series, float value, const Text& unit, float percent, const Output& output);
+// divider's output with --series: the exact chain's lines, then the standard
+// values, the taps they give and their errors, and with a tolerance each
+// tap's lowest and highest voltage; or the records of all that.
+int standardDividerOutput(ESeries series, std::optional<double> tolerance, const std::vector<double>& chain,
+                          const std::vector<double>& taps, const Output& output);
 
 
 // A number as every language reads it (machineNumberText, in UTF-8): no

@@ -1,6 +1,7 @@
 // The electronics tools and the complex calculator from the command line:
 // the same cores as their screens, the same lines.
 #include <cmath>
+#include <optional>
 
 #include "cli/commands.h"
 #include "complex/complex_lines.h"
@@ -45,6 +46,8 @@ int e12Command(const Arguments& arguments, const Outside&, const Output& output)
     if (tolerance < 0 || tolerance > 20) throw BadArgument{"TOLERANCE '" + words[1] + "' is not from 0 to 20"};
 
     const float value = storeSingle(wanted.value), percent = storeSingle(tolerance);
+    if (const ESeries series = seriesOption(arguments, ESeries::E12); series != ESeries::E12)
+        return seriesPairsOutput(series, value, wanted.unit, percent, output);
     const std::vector<ResistorPair> pairs = searchE12Pairs(value, percent);
     if (output.format != Format::Lines) {
         // In ohms: the unit scales the values the finder searched.
@@ -83,6 +86,14 @@ int dividerCommand(const Arguments& arguments, const Outside&, const Output& out
             throw BadArgument{what + " '" + words[t] + "': " + toUtf8(tapVoltageRefusal(below))};
         taps.push_back(volts);
     }
+    std::optional<double> tolerance;
+    if (const std::string* typed = arguments.value("--tol")) {
+        if (!arguments.value("--series")) throw BadArgument{"--tol needs --series"};
+        tolerance = valueArgument(*typed, "--tol");
+        if (!(*tolerance >= 0 && *tolerance < 100)) throw BadArgument{"--tol '" + *typed + "' is not from 0 to below 100"};
+    }
+    const std::optional<ESeries> series =
+        arguments.value("--series") ? std::optional<ESeries>(seriesOption(arguments, ESeries::E12)) : std::nullopt;
 
     std::vector<double> chain;
     try {
@@ -91,6 +102,7 @@ int dividerCommand(const Arguments& arguments, const Outside&, const Output& out
         output.error(toUtf8(errorMessage(fault.number)));
         return 1;
     }
+    if (series) return standardDividerOutput(*series, tolerance, chain, taps, output);
     if (output.format != Format::Lines) {
         // Each resistor from the top down, with the voltage at its top end as
         // a fraction of the input (the input itself above the top one).

@@ -25,6 +25,12 @@ Text e12PairLine(const ResistorPair& pair, const Text& unit) {
            cp437("Ω") + word + deviationText(pair.deviation) + "% Tol.";
 }
 
+Text seriesPairLine(const SeriesPair& pair, const Text& unit) {
+    const Text word = pair.connection == Connection::Series ? " in Series with " : " in Parallel with ";
+    return written(storeSingle(toDouble(pair.larger))) + unit + cp437("Ω &") + written(storeSingle(toDouble(pair.smaller))) +
+           unit + cp437("Ω") + word + deviationText(pair.deviation) + "% Tol.";
+}
+
 Text dividerResistorLine(std::int16_t number, double ohms) {
     return "R" + integerToText(number) + " =" + singleToText(storeSingle(ohms)) + cp437("Ω");
 }

@@ -91,6 +91,37 @@ bottoms = [r["top_voltage"] for r in rows[1:]] + [0]
 for r, bottom in zip(rows, bottoms):
     assert near(r["ohms"], (r["top_voltage"] - bottom) * 10000), r
 
+# Any series' pairs: the combination of the two values, as for E12.
+header, rows = records("e12", "4k7", "0.5", "--series", "E96")
+assert header == ["first", "second", "connection", "combined", "deviation"] and len(rows) > 100, (header, len(rows))
+for r in rows:
+    a, b = r["first"], r["second"]
+    combined = a + b if r["connection"] == "series" else a * b / (a + b)
+    assert near(r["combined"], combined) and abs(combined / 4700 - 1) <= 0.005 * (1 + 1e-9), r
+
+# The standard values next to a value.
+header, rows = records("nearest", "4.5k")
+assert header == ["value", "series", "below", "below_deviation", "above", "above_deviation", "nearer"], header
+r = rows[0]
+assert (r["value"], r["series"], r["below"], r["above"], r["nearer"]) == (4500, "E12", 3900, 4700, 4700), r
+assert near(r["below_deviation"], -600 / 45) and near(r["above_deviation"], 200 / 45), r
+assert records("nearest", "1.1")[1][0]["nearer"] is None
+
+# A divider from standard parts: the taps the parts give, and each tap's range
+# against every corner of the parts' tolerance.
+header, rows = records("divider", "10k", ".1", ".3", ".7", "--series", "E24", "--tol", "5")
+assert header == ["resistor", "ohms", "top_voltage", "E24_ohms", "E24_top_voltage", "error",
+                  "lowest_top_voltage", "highest_top_voltage"], header
+parts = [r["E24_ohms"] for r in reversed(rows)]  # bottom first
+for j, r in enumerate(reversed(rows[1:])):  # the taps, bottom first
+    tap = sum(parts[:j + 1]) / sum(parts)
+    assert near(r["E24_top_voltage"], tap, 1e-12) and near(r["error"], (tap / r["top_voltage"] - 1) * 100, 1e-9), r
+    corners = []
+    for corner in range(1 << len(parts)):
+        values = [p * (1.05 if corner >> i & 1 else 0.95) for i, p in enumerate(parts)]
+        corners.append(sum(values[:j + 1]) / sum(values))
+    assert near(r["lowest_top_voltage"], min(corners), 1e-12) and near(r["highest_top_voltage"], max(corners), 1e-12), r
+
 # Bases: the four texts name the same 32-bit number.
 for number in ["0x1F4", "255", "-1", "0b101", "&O17"]:
     header, rows = records("base", number)
@@ -111,7 +142,7 @@ for args, expected in [(("complex", "100+j50", "par", "0-j200"), z1 * z2 / (z1 +
     assert near(math.radians(r["angle"]), r["exponent_imaginary"], 1e-5, 1e-6), r
 
 summary = run("--help").stdout
-for command in ["e12", "divider", "base", "complex", "eval", "table", "plot", "argand"]:
+for command in ["e12", "nearest", "divider", "base", "complex", "eval", "table", "plot", "argand"]:
     assert "ohmwise " + command + " " in summary, command
     page = run("help", command)
     assert page.returncode == 0 and "Example: ohmwise " + command + " " in page.stdout, command

@@ -164,8 +164,9 @@ TEST(SeriesPairs, ListThePairsOfAnySeriesInTheFindersOrderWithExactLimits) {
 }
 
 TEST(SeriesPairs, OverE12FindTheFindersPairs) {
-    for (float wanted : {1.0f, 3.3f, 7.0f, 47.0f, 100.0f, 123.4f, 470.0f, 999.0f, 1000.0f})
-        for (float tolerance : {0.0f, 1.0f, 5.0f, 20.0f}) {
+    // Pairs on the limits among them: 7.4 at 0 %, 6 at 10 %, 100 at 0 %.
+    for (float wanted : {1.0f, 1.5f, 3.3f, 6.0f, 7.0f, 7.4f, 10.0f, 47.0f, 100.0f, 123.4f, 470.0f, 999.0f, 1000.0f})
+        for (float tolerance : {0.0f, 1.0f, 2.5f, 5.0f, 10.0f, 20.0f}) {
             std::vector<std::string> finder, general;
             for (const ResistorPair& p : searchE12Pairs(wanted, tolerance))
                 finder.push_back(singleToText(E12_VALUES[static_cast<std::size_t>(p.larger)]) + " " +
