@@ -1,5 +1,7 @@
 #include "solver/results_lines.h"
 
+#include <algorithm>
+
 #include "numbers/number_store.h"
 #include "numbers/number_text.h"
 
@@ -7,10 +9,13 @@ namespace ohm {
 
 namespace {
 
-// Writes `text` into `row` from `column` (counted from 1), over whatever stands there.
+// Writes `text` into `row` from `column` (counted from 1), or right after
+// what the row holds when that reaches further: a number longer than its
+// column is kept whole and what follows moves along.
 void place(Text& row, std::size_t column, const Text& text) {
-    if (row.size() < column - 1 + text.size()) row.resize(column - 1 + text.size(), ' ');
-    row.replace(column - 1, text.size(), text);
+    column = std::max(column, row.size() + 1);
+    row.resize(column - 1, ' ');
+    row += text;
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // from column 2 "Result for X=" and X as a single, then from column 26
 // " is " and the result (one variable), or "and Y=" and Y there and " is "
 // and the result from column 42 (two variables); each number written as
-// writeNumber writes it, a later text overwriting the end of a longer one.
+// writeNumber writes it; a number longer than its column is written whole and
+// moves what follows along.
 #include "platform/text.h"
 #include "solver/results_table.h"
 

@@ -1,5 +1,6 @@
 // Solving once for typed values (F1), tabulating over a range of X or a grid
 // of X and Y (F2), viewing the table (F4) and the graph command (F10).
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -291,15 +292,18 @@ AfterCommand viewResults(App& app, SolverRecords& r) {
     };
     forEachTablePoint(t, [&](const TablePoint& p) {
         blankRow(row);
+        // A number longer than its column (an X in exponent form) is written
+        // whole, and what follows it moves along.
+        const auto after = [&](int column) { return std::max(column, console.cursorColumn()); };
         writeAt(app, row, 2, "Result for X=");
         if (!writeSingle(app, p.x)) return stopInRow();
         if (twoVariables) {
-            writeAt(app, row, 26, "and Y=");
+            writeAt(app, row, after(26), "and Y=");
             if (!writeSingle(app, p.y)) return stopInRow();
-            writeAt(app, row, 42, " is ");
+            writeAt(app, row, after(42), " is ");
             if (!writeDouble(app, t.results[static_cast<std::size_t>(p.index)])) return stopInRow();
         } else {
-            writeAt(app, row, 26, " is ");
+            writeAt(app, row, after(26), " is ");
             if (!writeDouble(app, t.results[static_cast<std::size_t>(p.index)])) return stopInRow();
             console.write(Text(21, ' '));
         }

@@ -308,6 +308,18 @@ TEST(PrintResults, PrintsTheDescriptionTheFormulaAndTheTable) {
     EXPECT_EQ(s.r.resultsTable.resultCount, 2);
 }
 
+TEST(PrintResults, ANumberInExponentFormIsPrintedWhole) {
+    SolverStory s;
+    s.setFormula({"X", "+", "Y"});
+    s.tabulateX("123456789", "123456789", "1", 0).answer("-1.5E-20").answer("5").answer("10").quietPolls(1);
+    s.press("k", F(5));
+    s.answer("big").press(ENTER).quietPolls(1);
+    s.run();
+    ASSERT_EQ(s.h.printer.jobs.size(), 1u);
+    EXPECT_EQ(s.h.printer.jobs[0],
+              "\nbig\n\nFormula :\nX+Y\n\nResults :\nX= 1.234568E+08 and Y=-1.5E-20  ->  123456789 \n");
+}
+
 TEST(PrintResults, EscAfterTheSecondLineOfATwoVariableTableEndsThePrintout) {
     SolverStory s;
     s.setFormula({"X", "+", "Y"});

@@ -348,6 +348,25 @@ TEST(ViewResults, EachRowShowsOnlyItsOwnLine) {
     two.run();
 }
 
+TEST(ViewResults, ANumberInExponentFormIsWrittenWholeAndMovesWhatFollowsAlong) {
+    SolverStory s;
+    s.setFormula({"X"});
+    s.tabulateX("123456789", "123456789", "1", 1).press("k", F(4)).then([&] {
+        EXPECT_ROW(s.h, 16, " Result for X= 1.234568E+08  is  123456789");
+    });
+    s.h.press("k");
+    s.run();
+
+    SolverStory two;
+    two.setFormula({"X", "+", "Y"});
+    two.tabulateX("123456789", "123456789", "1", 0).answer("-1.5E-20").answer("5").answer("10").quietPolls(1);
+    two.press("k", F(4)).then([&] {
+        EXPECT_ROW(two.h, 16, " Result for X= 1.234568E+08 and Y=-1.5E-20  is  123456789");
+    });
+    two.h.press("k");
+    two.run();
+}
+
 TEST(ViewResults, XOfADecimalStepReachesTheStop) {
     SolverStory s;
     s.setFormula({"X"});
