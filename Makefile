@@ -1,11 +1,13 @@
-# make run   - install what is missing, build and start OHMWISE
-# make test  - install what is missing, build and run every test (plain and sanitizer builds, the
-#              fuzzers over their kept inputs); the same result on every run of one commit
+# make run   - install what building and running need, if missing, build and start OHMWISE
+# make test  - install those and the test tools, if missing, build and run every test (plain and
+#              sanitizer builds, the fuzzers over their kept inputs, the package built twice);
+#              the same result on every run of one commit
 # make bench - build and run the benchmarks
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-asan
 FUZZBUILD ?= build-fuzz
+DEBBUILD ?= build-deb
 # Seconds each fuzzer runs in `make fuzz`, and its seed (a new one when empty).
 FUZZ_SECONDS ?= 60
 FUZZ_SEED ?=
@@ -13,18 +15,26 @@ FUZZ_SEED ?=
 # Warnings are errors in the test builds (what CI runs); `make build WERROR=OFF` relaxes it.
 WERROR ?= ON
 
-.PHONY: setup build run test test-plain test-asan check-layers fuzz-build fuzz-replay fuzz bench soak-asan-build soak soak-sweep \
-        install deb screens clean
+.PHONY: setup setup-run build run test test-plain test-asan check-layers fuzz-build fuzz-replay fuzz bench soak-asan-build soak soak-sweep \
+        install deb deb-package deb-check screens clean
 
+# The packages of scripts/setup.sh: everything (the test tools too), or only
+# what building and running need.
 setup:
-	@./scripts/setup.sh
+	@./scripts/setup.sh --test
 
+setup-run:
+	@./scripts/setup.sh --run
+
+# The program, the tests and the benchmarks.
 build: setup
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOHMWISE_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOHMWISE_WERROR=$(WERROR) \
+	  -DOHMWISE_TESTS=ON -DOHMWISE_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only the program itself: the tests and benchmarks are not needed to run it.
-run: setup
+# Only the program itself: the tests and benchmarks are not needed to run it
+# (they are configured only where their tools are installed).
+run: setup-run
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOHMWISE_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS) --target ohmwise
 	@cd "$(CURDIR)" && ./$(BUILD)/ohmwise
@@ -80,7 +90,7 @@ fuzz: fuzz-build
 
 # What CI runs: every run of one commit gives the same result. The soak runs for the
 # seeds of tests/soak/seeds.txt inside the test suites.
-test: check-layers test-plain test-asan fuzz-replay
+test: check-layers test-plain test-asan fuzz-replay deb-check
 
 # The random-key soak under AddressSanitizer and UndefinedBehaviorSanitizer, from a new
 # seed (printed) unless SOAK_SEED gives one; SOAK_KEYS keys (a million). A seed that
@@ -113,15 +123,33 @@ PREFIX ?= /usr/local
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
-# The Debian package, ohmwise_<version>_<arch>.deb in the top folder, checked by lintian.
-deb: build
-	cd $(BUILD) && rm -f ohmwise_*.deb && cpack -G DEB
-	cp $(BUILD)/ohmwise_*.deb .
-	@# Where lintian is installed, its remarks on the package; one about hardening fails.
+# The Debian package, ohmwise_<version>_<arch>.deb in the top folder, built in
+# $(DEBBUILD)/ from the program alone and checked by lintian where it is installed.
+# Every file in it is dated at the last commit (SOURCE_DATE_EPOCH; without git,
+# at the changelog's date), so that two runs of one commit give the same bytes.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
+                       date -d "$$(sed -n 's/^ -- .*>  //p' packaging/changelog | head -1)" +%s)
+export SOURCE_DATE_EPOCH
+
+deb-package: setup-run
+	cmake -S . -B $(DEBBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOHMWISE_WERROR=$(WERROR) \
+	  -DOHMWISE_TESTS=OFF -DOHMWISE_BENCH=OFF
+	cmake --build $(DEBBUILD) -j $(JOBS)
+	cd $(DEBBUILD) && rm -f ohmwise_*.deb && cpack -G DEB
+	rm -f ohmwise_*.deb
+	cp $(DEBBUILD)/ohmwise_*.deb .
+
+# Any error or warning of lintian fails, and any remark on hardening.
+deb: deb-package
 	@if command -v lintian >/dev/null 2>&1; then \
-	  lintian -I ohmwise_*.deb 2>/dev/null | tee $(BUILD)/lintian.txt; \
-	  ! grep -q ' hardening-' $(BUILD)/lintian.txt || { echo "lintian: the binary lacks hardening" >&2; exit 1; }; \
-	fi
+	  lintian -I ohmwise_*.deb 2>/dev/null | tee $(DEBBUILD)/lintian.txt; \
+	  ! grep -qE '^[EW]: | hardening-' $(DEBBUILD)/lintian.txt || { echo "lintian: see its remarks above" >&2; exit 1; }; \
+	else echo "lintian is not installed: the package is not checked"; fi
+
+# The package of the last commit built twice, in two fresh clones in different
+# folders, must come out the same, byte for byte.
+deb-check: setup-run
+	@./scripts/check_deb_reproducible.sh $(JOBS)
 
 # The README's screens, made by the program itself: capture_screens plays the
 # worked examples into docs/screens/, and the splice puts them into README.md.

@@ -1,12 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages OHMWISE needs to build, run and test, if any are missing.
+# Installs the Debian packages OHMWISE needs, if any are missing:
+#   setup.sh --run    what building and running the program (and its package) need
+#   setup.sh --test   those and the test tools (the default)
+#   setup.sh --list [--run|--test]   prints the packages of a set, one a line
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkg-config libncurses-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux
-          clang libclang-rt-14-dev libchafa-dev libglib2.0-dev libfast-float-dev
-          console-data console-setup-linux groff-base kitty-terminfo file
-          libpng-dev xterm xvfb xdotool)
+# Building and running: the compiler and build tools, the terminal library, and
+# the headers of the libraries the program opens while it runs.
+run_packages=(build-essential cmake ninja-build pkg-config libncurses-dev
+              libchafa-dev libglib2.0-dev libpng-dev libfast-float-dev)
+# The tests, benchmarks and fuzzers: GoogleTest, Google Benchmark, libvterm,
+# clang's fuzzer runtime, the terminals and tools the stories run, the Linux
+# console's fonts and key maps, the manual page formatter, and python3 for
+# the CSV check.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+               clang libclang-rt-14-dev tmux xterm xvfb xdotool kitty-terminfo
+               console-data console-setup-linux groff-base file python3)
+
+set_name=test
+list=no
+for arg in "$@"; do
+  case "$arg" in
+    --run) set_name=run ;;
+    --test) set_name=test ;;
+    --list) list=yes ;;
+    *) echo "usage: $0 [--run|--test] [--list]" >&2; exit 2 ;;
+  esac
+done
+packages=("${run_packages[@]}")
+[ "$set_name" = run ] || packages+=("${test_packages[@]}")
+
+if [ "$list" = yes ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,7 +49,7 @@ elif command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; 
 else
   echo "Cannot install packages: not root and sudo is not available." >&2
   echo "Ask an administrator to run:" >&2
-  echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+  echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
