@@ -15,16 +15,19 @@ FUZZ_SEED ?=
 # Warnings are errors in the test builds (what CI runs); `make build WERROR=OFF` relaxes it.
 WERROR ?= ON
 
-.PHONY: setup setup-run build run test test-plain test-asan check-layers fuzz-build fuzz-replay fuzz bench soak-asan-build soak soak-sweep \
+.PHONY: setup setup-run setup-deb build run test test-plain test-asan check-layers fuzz-build fuzz-replay fuzz bench soak-asan-build soak soak-sweep \
         install deb deb-package deb-check screens clean
 
-# The packages of scripts/setup.sh: everything (the test tools too), or only
-# what building and running need.
+# The packages of scripts/setup.sh: everything (the test tools too), only
+# what building and running need, or those and what the package needs.
 setup:
 	@./scripts/setup.sh --test
 
 setup-run:
 	@./scripts/setup.sh --run
+
+setup-deb:
+	@./scripts/setup.sh --deb
 
 # The program, the tests and the benchmarks.
 build: setup
@@ -131,7 +134,7 @@ SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || \
                        date -d "$$(sed -n 's/^ -- .*>  //p' packaging/changelog | head -1)" +%s)
 export SOURCE_DATE_EPOCH
 
-deb-package: setup-run
+deb-package: setup-deb
 	cmake -S . -B $(DEBBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOHMWISE_WERROR=$(WERROR) \
 	  -DOHMWISE_TESTS=OFF -DOHMWISE_BENCH=OFF
 	cmake --build $(DEBBUILD) -j $(JOBS)
@@ -148,7 +151,7 @@ deb: deb-package
 
 # The package of the last commit built twice, in two fresh clones in different
 # folders, must come out the same, byte for byte.
-deb-check: setup-run
+deb-check: setup-deb
 	@./scripts/check_deb_reproducible.sh $(JOBS)
 
 # The README's screens, made by the program itself: capture_screens plays the

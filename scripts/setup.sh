@@ -1,34 +1,39 @@
 #!/usr/bin/env bash
 # Installs the Debian packages OHMWISE needs, if any are missing:
-#   setup.sh --run    what building and running the program (and its package) need
-#   setup.sh --test   those and the test tools (the default)
-#   setup.sh --list [--run|--test]   prints the packages of a set, one a line
+#   setup.sh --run    what building and running the program need
+#   setup.sh --deb    those and what making its Debian package needs
+#   setup.sh --test   all of those and the test tools (the default)
+#   setup.sh --list [--run|--deb|--test]   prints the packages of a set, one a line
 set -euo pipefail
 
 # Building and running: the compiler and build tools, the terminal library, and
 # the headers of the libraries the program opens while it runs.
-run_packages=(build-essential cmake ninja-build pkg-config libncurses-dev
+run_packages=(g++ make cmake ninja-build pkg-config libncurses-dev
               libchafa-dev libglib2.0-dev libpng-dev libfast-float-dev)
+# The package: dpkg-shlibdeps, and file, with which CPack finds the programs.
+deb_packages=(dpkg-dev file)
 # The tests, benchmarks and fuzzers: GoogleTest, Google Benchmark, libvterm,
 # clang's fuzzer runtime, the terminals and tools the stories run, the Linux
 # console's fonts and key maps, the manual page formatter, and python3 for
 # the CSV check.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
                clang libclang-rt-14-dev tmux xterm xvfb xdotool kitty-terminfo
-               console-data console-setup-linux groff-base file python3)
+               console-data console-setup-linux groff-base python3)
 
 set_name=test
 list=no
 for arg in "$@"; do
   case "$arg" in
     --run) set_name=run ;;
+    --deb) set_name=deb ;;
     --test) set_name=test ;;
     --list) list=yes ;;
-    *) echo "usage: $0 [--run|--test] [--list]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--run|--deb|--test] [--list]" >&2; exit 2 ;;
   esac
 done
 packages=("${run_packages[@]}")
-[ "$set_name" = run ] || packages+=("${test_packages[@]}")
+[ "$set_name" = run ] || packages+=("${deb_packages[@]}")
+[ "$set_name" != test ] || packages+=("${test_packages[@]}")
 
 if [ "$list" = yes ]; then
   printf '%s\n' "${packages[@]}"
