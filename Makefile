@@ -146,6 +146,7 @@ deb-package: setup-deb
 deb: deb-package
 	@if command -v lintian >/dev/null 2>&1; then \
 	  lintian -I ohmwise_*.deb 2>/dev/null | tee $(DEBBUILD)/lintian.txt; \
+	  [ -s $(DEBBUILD)/lintian.txt ] || echo "lintian: no remarks on $$(ls ohmwise_*.deb)"; \
 	  ! grep -qE '^[EW]: | hardening-' $(DEBBUILD)/lintian.txt || { echo "lintian: see its remarks above" >&2; exit 1; }; \
 	else echo "lintian is not installed: the package is not checked"; fi
 
