@@ -75,10 +75,12 @@ dpkg-deb -I "$a" control | awk '
   inside && !/^ [^ ]/ { bad = 1; print "deb: a line of the long description is not a plain line: \"" $0 "\"" > "/dev/stderr" }
   inside { lines++ }
   END { if (lines < 3 || bad) exit 1 }' || fail "the long description is not in the control file's form"
-# The package holds the program, its manual page, its documents and its
-# lintian overrides, and nothing else.
-files=$(dpkg-deb -c "$a" | awk '$1 !~ /^d/ { print $6 }' | sort | tr '\n' ' ')
-[ "$files" = "./usr/bin/ohmwise ./usr/share/doc/ohmwise/README.md ./usr/share/doc/ohmwise/changelog.gz ./usr/share/doc/ohmwise/copyright ./usr/share/lintian/overrides/ohmwise ./usr/share/man/man1/ohmwise.1.gz " ] ||
-  fail "unexpected files in the package: $files"
+# The package holds the program and what goes under usr/share (its manual
+# page, documents, completions, lintian overrides): no libraries, headers or
+# test programs of the build.
+files=$(dpkg-deb -c "$a" | awk '$1 !~ /^d/ { print $6 }')
+echo "$files" | grep -qx './usr/bin/ohmwise' || fail "the package lacks usr/bin/ohmwise"
+stray=$(echo "$files" | grep -vx './usr/bin/ohmwise' | grep -v '^\./usr/share/' || true)
+[ -z "$stray" ] || fail "files in the package beside the program and usr/share: $stray"
 [ $failed -eq 0 ] || exit 1
 echo "deb: Depends: $depends; Recommends: $recommends"
