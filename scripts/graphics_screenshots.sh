@@ -14,8 +14,10 @@
 # Needs the Debian packages xvfb, xdotool, imagemagick, fonts-dejavu-core and
 # the terminal's own (xterm, kitty and libgl1-mesa-dri, mlterm, tmux).
 #
-# Writes TERMINAL-graph.png (x*x over 0..4), TERMINAL-values.png (after V)
-# and TERMINAL-argand.png (3 + j4), and prints what each check found; the
+# Writes TERMINAL-graph.png (x*x over 0..4), TERMINAL-keys.png (after keys
+# that move both indicators, which send only what changed),
+# TERMINAL-values.png (after V) and TERMINAL-argand.png (3 + j4), and prints
+# what each check found; the
 # terminals show their own text in pure green, so that the check tells it
 # from the image's white. Exits 1 when a picture differs from the canvas.
 set -euo pipefail
@@ -88,6 +90,8 @@ key F2; typed 'x*x'; key F2
 typed 0; key Return; typed 4; key Return; typed 1; key Return
 sleep 1.5; key space
 key F10; sleep 1.5; shot graph; verify graph graph
+key Prior; key Prior; key Down; key Home; key Home; key Home; key Left; key End
+sleep 1; shot keys; verify graph-keys keys
 key v; shot values
 key space; key space; key Escape; key Escape
 key F3; typed r1; typed 3; key Return; typed 4; key Return

@@ -272,7 +272,9 @@ private:
     static const KeyRow<GraphKey> KEYS[];
 
     bool redraw();
+    // The values lines; the whole picture goes to the screen afresh with the first.
     void showValues() {
+        display_.showWholeAgain();
         picture_.writeLimits();
         app_.platform.waitKey();
         picture_.writeStatistics();

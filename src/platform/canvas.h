@@ -89,6 +89,10 @@ public:
     // written in a cell (0 where no text stands); a row's characters with a
     // blank for every cell without text.
     int pixel(int x, int y) const;
+    // The colours of pixel row y (0 <= y < height()), width() of them.
+    const std::uint8_t* pixelRow(int y) const {
+        return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width());
+    }
     std::uint8_t charAt(int row, int column) const;
     Text textRow(int row) const;
     // How many pixels of the screen are not 0.

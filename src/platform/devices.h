@@ -114,6 +114,9 @@ public:
     int mode() const { return canvas_.active() ? canvas_.mode().number : 0; }
     Canvas& canvas() { return canvas_; }
     const Canvas& canvas() const { return canvas_; }
+    // Shows the whole canvas afresh when it is next brought up to date, as
+    // after a resize; a display that sends only what changed otherwise.
+    virtual void showWholeAgain() {}
 
     // Above 0 while a graphics mode is set for the results graph.
     std::int16_t graphScreenMode = 0;

@@ -1,9 +1,11 @@
 // Checks what a real terminal showed of the results graph (x*x over 0..4 step
-// 1) or the Argand diagram (3 + j4) against the pixels the program draws for
-// them in memory, on a display of 80 × 25 cells:
+// 1), the same graph after the keys PgUp PgUp Down Home Home Home Left End
+// (graph-keys: both indicators moved, the curve as it was) or the Argand
+// diagram (3 + j4) against the pixels the program draws for them in memory,
+// on a display of 80 × 25 cells:
 //
-//     picture_check graph|argand image SCREENSHOT.ppm
-//     picture_check graph|argand braille PANE.txt
+//     picture_check graph|graph-keys|argand image SCREENSHOT.ppm
+//     picture_check graph|graph-keys|argand braille PANE.txt
 //
 // image: a screenshot (binary PPM) of a terminal that shows the picture as an
 // image and its own text in pure green. The image's pixels are the neutral
@@ -34,9 +36,11 @@ using namespace ohm;
 Canvas drawn(const std::string& example) {
     test::Harness h;
     h.display.modes = {9, 3, 2};
-    if (example == "graph") {
+    if (example == "graph" || example == "graph-keys") {
         h.press(keys::F(2)).type("x*x").press(keys::F(2)).type("0").press(keys::ENTER).type("4").press(keys::ENTER);
         h.type("1").press(keys::ENTER).whenWaiting([] {}).press(keys::ENTER, keys::F(10));
+        if (example == "graph-keys")
+            h.press(keys::PGUP, keys::PGUP, keys::DOWN, keys::HOME, keys::HOME, keys::HOME, keys::LEFT, keys::END);
     } else {
         h.press(keys::F(3)).type("r13").press(keys::ENTER).type("4").press(keys::ENTER).type("a");
     }
@@ -165,8 +169,9 @@ int checkBraille(const Canvas& canvas, const std::string& path) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() != 3 || (args[0] != "graph" && args[0] != "argand") || (args[1] != "image" && args[1] != "braille")) {
-        std::cerr << "usage: picture_check graph|argand image SCREENSHOT.ppm | braille PANE.txt\n";
+    if (args.size() != 3 || (args[0] != "graph" && args[0] != "graph-keys" && args[0] != "argand") ||
+        (args[1] != "image" && args[1] != "braille")) {
+        std::cerr << "usage: picture_check graph|graph-keys|argand image SCREENSHOT.ppm | braille PANE.txt\n";
         return 2;
     }
     const Canvas canvas = drawn(args[0]);

@@ -2,6 +2,8 @@
 
 #include <sys/ioctl.h>
 
+#include <utility>
+
 #include "platform/posix/posix_io.h"
 
 namespace ohm {
@@ -86,14 +88,23 @@ void TerminalDisplay::paintIfDue() {
     if (!shown_ || !terminal_.inFullScreen()) return;
     int rows, columns;
     terminalSize(rows, columns, picture_.cellWidth, picture_.cellHeight);
-    const bool resized = terminal_.takeRepaint() || rows != paintedRows_ || columns != paintedColumns_;
-    if (!resized && canvas().version() == paintedVersion_) return;
+    const bool whole = terminal_.takeRepaint() || std::exchange(wholeDue_, false) || rows != paintedRows_ ||
+                       columns != paintedColumns_ || picture_.cellWidth != paintedCellWidth_ ||
+                       picture_.cellHeight != paintedCellHeight_;
+    if (!whole && canvas().version() == paintedVersion_) return;
     frame_.clear();
-    if (resized) frame_ += "\x1b[0m\x1b[2J";
-    paintPicture(canvas(), picture_, rows, columns, frame_);
-    send(frame_);
+    if (whole) {
+        frame_ += "\x1b[0m\x1b[2J";
+        paintPicture(canvas(), picture_, rows, columns, frame_);
+    } else {
+        paintPictureChanges(painted_, canvas(), picture_, rows, columns, frame_);
+    }
+    if (!frame_.empty()) send(frame_);
+    painted_ = canvas();
     paintedRows_ = rows;
     paintedColumns_ = columns;
+    paintedCellWidth_ = picture_.cellWidth;
+    paintedCellHeight_ = picture_.cellHeight;
     paintedVersion_ = canvas().version();
 }
 

@@ -9,7 +9,9 @@
 //
 // The screen is brought up to date whenever the program reads or waits for a
 // key: the display paints the picture then, through the terminal's picture
-// hook.
+// hook, sending only what changed since the last paint; the whole picture
+// after a resize, when the terminal was given back and taken again (a stop
+// and continue), and when asked by showWholeAgain().
 #include <cstdint>
 
 #include "platform/devices.h"
@@ -30,6 +32,7 @@ public:
     bool canShow(int mode) override;
 
     PictureProtocol protocol() const { return picture_.protocol; }
+    void showWholeAgain() override { wholeDue_ = true; }
 
 protected:
     void showCanvas() override;
@@ -46,8 +49,10 @@ private:
     std::string replies_;  // what the terminal has answered so far
     bool answered_ = false;
     bool shown_ = false;
+    bool wholeDue_ = false;
     std::uint64_t paintedVersion_ = 0;
-    int paintedRows_ = 0, paintedColumns_ = 0;
+    int paintedRows_ = 0, paintedColumns_ = 0, paintedCellWidth_ = 0, paintedCellHeight_ = 0;
+    Canvas painted_;  // what the terminal shows
     std::string frame_;
 };
 

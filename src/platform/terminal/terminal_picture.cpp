@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <numeric>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/fault.h"
 #include "platform/shared_library.h"
@@ -216,7 +221,7 @@ namespace {
 Owned<ChafaCanvasConfig> pictureConfig(const ChafaCalls& c, PictureProtocol protocol) {
     Owned<ChafaCanvasConfig> config(c.canvas_config_new());
     c.canvas_config_set_pixel_mode(config.get(), pixelModeOf(protocol));
-    c.canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
+    c.canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_FGBG);
     c.canvas_config_set_bg_color(config.get(), 0x000000);
     c.canvas_config_set_fg_color(config.get(), 0xFFFFFF);
     c.canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
@@ -239,6 +244,20 @@ std::string printed(const ChafaCalls& c, ChafaCanvas* picture) {
     return bytes;
 }
 
+// One text cell as a braille symbol, or as the text written there.
+void appendSymbolCell(const Canvas& canvas, int row, int column, std::string& out) {
+    const std::uint8_t code = canvas.charAt(row, column);
+    if (code != 0) {
+        appendUtf8(out, cp437ToUnicode(code));
+    } else if (const unsigned dots = brailleDots(canvas, row, column); dots != 0) {
+        appendUtf8(out, static_cast<char32_t>(0x2800 + dots));
+    } else {
+        out += ' ';
+    }
+}
+
+constexpr std::string_view SYMBOL_COLOURS = "\x1b[0;97;40m";
+
 // Text rows first..last of the canvas as braille symbols, with the text
 // written on the canvas as its characters, from terminal row `top` + first.
 // Every cell goes out in white on black, as the picture is drawn, and lit
@@ -246,20 +265,223 @@ std::string printed(const ChafaCalls& c, ChafaCanvas* picture) {
 void paintSymbolRows(const Canvas& canvas, int first, int last, int top, int left, std::string& out) {
     for (int row = first; row <= last; ++row) {
         appendCursorMove(out, top + row, left + 1);
-        out += "\x1b[0;97;40m";
-        for (int column = 1; column <= Canvas::COLUMNS; ++column) {
-            const std::uint8_t code = canvas.charAt(row, column);
-            const unsigned dots = code != 0 ? 0 : brailleDots(canvas, row, column);
-            if (code != 0) {
-                appendUtf8(out, cp437ToUnicode(code));
-            } else if (dots != 0) {
-                appendUtf8(out, static_cast<char32_t>(0x2800 + dots));
-            } else {
-                out += ' ';
-            }
-        }
+        out += SYMBOL_COLOURS;
+        for (int column = 1; column <= Canvas::COLUMNS; ++column) appendSymbolCell(canvas, row, column, out);
         out += "\x1b[0m";
     }
+}
+
+// Which text cells look different on two canvases of one mode: their
+// characters differ, or any of their pixels. Indexed (row - 1) * 80 +
+// column - 1.
+std::vector<bool> changedCells(const Canvas& before, const Canvas& after) {
+    const GraphicsMode& m = after.mode();
+    std::vector<bool> changed(static_cast<std::size_t>(m.textRows * Canvas::COLUMNS), false);
+    const auto cell = [&](int row, int column) {  // from 0
+        return changed[static_cast<std::size_t>(row * Canvas::COLUMNS + column)];
+    };
+    const std::size_t width = static_cast<std::size_t>(m.width), cellWidth = static_cast<std::size_t>(m.cellWidth);
+    for (int y = 0; y < m.height && y / m.cellHeight < m.textRows; ++y) {
+        const std::uint8_t *a = before.pixelRow(y), *b = after.pixelRow(y);
+        if (std::memcmp(a, b, width) == 0) continue;
+        for (int column = 0; column < Canvas::COLUMNS; ++column) {
+            const std::size_t x = static_cast<std::size_t>(column) * cellWidth;
+            if (!cell(y / m.cellHeight, column) && std::memcmp(a + x, b + x, cellWidth) != 0)
+                cell(y / m.cellHeight, column) = true;
+        }
+    }
+    for (int row = 1; row <= m.textRows; ++row)
+        for (int column = 1; column <= Canvas::COLUMNS; ++column)
+            if (before.charAt(row, column) != after.charAt(row, column)) cell(row - 1, column - 1) = true;
+    return changed;
+}
+
+bool changedAt(const std::vector<bool>& changed, int row, int column) {
+    return changed[static_cast<std::size_t>((row - 1) * Canvas::COLUMNS + column - 1)];
+}
+
+// The runs of changed cells in a text row, as first and last column: a gap
+// of up to `gap` unchanged cells joins two runs, as sending them costs less
+// than starting again.
+std::vector<std::pair<int, int>> changedRuns(const std::vector<bool>& changed, int row, int gap) {
+    std::vector<std::pair<int, int>> runs;
+    for (int column = 1; column <= Canvas::COLUMNS; ++column) {
+        if (!changedAt(changed, row, column)) continue;
+        if (!runs.empty() && column - runs.back().second <= gap + 1) runs.back().second = column;
+        else runs.emplace_back(column, column);
+    }
+    return runs;
+}
+
+// The changed cells of text rows first..last as symbols and text; nothing
+// when none changed.
+void paintChangedSymbols(const Canvas& canvas, const std::vector<bool>& changed, int first, int last, int top, int left,
+                         std::string& out) {
+    bool any = false;
+    for (int row = first; row <= last; ++row) {
+        for (const auto& [from, to] : changedRuns(changed, row, 2)) {
+            if (!any) out += SYMBOL_COLOURS;
+            any = true;
+            appendCursorMove(out, top + row, left + from);
+            for (int column = from; column <= to; ++column) appendSymbolCell(canvas, row, column, out);
+        }
+    }
+    if (any) out += "\x1b[0m";
+}
+
+// A rectangle of text cells, rows and columns from 1, corners inclusive.
+struct CellBox {
+    int top, bottom, left, right;
+    int height() const { return bottom - top + 1; }
+    int area() const { return height() * (right - left + 1); }
+    bool overlaps(const CellBox& o) const {
+        return top <= o.bottom && o.top <= bottom && left <= o.right && o.left <= right;
+    }
+};
+
+int cellWidthOf(const PictureTerminal& terminal) { return terminal.cellWidth > 0 ? terminal.cellWidth : 10; }
+int cellHeightOf(const PictureTerminal& terminal) { return terminal.cellHeight > 0 ? terminal.cellHeight : 20; }
+
+// How many text rows an image must span, or a multiple of them, so that it
+// ends exactly at a row's lower edge: sixels come in bands six pixels high.
+int rowMultiple(const PictureTerminal& terminal) {
+    return terminal.protocol == PictureProtocol::Sixel ? 6 / std::gcd(cellHeightOf(terminal), 6) : 1;
+}
+
+// Grows a box to a whole multiple of `multiple` rows within rows 1..rows,
+// downwards first; false when the rows are too few.
+bool growToMultiple(CellBox& box, int multiple, int rows) {
+    const int want = (box.height() + multiple - 1) / multiple * multiple;
+    if (want > rows) return false;
+    box.bottom = std::min(rows, box.top + want - 1);
+    box.top = box.bottom - want + 1;
+    return true;
+}
+
+// The boxes that cover the changed cells of the image rows 1..rows, each a
+// whole multiple of `multiple` rows, none overlapping another; none when
+// nothing changed there, and nullopt when the image is better sent whole.
+std::optional<std::vector<CellBox>> changedBoxes(const std::vector<bool>& changed, int rows, int multiple) {
+    std::vector<CellBox> boxes;
+    for (int row = 1; row <= rows; ++row) {
+        for (const auto& [from, to] : changedRuns(changed, row, 3)) {
+            const auto above = std::find_if(boxes.begin(), boxes.end(), [&](const CellBox& b) {
+                return b.bottom == row - 1 && b.left == from && b.right == to;
+            });
+            if (above != boxes.end()) above->bottom = row;
+            else boxes.push_back(CellBox{row, row, from, to});
+        }
+    }
+    for (CellBox& b : boxes)
+        if (!growToMultiple(b, multiple, rows)) return std::nullopt;
+    // Grown boxes may overlap: each pair that does becomes the box around both.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+                if (!boxes[i].overlaps(boxes[j])) continue;
+                CellBox& a = boxes[i];
+                const CellBox b = boxes[j];
+                a = CellBox{std::min(a.top, b.top), std::max(a.bottom, b.bottom), std::min(a.left, b.left),
+                            std::max(a.right, b.right)};
+                boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                if (!growToMultiple(a, multiple, rows)) return std::nullopt;
+                merged = true;
+            }
+        }
+    }
+    int area = 0;
+    for (const CellBox& b : boxes) area += b.area();
+    if (2 * area > rows * Canvas::COLUMNS) return std::nullopt;  // most of it: the whole image costs no more
+    return boxes;
+}
+
+// The image covers every text row but the last: after an image the terminal
+// puts the cursor on the row below it, which would scroll the screen were the
+// image to reach the bottom. The last row (the key row or a label) goes out
+// as symbols and text.
+int imageRowsOf(const Canvas& canvas) { return canvas.textRows() - 1; }
+
+// The canvas's text grid as the terminal's pixels, `cw` × `ch` to a cell, as
+// 8-bit RGBA: a terminal pixel is white where it covers any lit canvas pixel,
+// so that no line gets lost or blurred on the way, else black. The pictures
+// are drawn in the mode's foreground colour alone, which white shows: two
+// colours keep the images small.
+std::string terminalRgba(const Canvas& canvas, int cw, int ch) {
+    const GraphicsMode& m = canvas.mode();
+    const int width = Canvas::COLUMNS * cw, height = m.textRows * ch;
+    // The canvas pixels [first, last) under terminal pixel i, of cells `cells` terminal pixels and `from` canvas ones.
+    const auto span = [](int i, int cells, int from, int& first, int& last) {
+        const int cell = i / cells, within = i % cells;
+        first = cell * from + within * from / cells;
+        last = std::max(first + 1, cell * from + (within + 1) * from / cells);
+    };
+    std::vector<int> xFirst(static_cast<std::size_t>(width)), xLast(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x)
+        span(x, cw, m.cellWidth, xFirst[static_cast<std::size_t>(x)], xLast[static_cast<std::size_t>(x)]);
+    std::string rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, '\0');
+    std::size_t p = 0;
+    for (int y = 0; y < height; ++y) {
+        int yFirst, yLast;
+        span(y, ch, m.cellHeight, yFirst, yLast);
+        yLast = std::min(yLast, m.height);
+        for (int x = 0; x < width; ++x, p += 4) {
+            bool lit = false;
+            for (int v = yFirst; v < yLast && !lit; ++v) {
+                const std::uint8_t* row = canvas.pixelRow(v);
+                for (int u = xFirst[static_cast<std::size_t>(x)]; u < xLast[static_cast<std::size_t>(x)] && !lit; ++u)
+                    lit = row[u] != 0;
+            }
+            const char level = lit ? static_cast<char>(0xFF) : '\0';
+            rgba[p] = rgba[p + 1] = rgba[p + 2] = level;
+            rgba[p + 3] = static_cast<char>(0xFF);
+        }
+    }
+    return rgba;
+}
+
+// Each box of the canvas as an image at its cells, on a terminal whose grid
+// starts below row `top` and right of column `left`.
+void paintImageBoxes(const ChafaCalls& c, const Canvas& canvas, const PictureTerminal& terminal,
+                     const std::vector<CellBox>& boxes, int top, int left, std::string& out) {
+    if (boxes.empty()) return;
+    const int cw = cellWidthOf(terminal), ch = cellHeightOf(terminal);
+    const int width = Canvas::COLUMNS * cw;
+    const std::string rgba = terminalRgba(canvas, cw, ch);
+    for (const CellBox& box : boxes) {
+        const int columns = box.right - box.left + 1;
+        Owned<ChafaCanvasConfig> config = pictureConfig(c, terminal.protocol);
+        if (terminal.protocol == PictureProtocol::Sixel) {
+            // Whole bands: the box spans a multiple of rows that makes them.
+            c.canvas_config_set_cell_geometry(config.get(), cw, 6);
+            c.canvas_config_set_geometry(config.get(), columns, box.height() * ch / 6);
+        } else {
+            c.canvas_config_set_cell_geometry(config.get(), cw, ch);
+            c.canvas_config_set_geometry(config.get(), columns, box.height());
+        }
+        Owned<ChafaCanvas> picture(c.canvas_new(config.get()));
+        const std::size_t from = (static_cast<std::size_t>((box.top - 1) * ch) * static_cast<std::size_t>(width) +
+                                  static_cast<std::size_t>((box.left - 1) * cw)) * 4;
+        c.canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+                                 reinterpret_cast<const guint8*>(rgba.data() + from), columns * cw, box.height() * ch,
+                                 width * 4);
+        appendCursorMove(out, top + box.top, left + box.left);
+        out += printed(c, picture.get());
+    }
+}
+
+// The boxes of the whole image: all its rows, or, where sixel bands cannot
+// end at the last of them, the most rows they can and then the last rows.
+std::vector<CellBox> wholeImage(const Canvas& canvas, const PictureTerminal& terminal) {
+    const int rows = imageRowsOf(canvas), multiple = rowMultiple(terminal);
+    const int most = rows / multiple * multiple;
+    std::vector<CellBox> boxes{CellBox{1, most, 1, Canvas::COLUMNS}};
+    if (most < rows) boxes.push_back(CellBox{rows - multiple + 1, rows, 1, Canvas::COLUMNS});
+    return boxes;
+}
+
+bool fits(const Canvas& canvas, int rows, int columns) {
+    return rows >= canvas.textRows() && columns >= Canvas::COLUMNS;
 }
 
 }  // namespace
@@ -270,7 +492,7 @@ void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int row
     const ChafaCalls* c = terminal.protocol == PictureProtocol::Symbols ? nullptr : &chafa();
     const int gridRows = canvas.textRows();
     out += "\x1b[0m";
-    if (rows < gridRows || columns < Canvas::COLUMNS) {
+    if (!fits(canvas, rows, columns)) {
         out += "\x1b[2J\x1b[1;1H";
         if (rows > 0) out += ScreenPainter::tooSmallMessage(gridRows, Canvas::COLUMNS, rows, columns);
         return;
@@ -280,32 +502,34 @@ void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int row
         paintSymbolRows(canvas, 1, gridRows, top, left, out);
         return;
     }
-
-    // The image covers every text row but the last: after an image the
-    // terminal puts the cursor on the row below it, which would scroll the
-    // screen were the image to reach the bottom. The last row (the key row or
-    // a label) goes out as symbols and text.
-    const int imageRows = gridRows - 1;
-    const int cw = terminal.cellWidth > 0 ? terminal.cellWidth : 10, ch = terminal.cellHeight > 0 ? terminal.cellHeight : 20;
-    Owned<ChafaCanvasConfig> config = pictureConfig(*c, terminal.protocol);
-    if (terminal.protocol == PictureProtocol::Sixel) {
-        // Sixels come in bands six pixels high: a whole number of bands that
-        // fits the rows, so that no band reaches into the last row.
-        c->canvas_config_set_cell_geometry(config.get(), cw, 6);
-        c->canvas_config_set_geometry(config.get(), Canvas::COLUMNS, imageRows * ch / 6);
-    } else {
-        c->canvas_config_set_cell_geometry(config.get(), cw, ch);
-        c->canvas_config_set_geometry(config.get(), Canvas::COLUMNS, imageRows);
-    }
-    Owned<ChafaCanvas> picture(c->canvas_new(config.get()));
-    const std::string rgba = canvasRgba(canvas);
-    c->canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                              reinterpret_cast<const guint8*>(rgba.data()), canvas.width(),
-                              std::min(canvas.height(), imageRows * canvas.mode().cellHeight), canvas.width() * 4);
     if (terminal.protocol == PictureProtocol::Kitty) out += KITTY_DELETE_ALL;
-    appendCursorMove(out, top + 1, left + 1);
-    out += printed(*c, picture.get());
+    paintImageBoxes(*c, canvas, terminal, wholeImage(canvas, terminal), top, left, out);
     paintSymbolRows(canvas, gridRows, gridRows, top, left, out);
+}
+
+void paintPictureChanges(const Canvas& shown, const Canvas& canvas, const PictureTerminal& terminal, int rows,
+                         int columns, std::string& out) {
+    if (!canvas.active()) return;
+    if (!shown.active() || &shown.mode() != &canvas.mode()) {
+        paintPicture(canvas, terminal, rows, columns, out);
+        return;
+    }
+    if (!fits(canvas, rows, columns)) return;  // the size notice stands
+    const std::vector<bool> changed = changedCells(shown, canvas);
+    const int gridRows = canvas.textRows();
+    const int top = (rows - gridRows) / 2, left = (columns - Canvas::COLUMNS) / 2;
+    if (terminal.protocol == PictureProtocol::Symbols) {
+        paintChangedSymbols(canvas, changed, 1, gridRows, top, left, out);
+        return;
+    }
+    const ChafaCalls& c = chafa();
+    const std::optional<std::vector<CellBox>> boxes = changedBoxes(changed, imageRowsOf(canvas), rowMultiple(terminal));
+    if (!boxes) {
+        paintPicture(canvas, terminal, rows, columns, out);
+        return;
+    }
+    paintImageBoxes(c, canvas, terminal, *boxes, top, left, out);
+    paintChangedSymbols(canvas, changed, gridRows, gridRows, top, left, out);
 }
 
 void loadPictureLibrary(PictureProtocol protocol) {

@@ -55,6 +55,14 @@ PictureProtocol chooseProtocol(const PictureReplies& replies);
 // saying what size is needed when the grid does not fit.
 void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int rows, int columns, std::string& out);
 
+// Appends what brings a terminal that shows `shown` (as paintPicture or this
+// left it, with the same terminal and size) to show `canvas`: nothing when
+// they look alike; otherwise only the cells that changed, as symbols and text,
+// or for an image the changed part as smaller images at their cells. The
+// whole picture when the mode changed or most of the image did.
+void paintPictureChanges(const Canvas& shown, const Canvas& canvas, const PictureTerminal& terminal, int rows,
+                         int columns, std::string& out);
+
 // Loads what makes this kind of picture (libchafa for the images) unless it
 // is loaded already; error 68 when it cannot be, so that a picture is given
 // up before it is begun. paintPicture loads it too.

@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "emulator.h"
+#include "image_screen.h"
 #include "support/canvas_cells.h"
 
 namespace ohm {
@@ -198,6 +200,161 @@ TEST(PictureAsImage, PixelsKeepTheModesColours) {
         const std::size_t lit = static_cast<std::size_t>(1 * c->width() + 3) * 4;
         EXPECT_EQ(rgba.substr(lit, 4), std::string("\xFF\xFF\xFF\xFF", 4));  // white: 1 of two, 15 of sixteen
         EXPECT_EQ(rgba.substr(0, 4), std::string("\0\0\0\xFF", 4));
+    }
+}
+
+
+// A picture laid out as the results graph is: a curve, the band indicator
+// down column 1 and the column indicator along the row below, and the key row.
+Canvas graphLike(int mode) {
+    Canvas c;
+    c.setMode(*findGraphicsMode(mode));
+    const int bands = c.textRows() - 2;
+    c.setPoint(10, static_cast<float>(c.height() - 30));
+    for (int x = 10; x < c.width(); x += 4)
+        c.lineTo(static_cast<float>(x), static_cast<float>(c.height() - 30) * (1 - static_cast<float>(x * x) / static_cast<float>(c.width() * c.width())));
+    for (int r = 1; r <= bands; ++r) {
+        c.locate(r, 1);
+        c.write(Text(1, '\xB2'));
+    }
+    c.locate(bands + 1, 2);
+    c.write(Text(79, '\xB2'));
+    c.locate(bands + 2, 1);
+    c.write(cp437("↓↑←→  PgUp/PgDn  Home/End   ◄─┘Redraw    F- Full    V- show Values"));
+    return c;
+}
+
+// A text row of the canvas as a terminal without images shows it, trailing blanks removed.
+std::string rowOf(const Canvas& c, int row) {
+    std::string s;
+    for (int col = 1; col <= Canvas::COLUMNS; ++col) appendUtf8(s, test::canvasCell(c, row, col));
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+void put(Canvas& c, int row, int column, const Text& text) {
+    c.locate(row, column);
+    c.write(text);
+}
+
+// Changes the graph's keys make, and others, as edits of the picture.
+struct Change {
+    const char* what;
+    std::function<void(Canvas&)> edit;
+    enum Sent { Nothing, AtMostATenth, Any } sent;  // of what the whole picture takes
+};
+const Change CHANGES[] = {
+    {"nothing", [](Canvas&) {}, Change::Nothing},
+    {"the indicators written again as they were",
+     [](Canvas& c) {
+         for (int r = 1; r <= c.textRows() - 2; ++r) put(c, r, 1, Text(1, '\xB2'));
+         put(c, c.textRows() - 1, 2, Text(79, '\xB2'));
+     },
+     Change::Nothing},
+    {"the band's lower end up one row (PgUp)", [](Canvas& c) { put(c, c.textRows() - 2, 1, Text(1, '\xB0')); }, Change::AtMostATenth},
+    {"the band one row down (Up after PgUp)",
+     [](Canvas& c) {
+         put(c, 1, 1, Text(1, '\xB0'));
+         put(c, 5, 1, Text(1, '\xB0'));
+     },
+     Change::AtMostATenth},
+    {"the columns narrowed at both ends",
+     [](Canvas& c) {
+         put(c, c.textRows() - 1, 2, Text(1, '\xB0'));
+         put(c, c.textRows() - 1, 80, Text(1, '\xB0'));
+     },
+     Change::AtMostATenth},
+    {"the values line on the key row", [](Canvas& c) { put(c, c.textRows(), 1, Text("Ymin= 0  Ymax= 16") + Text(63, ' ')); }, Change::AtMostATenth},
+    {"a new curve",
+     [](Canvas& c) {
+         c.clearScreen();
+         c.line(0, 0, static_cast<float>(c.width() - 1), static_cast<float>(c.height() - 1));
+     },
+     Change::Any},
+};
+
+TEST(PictureChanges, OnSymbolsOnlyTheChangedCellsGoOut) {
+    for (int mode : {12, 9, 3, 2}) {
+        for (const Change& k : CHANGES) {
+            SCOPED_TRACE(std::to_string(mode) + ": " + k.what);
+            const Canvas before = graphLike(mode);
+            Canvas after = before;
+            k.edit(after);
+            const int rows = before.textRows();
+            Emulator e(rows + 2, 84);
+            std::string whole, changes;
+            paintPicture(before, PictureTerminal{}, rows + 2, 84, whole);
+            e.write(whole);
+            paintPictureChanges(before, after, PictureTerminal{}, rows + 2, 84, changes);
+            e.write(changes);
+            expectCanvasShown(after, e, 1, 2);
+            std::string afresh;
+            paintPicture(after, PictureTerminal{}, rows + 2, 84, afresh);
+            if (k.sent != Change::Any) {
+                EXPECT_LE(changes.size() * 10, afresh.size());
+            }
+            if (k.sent == Change::Nothing) {
+                EXPECT_EQ(changes, "");
+            }
+        }
+    }
+}
+
+// The output without kitty's images, which the emulator would show as text.
+std::string withoutKittyImages(std::string out) {
+    for (std::size_t at; (at = out.find("\x1b_G")) != std::string::npos;) out.erase(at, out.find("\x1b\\", at) + 2 - at);
+    return out;
+}
+
+// A grey level of each image shows what was drawn there when it is within
+// a quarter of the range of the one a fresh picture shows.
+int pixelsUnlike(const test::ImageScreen& a, const test::ImageScreen& b, int belowRow) {
+    int unlike = 0;
+    for (int y = 0; y < belowRow; ++y)
+        for (int x = 0; x < a.width(); ++x) unlike += std::abs(a.at(x, y) - b.at(x, y)) > 64;
+    return unlike;
+}
+
+TEST(PictureChanges, AnImageGetsOnlyTheChangedPartAtItsCells) {
+    // Sixel bands end at a row's lower edge after 1, 2, 6 or 3 rows of these cells.
+    const PictureTerminal terminals[] = {{PictureProtocol::Sixel, 8, 12}, {PictureProtocol::Sixel, 7, 15},
+                                         {PictureProtocol::Sixel, 6, 13}, {PictureProtocol::Sixel, 9, 16},
+                                         {PictureProtocol::Kitty, 7, 15}};
+    for (const PictureTerminal& terminal : terminals) {
+        for (int mode : {12, 3}) {
+            for (const Change& k : CHANGES) {
+                const int cw = terminal.cellWidth, ch = terminal.cellHeight;
+                SCOPED_TRACE(std::to_string(static_cast<int>(terminal.protocol)) + " mode " + std::to_string(mode) + " " +
+                             std::to_string(cw) + "x" + std::to_string(ch) + ": " + k.what);
+                const Canvas before = graphLike(mode);
+                Canvas after = before;
+                k.edit(after);
+                const int rows = before.textRows(), imageBottom = (rows - 1) * ch;
+                std::string whole, changes, afresh;
+                paintPicture(before, terminal, rows, 80, whole);
+                paintPictureChanges(before, after, terminal, rows, 80, changes);
+                paintPicture(after, terminal, rows, 80, afresh);
+                test::ImageScreen shown(rows, 80, cw, ch), fresh(rows, 80, cw, ch);
+                shown.write(whole);
+                const int images = shown.write(changes);
+                fresh.write(afresh);
+                // The images cover every pixel of the image rows and never reach the last row.
+                EXPECT_EQ(fresh.lowestDrawn(), imageBottom - 1);
+                EXPECT_EQ(shown.lowestDrawn(), imageBottom - 1);
+                EXPECT_EQ(pixelsUnlike(shown, fresh, imageBottom), 0);
+                // The last row is text, on images as on symbols.
+                Emulator e(rows, 80);
+                e.write(withoutKittyImages(whole));
+                e.write(withoutKittyImages(changes));
+                EXPECT_EQ(e.rowText(rows), rowOf(after, rows));
+                if (k.sent != Change::Any) {
+                    EXPECT_LE(changes.size() * 10, afresh.size());
+                }
+                if (k.sent == Change::Nothing) {
+                    EXPECT_EQ(changes, "");
+                    EXPECT_EQ(images, 0);
+                }
+            }
+        }
     }
 }
 
