@@ -9,6 +9,11 @@
 // /dev/null, to count the write) instead of a real terminal; and the bytes a
 // clock tick and a key that changes nothing send, against sending each changed
 // row whole and against a full repaint.
+//
+// A key in the results graph: what one that moves the band indicator, and one
+// that changes nothing, sends to a terminal of braille, sixel or kitty
+// pictures (only what changed), against sending the whole picture at every
+// key as the graph did before.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -27,7 +32,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/headless.h"
+#include "graphics/graphics.h"
 #include "platform/text.h"
+#include "platform/terminal/terminal_picture.h"
+#include "support/memory_platform.h"
 
 #include "platform/console.h"
 #include "platform/terminal/key_parser.h"
@@ -214,6 +223,79 @@ BENCHMARK_CAPTURE(BM_ClockTick, baseline_full_repaint, Present::FullRepaint);
 BENCHMARK_CAPTURE(BM_NoOpKey, changed_cells, Present::ChangedCells);
 BENCHMARK_CAPTURE(BM_NoOpKey, baseline_changed_rows_whole, Present::ChangedRowsWhole);
 BENCHMARK_CAPTURE(BM_NoOpKey, baseline_full_repaint, Present::FullRepaint);
+
+// The results graph of X*X over 0..4 step 1 in mode 9 (what a terminal of 25
+// rows gets), as the graph first shows it.
+ohm::Canvas resultsGraph() {
+    ohm::test::NoFiles files;
+    ohm::test::StillClock clock;
+    ohm::cli::HeadlessProgram headless(ohm::cli::Outside{files, clock});
+    const std::vector<double> results = {0, 1, 4, 9, 16};
+    ohm::Canvas canvas;
+    canvas.setMode(*ohm::findGraphicsMode(9));
+    ohm::drawResultsGraph(headless.app.solverErrorTrap, canvas, ohm::GraphData{results, 5, 0, 4, 1});
+    return canvas;
+}
+
+// The band indicator down column 1 as the graph writes it after each key.
+void writeBand(ohm::Canvas& canvas, int top, int bottom) {
+    for (int r = 1; r <= 23; ++r) {
+        canvas.locate(r, 1);
+        canvas.write(ohm::Text(1, top <= r && r <= bottom ? '\xB2' : '\xB0'));
+    }
+}
+
+enum class GraphKey { MovesTheBand, ChangesNothing };
+enum class GraphPaint { Changes, BaselineWholePicture };
+
+// One key after another (Down and Up with the band one row short of full, so
+// that each moves it; or a key that writes the indicators as they were),
+// painted as the display paints it: the counter "bytes" is what one key sends.
+void BM_GraphKey(benchmark::State& state, ohm::PictureProtocol protocol, GraphKey key, GraphPaint how) {
+    const ohm::PictureTerminal terminal{protocol, 8, 15};  // xterm's cells in DejaVu Sans Mono at 9 points
+    ohm::Canvas states[2] = {resultsGraph(), resultsGraph()};
+    writeBand(states[0], 1, 22);
+    writeBand(states[1], key == GraphKey::MovesTheBand ? 2 : 1, key == GraphKey::MovesTheBand ? 23 : 22);
+    ohm::Canvas shown = states[0];
+    std::string out;
+    ohm::paintPicture(shown, terminal, 25, 80, out);
+    std::size_t bytes = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const ohm::Canvas& next = states[++round & 1];
+        out.clear();
+        if (how == GraphPaint::Changes) {
+            ohm::paintPictureChanges(shown, next, terminal, 25, 80, out);
+            shown = next;  // the display keeps what it painted
+        } else {
+            ohm::paintPicture(next, terminal, 25, 80, out);
+        }
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+using ohm::PictureProtocol;
+BENCHMARK_CAPTURE(BM_GraphKey, braille_moves_band, PictureProtocol::Symbols, GraphKey::MovesTheBand, GraphPaint::Changes);
+BENCHMARK_CAPTURE(BM_GraphKey, braille_moves_band_baseline_whole_picture, PictureProtocol::Symbols,
+                  GraphKey::MovesTheBand, GraphPaint::BaselineWholePicture);
+BENCHMARK_CAPTURE(BM_GraphKey, braille_changes_nothing, PictureProtocol::Symbols, GraphKey::ChangesNothing,
+                  GraphPaint::Changes);
+BENCHMARK_CAPTURE(BM_GraphKey, braille_changes_nothing_baseline_whole_picture, PictureProtocol::Symbols,
+                  GraphKey::ChangesNothing, GraphPaint::BaselineWholePicture);
+BENCHMARK_CAPTURE(BM_GraphKey, sixel_moves_band, PictureProtocol::Sixel, GraphKey::MovesTheBand, GraphPaint::Changes)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GraphKey, sixel_moves_band_baseline_whole_picture, PictureProtocol::Sixel, GraphKey::MovesTheBand,
+                  GraphPaint::BaselineWholePicture)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GraphKey, sixel_changes_nothing, PictureProtocol::Sixel, GraphKey::ChangesNothing,
+                  GraphPaint::Changes)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GraphKey, kitty_moves_band, PictureProtocol::Kitty, GraphKey::MovesTheBand, GraphPaint::Changes)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GraphKey, kitty_moves_band_baseline_whole_picture, PictureProtocol::Kitty, GraphKey::MovesTheBand,
+                  GraphPaint::BaselineWholePicture)
+    ->Unit(benchmark::kMicrosecond);
 
 // Key input: a typical burst of terminal bytes through the key parser.
 void BM_ParseKeys(benchmark::State& state) {

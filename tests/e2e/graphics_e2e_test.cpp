@@ -18,6 +18,7 @@ namespace ohm::e2e {
 namespace {
 
 const std::string F2 = "\x1bOQ", F3 = "\x1bOR", F10 = "\x1b[21~", ESC = "\x1b", PGUP = "\x1b[5~";
+const std::string UP = "\x1b[A", DOWN = "\x1b[B", RIGHT = "\x1b[C", LEFT = "\x1b[D", HOME = "\x1b[H", END = "\x1b[F";
 const std::string KEY_ROW = "↓↑←→  PgUp/PgDn  Home/End   ◄─┘Redraw    F- Full    V- show Values";
 
 bool brailleWithDots(char32_t c) { return c > 0x2800 && c <= 0x28FF; }
@@ -201,6 +202,88 @@ TEST_F(PicturesInATerminal, EveryCellOfAGraphHoldsTheDotsDrawn) {
             h.type(k.step).press(keys::ENTER).whenWaiting([] {}).press(keys::ENTER, keys::F(10));
         });
         EXPECT_EQ(cellsUnlike(t(), drawn), "") << t().screen();
+    }
+}
+
+
+// What each graph key sends: nothing when it changes nothing, a small part of
+// the picture when it moves an indicator, the whole picture again after V;
+// on a terminal without images (braille) and on one that takes sixel images.
+TEST(GraphKeys, SendOnlyWhatChanged) {
+    struct Key {
+        const char* what;
+        std::string bytes;  // as the terminal sends it
+        Text key;           // as the program reads it
+        enum { Nothing, Part, Whole } sent;
+    };
+    const Key keys[] = {
+        {"Right with the columns at full width", RIGHT, keys::RIGHT, Key::Nothing},
+        {"Up with the band at the top", UP, keys::UP, Key::Nothing},
+        {"Enter: the same curve again", "\r", keys::ENTER, Key::Nothing},
+        {"an unbound key", "q", "q", Key::Nothing},
+        {"PgUp", PGUP, keys::PGUP, Key::Part},
+        {"PgUp again", PGUP, keys::PGUP, Key::Part},
+        {"Down", DOWN, keys::DOWN, Key::Part},
+        {"Down to the bottom", DOWN, keys::DOWN, Key::Part},
+        {"Down with the band at the bottom", DOWN, keys::DOWN, Key::Nothing},
+        {"Home", HOME, keys::HOME, Key::Part},
+        {"Home again", HOME, keys::HOME, Key::Part},
+        {"Left", LEFT, keys::LEFT, Key::Part},
+        {"End", END, keys::END, Key::Part},
+        {"End with the columns from the first", END, keys::END, Key::Nothing},
+        {"V", "v", "v", Key::Whole},
+    };
+    for (const bool sixel : {false, true}) {
+        SCOPED_TRACE(sixel ? "sixel" : "braille");
+        const OhmwiseScratch scratch;
+        PtyTerminal t(scratch.options());
+        ASSERT_TRUE(t.waitUntil([&] { return t.output().find("\x1b[c") != std::string::npos; }));
+        if (sixel) t.send("\x1b[?62;4c");
+        ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+        t.send(F2);
+        ASSERT_TRUE(t.waitForText("F10- Graph results")) << t.screen();
+        t.send("x*x");
+        ASSERT_TRUE(t.waitForText("Formula : X*X")) << t.screen();
+        t.send(F2);
+        ASSERT_TRUE(t.waitForText("Enter the start value for X : ")) << t.screen();
+        t.send("0\r");
+        ASSERT_TRUE(t.waitForText("Enter the stop value for X : ")) << t.screen();
+        t.send("4\r");
+        ASSERT_TRUE(t.waitForText("Enter the step value for X : ")) << t.screen();
+        t.send("1\r");
+        ASSERT_TRUE(t.waitForText("Results calculated. Press any key.", 5s)) << t.screen();
+        t.send(" ");
+        t.pump(300ms);
+        std::size_t from = t.output().size();
+        t.send(F10);
+        ASSERT_TRUE(t.waitUntil([&] { return t.row(25) == KEY_ROW; })) << t.screen();
+        t.pump(300ms);
+        const std::size_t whole = t.output().size() - from;
+        EXPECT_EQ(t.output().find("\x1bP", from) != std::string::npos, sixel);
+        for (const Key& k : keys) {
+            SCOPED_TRACE(k.what);
+            from = t.output().size();
+            t.send(k.bytes);
+            t.pump(150ms);
+            const std::size_t sent = t.output().size() - from;
+            if (k.sent == Key::Nothing) {
+                EXPECT_EQ(sent, 0u);
+            } else if (k.sent == Key::Part) {
+                EXPECT_TRUE(sent > 0 && sent * 10 <= whole) << sent << " of " << whole;
+            } else {
+                EXPECT_GE(sent * 2, whole) << sent << " of " << whole;
+            }
+        }
+        // The terminal shows what the program drew after the same keys.
+        const Canvas drawn = drawnInMemory([&](test::Harness& h) {
+            h.press(keys::F(2)).type("x*x").press(keys::F(2)).type("0").press(keys::ENTER).type("4").press(keys::ENTER);
+            h.type("1").press(keys::ENTER).whenWaiting([] {}).press(keys::ENTER, keys::F(10));
+            for (const Key& k : keys) h.press(k.key);
+        });
+        if (!sixel) {
+            EXPECT_EQ(cellsUnlike(t, drawn), "") << t.screen();
+        }
+        EXPECT_EQ(t.row(25), "Ymin= 0  Ymax= 16    Xmin= 0  Xmax= 4") << t.screen();
     }
 }
 

@@ -79,6 +79,7 @@ struct ChafaCalls {
     decltype(&::chafa_term_db_get_fallback_info) term_db_get_fallback_info;
     decltype(&::chafa_term_db_detect) term_db_detect;
     decltype(&::chafa_term_info_have_seq) term_info_have_seq;
+    decltype(&::chafa_set_n_threads) set_n_threads;
     decltype(&::g_string_free) string_free;
 };
 
@@ -106,7 +107,11 @@ const ChafaCalls& chafa() {
         lib.bind(c.term_db_get_fallback_info, "chafa_term_db_get_fallback_info");
         lib.bind(c.term_db_detect, "chafa_term_db_detect");
         lib.bind(c.term_info_have_seq, "chafa_term_info_have_seq");
+        lib.bind(c.set_n_threads, "chafa_set_n_threads");
         lib.bind(c.string_free, "g_string_free");
+        // The pictures are small and in two colours: threads started for
+        // each would cost more than they save.
+        c.set_n_threads(1);
         return c;
     }();
     return calls;
@@ -402,28 +407,30 @@ std::optional<std::vector<CellBox>> changedBoxes(const std::vector<bool>& change
 // as symbols and text.
 int imageRowsOf(const Canvas& canvas) { return canvas.textRows() - 1; }
 
-// The canvas's text grid as the terminal's pixels, `cw` × `ch` to a cell, as
-// 8-bit RGBA: a terminal pixel is white where it covers any lit canvas pixel,
-// so that no line gets lost or blurred on the way, else black. The pictures
-// are drawn in the mode's foreground colour alone, which white shows: two
-// colours keep the images small.
-std::string terminalRgba(const Canvas& canvas, int cw, int ch) {
+// The pixels of a box of text cells as the terminal's, `cw` × `ch` to a cell,
+// in 8-bit RGBA: a terminal pixel is white where it covers any lit canvas
+// pixel, so that no line gets lost or blurred on the way, else black. The
+// pictures are drawn in the mode's foreground colour alone, which white
+// shows; two colours keep the images small.
+std::string boxRgba(const Canvas& canvas, const CellBox& box, int cw, int ch) {
     const GraphicsMode& m = canvas.mode();
-    const int width = Canvas::COLUMNS * cw, height = m.textRows * ch;
-    // The canvas pixels [first, last) under terminal pixel i, of cells `cells` terminal pixels and `from` canvas ones.
+    // The canvas pixels [first, last) under the terminal's pixel i of a cell
+    // line, cells being `cells` terminal pixels and `from` canvas ones.
     const auto span = [](int i, int cells, int from, int& first, int& last) {
         const int cell = i / cells, within = i % cells;
         first = cell * from + within * from / cells;
         last = std::max(first + 1, cell * from + (within + 1) * from / cells);
     };
+    const int x0 = (box.left - 1) * cw, width = (box.right - box.left + 1) * cw;
+    const int y0 = (box.top - 1) * ch, height = box.height() * ch;
     std::vector<int> xFirst(static_cast<std::size_t>(width)), xLast(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x)
-        span(x, cw, m.cellWidth, xFirst[static_cast<std::size_t>(x)], xLast[static_cast<std::size_t>(x)]);
+        span(x0 + x, cw, m.cellWidth, xFirst[static_cast<std::size_t>(x)], xLast[static_cast<std::size_t>(x)]);
     std::string rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, '\0');
     std::size_t p = 0;
     for (int y = 0; y < height; ++y) {
         int yFirst, yLast;
-        span(y, ch, m.cellHeight, yFirst, yLast);
+        span(y0 + y, ch, m.cellHeight, yFirst, yLast);
         yLast = std::min(yLast, m.height);
         for (int x = 0; x < width; ++x, p += 4) {
             bool lit = false;
@@ -444,10 +451,7 @@ std::string terminalRgba(const Canvas& canvas, int cw, int ch) {
 // starts below row `top` and right of column `left`.
 void paintImageBoxes(const ChafaCalls& c, const Canvas& canvas, const PictureTerminal& terminal,
                      const std::vector<CellBox>& boxes, int top, int left, std::string& out) {
-    if (boxes.empty()) return;
     const int cw = cellWidthOf(terminal), ch = cellHeightOf(terminal);
-    const int width = Canvas::COLUMNS * cw;
-    const std::string rgba = terminalRgba(canvas, cw, ch);
     for (const CellBox& box : boxes) {
         const int columns = box.right - box.left + 1;
         Owned<ChafaCanvasConfig> config = pictureConfig(c, terminal.protocol);
@@ -460,11 +464,10 @@ void paintImageBoxes(const ChafaCalls& c, const Canvas& canvas, const PictureTer
             c.canvas_config_set_geometry(config.get(), columns, box.height());
         }
         Owned<ChafaCanvas> picture(c.canvas_new(config.get()));
-        const std::size_t from = (static_cast<std::size_t>((box.top - 1) * ch) * static_cast<std::size_t>(width) +
-                                  static_cast<std::size_t>((box.left - 1) * cw)) * 4;
+        const std::string rgba = boxRgba(canvas, box, cw, ch);
         c.canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                                 reinterpret_cast<const guint8*>(rgba.data() + from), columns * cw, box.height() * ch,
-                                 width * 4);
+                                 reinterpret_cast<const guint8*>(rgba.data()), columns * cw, box.height() * ch,
+                                 columns * cw * 4);
         appendCursorMove(out, top + box.top, left + box.left);
         out += printed(c, picture.get());
     }
