@@ -28,7 +28,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -229,7 +231,11 @@ BENCHMARK_CAPTURE(BM_NoOpKey, baseline_full_repaint, Present::FullRepaint);
 ohm::Canvas resultsGraph() {
     ohm::test::NoFiles files;
     ohm::test::StillClock clock;
-    ohm::cli::HeadlessProgram headless(ohm::cli::Outside{files, clock});
+    const std::function<std::unique_ptr<ohm::Files>(const std::string&)> noFolders = [](const std::string&) {
+        return std::unique_ptr<ohm::Files>(std::make_unique<ohm::test::NoFiles>());
+    };
+    std::istringstream in;
+    ohm::cli::HeadlessProgram headless(ohm::cli::Outside{files, noFolders, clock, in});
     const std::vector<double> results = {0, 1, 4, 9, 16};
     ohm::Canvas canvas;
     canvas.setMode(*ohm::findGraphicsMode(9));
