@@ -164,11 +164,11 @@ void recallResult(Calculator& c) {
     App& app = c.app;
     CalculatorState& s = c.state;
     showMessage(app, "Recall which result number : ");
-    const Text typed = readField(app, 2);
-    if (typed.empty()) return;
+    const FieldValue typed = readValueField(app, 2);
+    if (typed.typed.empty()) return;
     // "1" is result 1, "0" result 2, "-3" result 5: the distance from 1.
     std::int16_t n = 0;
-    c.step([&] { n = storeInteger(std::fabs(valueOf(typed) - 1)); });
+    c.step([&] { n = storeInteger(std::fabs(typed.value() - 1)); });
     showMessage(app, "To which register (X/Y/Z) : ");
     if (const RegisterOf* registerOf = dispatch(RECALL_TARGETS, app.platform.waitKey())) {
         setText(c, (*registerOf)(s), [&] {

@@ -95,9 +95,9 @@ void writeLocation(App& app, const ComplexLocation& z, int top, char k) {
 }
 
 // A typed text as a number; a text that cannot be read is reported and counts as 0.
-double typedValue(App& app, const Text& typed) {
+double typedValue(App& app, const FieldValue& typed) {
     double value = 0;
-    app.mainErrorTrap.step([&] { value = textToNumber(typed); });
+    app.mainErrorTrap.step([&] { value = typed.value(); });
     return value;
 }
 
@@ -121,16 +121,16 @@ constexpr PowerForm ROOT{"Raise to 1/ : ", takeRoot};
 
 // Esc at any question, or an answer left empty, ends the dialogue and leaves
 // both locations as they were; the menu loop then blanks the prompt line. A
-// typed text that holds no number still counts as 0.
+// typed text that is no value is refused and asked again.
 Then entryDialogue(Session& s, const EntryForm& form) {
     const std::int16_t k = askLocation(s.app);
     if (k == 0) return Then::MenuLoop;
     showOutputLine(s.app, form.firstPrompt, PROMPT_LINE, 0);
-    const Text first = readField(s.app, ENTRY_FIELD_LENGTH);
-    if (first.empty()) return Then::MenuLoop;
+    const FieldValue first = readValueField(s.app, ENTRY_FIELD_LENGTH);
+    if (first.typed.empty()) return Then::MenuLoop;
     showOutputLine(s.app, form.secondPrompt, PROMPT_LINE, 0);
-    const Text second = readField(s.app, ENTRY_FIELD_LENGTH);
-    if (second.empty()) return Then::MenuLoop;
+    const FieldValue second = readValueField(s.app, ENTRY_FIELD_LENGTH);
+    if (second.typed.empty()) return Then::MenuLoop;
     const double a = typedValue(s.app, first);
     const double b = typedValue(s.app, second);
     form.enter(s.trap(), s.constants, s.records.location(k), a, b);
@@ -141,8 +141,8 @@ Then powerDialogue(Session& s, const PowerForm& form) {
     const std::int16_t k = askLocation(s.app);
     if (k == 0) return Then::MenuLoop;
     showOutputLine(s.app, form.prompt, PROMPT_LINE, 0);
-    const Text typed = readField(s.app, POWER_FIELD_LENGTH);
-    if (typed.empty()) return Then::MenuLoop;
+    const FieldValue typed = readValueField(s.app, POWER_FIELD_LENGTH);
+    if (typed.typed.empty()) return Then::MenuLoop;
     form.apply(s.trap(), s.constants, s.records.location(k), typedValue(s.app, typed));
     return Then::Redraw;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/fault.h"
 #include "platform/key_names.h"
 #include "shell/app.h"
 
@@ -137,6 +138,27 @@ Text readField(App& app, std::int16_t maximumLength) {
             ++n;
         }
         if (key == "\x1b") return Text();
+    }
+}
+
+double FieldValue::value() const {
+    if (reading.fault == EngineeringFault::TooLarge) throw Fault{ERR_OVERFLOW};
+    return reading.value;
+}
+
+FieldValue readValueField(App& app, std::int16_t maximumLength) {
+    Console& console = app.platform.console;
+    const int row = console.cursorRow(), column = console.cursorColumn();
+    for (;;) {
+        const Text typed = readField(app, maximumLength);
+        const std::size_t first = typed.find_first_not_of(' ');
+        if (first == Text::npos) return {};
+        FieldValue field{typed.substr(first, typed.find_last_not_of(' ') - first + 1), {}};
+        field.reading = readEngineeringValue(field.typed);
+        if (field.reading.fault != EngineeringFault::NotANumber) return field;
+        app.platform.sound.tone(FIELD_FULL_TONE.hertz, FIELD_FULL_TONE.ticks);
+        writeAt(app, row, column, Text(typed.size() + 1, ' '));
+        console.locate(row, column);
     }
 }
 

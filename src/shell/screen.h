@@ -2,6 +2,7 @@
 // The main frame and the screen helpers every tool draws with.
 #include <cstdint>
 
+#include "numbers/engineering_value.h"
 #include "platform/text.h"
 
 namespace ohm {
@@ -34,6 +35,21 @@ void showOutputLine(App& app, const Text& text, std::int16_t panelLine, std::int
 // A key beyond the maximum length, and a typed character that code page 437
 // lacks (keys::UNTYPABLE), is refused with FIELD_FULL_TONE.
 Text readField(App& app, std::int16_t maximumLength);
+
+// A field that takes a value as engineers write it and parts print it
+// (numbers/engineering_value.h): plain, with an exponent, with an SI prefix
+// or as an RKM code ("4.7", "4.7E3", "4.7k", "4k7", "2R2", "100n"), blanks
+// around it ignored. A text that is none of these ("4,7", "12abc") is
+// refused with FIELD_FULL_TONE and the field is read again where it stands;
+// Esc or an empty field gives the empty text, which reads as 0.
+struct FieldValue {
+    Text typed;  // without the blanks around it
+    EngineeringReading reading;
+
+    // The value; error 6 when it lies beyond the double range.
+    double value() const;
+};
+FieldValue readValueField(App& app, std::int16_t maximumLength);
 
 // `count` copies of `glyph` side by side (a box edge, a rule).
 Text repeat(const Text& glyph, int count);

@@ -40,10 +40,11 @@ bool formulaPasses(App& app, SolverRecords& r) {
     return false;
 }
 
-// One prompt on the message line; the text typed (empty after Esc).
-Text ask(App& app, const Text& prompt, std::int16_t length) {
+// A prompt for a value on the message line (readValueField); the empty
+// text after Esc.
+FieldValue askValue(App& app, const Text& prompt, std::int16_t length) {
     showMessage(app, prompt);
-    return readField(app, length);
+    return readValueField(app, length);
 }
 
 // The three values of a range, each stored as soon as it is typed. False
@@ -55,9 +56,10 @@ bool askRange(App& app, char variable, Text& typed, double& start, double& stop,
         double& target;
     } prompts[] = {{"start", start}, {"stop", stop}, {"step", step}};
     for (const auto& p : prompts) {
-        typed = ask(app, "Enter the " + Text(p.word) + " value for " + name + " : ", 10);
+        const FieldValue field = askValue(app, "Enter the " + Text(p.word) + " value for " + name + " : ", 10);
+        typed = field.typed;
         app.solverErrorTrap.step([&] {
-            const double value = textToNumber(typed);
+            const double value = field.value();
             p.target = value;
         });
         showMessage(app, "");
@@ -205,23 +207,27 @@ AfterCommand solveOnce(App& app, SolverRecords& r) {
     if (!formulaPasses(app, r)) return AfterCommand::NextKey;
     r.resultsTable.xRangeEntered = 0;
     r.resultsTable.yRangeEntered = 0;
+    // A value not asked for is the one typed last.
+    FieldValue x{r.xText, readEngineeringValue(r.xText)}, y{r.yText, readEngineeringValue(r.yText)};
     if (containsToken(r.formula, token::X)) {
-        r.xText = ask(app, "Enter a value for X : ", 17);
+        x = askValue(app, "Enter a value for X : ", 17);
+        r.xText = x.typed;
         showMessage(app, "");
         if (r.xText.empty()) return AfterCommand::Redraw;
     }
     if (containsToken(r.formula, token::Y)) {
-        r.yText = ask(app, "Enter a value for Y : ", 17);
+        y = askValue(app, "Enter a value for Y : ", 17);
+        r.yText = y.typed;
         showMessage(app, "");
         if (r.yText.empty()) return AfterCommand::Redraw;
     }
     trap.step([&] {
-        const double y = textToNumber(r.yText);
-        r.y = y;
+        const double value = y.value();
+        r.y = value;
     });
     trap.step([&] {
-        const double x = textToNumber(r.xText);
-        r.x = x;
+        const double value = x.value();
+        r.x = value;
     });
     showMessage(app, "Press ESC to break out...");
 

@@ -2,6 +2,7 @@
 // lists every series and parallel pair of E12 values inside the window,
 // eight to a page; a key turns the page and Esc ends the listing.
 #include <cstdint>
+#include <optional>
 
 #include "numbers/number_store.h"
 #include "numbers/number_text.h"
@@ -26,14 +27,33 @@ void writePair(App& app, int row, const ResistorPair& pair, const Text& unit) {
     app.platform.console.write(e12PairLine(pair, unit));
 }
 
-// The wanted value: asked again, silently, until it lies in 1..1000; false
-// when the field was left empty.
-bool askValue(App& app, double& value) {
+// A value typed with a prefix ("4k7", "1M", "470R") in the unit the finder
+// searches it in: kilohms for k and M, ohms for R and the smaller prefixes;
+// none when it does not come to 1..1000 there.
+std::optional<Text> prefixedUnit(const EngineeringReading& reading, double& value) {
+    const bool kilo = reading.prefixExponent >= 3;
+    const double scaled = kilo ? reading.value / 1000 : reading.value;
+    if (!(scaled >= 1 && scaled <= 1000)) return std::nullopt;
+    value = scaled;
+    return kilo ? Text(1, 'K') : Text();
+}
+
+// The wanted value: asked again, silently, until it lies in 1..1000, a text
+// that is no value with the field's tone; false when the field was left
+// empty. A value typed with a prefix comes with its unit.
+bool askValue(App& app, double& value, std::optional<Text>& unit) {
     for (;;) {
         showOutputLine(app, "Enter required value from 1-1000 ", 1, 1);
-        const Text typed = readField(app, E12_FIELD);
-        if (typed.empty()) return false;
-        app.toolsErrorTrap.step([&] { value = textToNumber(typed); });
+        const FieldValue typed = readValueField(app, E12_FIELD);
+        if (typed.typed.empty()) return false;
+        double read = 0;
+        if (!app.toolsErrorTrap.step([&] { read = typed.value(); })) continue;
+        if (typed.reading.hasPrefix) {
+            unit = prefixedUnit(typed.reading, value);
+            if (unit) return true;
+            continue;
+        }
+        value = read;
         if (value >= 1 && value <= 1000) return true;
     }
 }
@@ -64,8 +84,8 @@ double askTolerance(App& app) {
     double tolerance = 0;
     for (;;) {
         showOutputLine(app, "Enter required tolerance in % (0-20) : ", 3, 0);
-        const Text typed = readField(app, E12_FIELD);
-        app.toolsErrorTrap.step([&] { tolerance = textToNumber(typed); });
+        const FieldValue typed = readValueField(app, E12_FIELD);
+        app.toolsErrorTrap.step([&] { tolerance = typed.value(); });
         if (tolerance >= 0 && tolerance <= 20) return tolerance;
     }
 }
@@ -95,11 +115,14 @@ void findResistorPairs(App& app) {
     Console& console = app.platform.console;
     clearMenuColumn(app);
     double value = 0;
+    std::optional<Text> prefixUnit;
     Text unit;
-    if (!askValue(app, value) || !askUnit(app, unit)) {
+    const bool answered = askValue(app, value, prefixUnit) && (prefixUnit || askUnit(app, unit));
+    if (!answered) {
         clearPanel(app);
         return;
     }
+    if (prefixUnit) unit = *prefixUnit;
     const double tolerance = askTolerance(app);
 
     clearPanel(app);

@@ -58,10 +58,10 @@ bool askTapVoltage(App& app, std::int16_t tap, std::vector<double>& volts) {
         showOutputLine(app, "Assuming input voltage is 1 :-", 1, 0);
         showOutputLine(app, "Bottom tap is #1", 2, 0);
         showOutputLine(app, "Enter required voltage at tap #" + integerToText(tap) + " : ", 4, 0);
-        const Text typed = readField(app, TAP_VOLTAGE_FIELD);
-        if (typed.empty()) return false;
+        const FieldValue typed = readValueField(app, TAP_VOLTAGE_FIELD);
+        if (typed.typed.empty()) return false;
         double typedVolts = 0;
-        app.toolsErrorTrap.step([&] { typedVolts = checkedAbs(textToNumber(typed)); });
+        app.toolsErrorTrap.step([&] { typedVolts = checkedAbs(typed.value()); });
         if (below >= typedVolts || typedVolts >= 1) {
             refuse(app, tapVoltageRefusal(below));
             continue;
@@ -77,10 +77,10 @@ bool askTotal(App& app, double& total) {
     for (;;) {
         clearPanel(app);
         showOutputLine(app, cp437("Enter required total resistance in Ω : "), 1, 0);
-        const Text typed = readField(app, TOTAL_FIELD);
-        if (typed.empty()) return false;
+        const FieldValue typed = readValueField(app, TOTAL_FIELD);
+        if (typed.typed.empty()) return false;
         double ohms = 0;
-        app.toolsErrorTrap.step([&] { ohms = textToNumber(typed); });
+        app.toolsErrorTrap.step([&] { ohms = typed.value(); });
         if (!(ohms > 0)) {
             refuse(app, TOTAL_REFUSAL);
             continue;

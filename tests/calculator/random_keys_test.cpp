@@ -54,7 +54,8 @@ void runRandomKeys(const std::vector<Text>& pool, std::uint32_t seed, bool engin
     std::mt19937 random(seed);
     Harness h;
     long checked = 0;
-    for (int i = 0; i < 30000; ++i) {
+    // The recall prompt takes only a value, so it holds on to many of the keys.
+    for (int i = 0; i < 90000; ++i) {
         h.press(pool[random() % pool.size()]);
         h.then([&] {
             if (::testing::Test::HasFailure()) throw ScriptEnded{};

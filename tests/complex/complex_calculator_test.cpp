@@ -247,11 +247,16 @@ TEST(ComplexCalculator, EscOrAnEmptyAnswerAtAnyQuestionEndsTheDialogueAndKeepsBo
     }
 }
 
-TEST(ComplexCalculator, ATypedTextThatHoldsNoNumberCountsAs0) {
+TEST(ComplexCalculator, ATypedTextThatHoldsNoNumberIsRefusedAndAMagnitudeOf0IsANumber) {
     Harness h;
     h.type("p1").type("5\r30\r");
-    // Magnitude 0 is the number 0: it has no logarithm, and nothing is reported.
-    h.type("p1").type("ab\r").type("47\r").then([&] {
+    // "ab" gets the field's tone and the field again; magnitude 0 has no
+    // logarithm, and nothing is reported.
+    h.type("p1").type("ab\r").then([&] {
+        EXPECT_EQ(h.sound.tones(), 1);
+        EXPECT_EQ(panelLine1(h), "Magnitude = █");
+    });
+    h.type("0\r").type("47\r").then([&] {
         EXPECT_ROW(h, 25, "ESC - Exit");
         EXPECT_ROW(h, 9, "║(X) xⁿ              ║║│ Exp.                                                  ║");
     });
@@ -261,6 +266,18 @@ TEST(ComplexCalculator, ATypedTextThatHoldsNoNumberCountsAs0) {
     EXPECT_EQ(h.program.complex.location(1).real, 0.0f);
     EXPECT_EQ(h.program.complex.location(1).expReal, 0.0f);
     EXPECT_EQ(h.sound.beeps(), 0);
+}
+
+TEST(ComplexCalculator, EntriesAndPowersTakeValuesAsPrintedOnParts) {
+    Harness h;
+    h.type("r1").type("4k7\r-2k2\r").then([&] {
+        EXPECT_EQ(h.program.complex.location(1).real, 4700.0f);
+        EXPECT_EQ(h.program.complex.location(1).imaginary, -2200.0f);
+    });
+    h.type("x1").type("2R\r");  // squared: the magnitude 4700² + 2200²
+    runCalculator(h);
+    EXPECT_NEAR(h.program.complex.location(1).magnitude, 26930000.0f, 10.0f);
+    EXPECT_EQ(h.sound.tones(), 0);
 }
 
 TEST(ComplexCalculator, AFailingStepIsReportedAndTheCalculatorCarriesOn) {

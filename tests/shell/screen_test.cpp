@@ -133,5 +133,59 @@ TEST(ReadField, ShowsTheBlockWhereTheNextKeyGoes) {
     EXPECT_EQ(h.console.cursorColumn(), 31);
 }
 
+TEST(ReadValueField, ReadsValuesAsPrintedOnPartsAndRefusesEveryOtherText) {
+    struct Case {
+        std::string typed;  // then Enter
+        double value;
+        int refusals;  // each sounds the field's tone; the field is read again
+    };
+    const Case table[] = {
+        {"4k7", 4700, 0},     {"2R2", 2.2, 0},      {"4u7", 4.7e-6, 0}, {"1M5", 1.5e6, 0},  {"100n", 1e-7, 0},
+        {"10k", 1e4, 0},      {"1M", 1e6, 0},       {"1m", 1e-3, 0},    {"R47", .47, 0},    {"4.7E3", 4700, 0},
+        {" 47 ", 47, 0},      {"-2k2", -2200, 0},   {".5", .5, 0},
+    };
+    for (const Case& c : table) {
+        Harness h;
+        h.type(c.typed).press(keys::ENTER);
+        FieldValue field;
+        h.run([&](App& app) {
+            app.platform.console.locate(25, 10);
+            field = readValueField(app, 12);
+        });
+        EXPECT_DOUBLE_EQ(field.value(), c.value) << c.typed;
+        EXPECT_EQ(h.sound.tones(), 0) << c.typed;
+    }
+    // Refused, each with the tone, the field cleared and read again where it stood.
+    for (const std::string bad : {"4,7", "12abc", "4k7k", "k", "1..2", "&H10", "4 7"}) {
+        Harness h;
+        h.type(bad).press(keys::ENTER).then([&] {
+            EXPECT_EQ(h.text(25, 10, 22), "█            ") << bad;
+            EXPECT_EQ(h.sound.tones(), 1) << bad;
+        });
+        h.type("33").press(keys::ENTER);
+        FieldValue field;
+        h.run([&](App& app) {
+            app.platform.console.locate(25, 10);
+            field = readValueField(app, 12);
+        });
+        EXPECT_EQ(field.typed, "33") << bad;
+        EXPECT_EQ(field.value(), 33) << bad;
+    }
+    // Esc and an empty field give the empty text; a value beyond the range is error 6.
+    for (const Text& last : {keys::ESC, keys::ENTER}) {
+        Harness h;
+        h.type("4k").press(keys::BACKSPACE, keys::BACKSPACE, last);
+        FieldValue field{"(none)", {}};
+        h.run([&](App& app) { field = readValueField(app, 12); });
+        EXPECT_EQ(field.typed, "");
+        EXPECT_EQ(field.value(), 0);
+    }
+    Harness h;
+    h.type("1E400").press(keys::ENTER);
+    FieldValue field;
+    h.run([&](App& app) { field = readValueField(app, 12); });
+    EXPECT_THROW(field.value(), Fault);
+}
+
 }  // namespace
 }  // namespace ohm::test

@@ -50,6 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"OnlyY", {"Y", "/", "4"}, {"1"}, {"Enter a value for Y : "}, "Result =  .25   Press any key.."},
         SolveCase{"SineOfThirtyDegrees", {"Sin", "X"}, {"30"}, {"Enter a value for X : "},
                   "Result =  .5   Press any key.."},
+        SolveCase{"ValuesAsPrintedOnParts", {"X", "-", "Y"}, {"4k7", "2R2"},
+                  {"Enter a value for X : ", "Enter a value for Y : "}, "Result =  4697.8   Press any key.."},
+        // A text that is no value gets the field's tone and the field again.
+        SolveCase{"NoValueAskedAgain", {"X", "*", "2"}, {"4,7", "3"}, {"Enter a value for X : ", "Enter a value for X : "},
+                  "Result =  6   Press any key.."},
         SolveCase{"NoVariables", {"π"}, {}, {}, "Result =  3.141592653589793   Press any key.."},
         SolveCase{"EmptyFormula", {}, {}, {}, "Result =  0   Press any key.."}),
     [](const ::testing::TestParamInfo<SolveCase>& p) { return std::string(p.param.story); });
@@ -174,6 +179,17 @@ TEST(Tabulate, TwoVariablesFillTheTableWithXOuterAndYInner) {
     EXPECT_EQ(s.r.resultsTable.xRangeEntered, 1);
     EXPECT_EQ(s.r.resultsTable.yRangeEntered, 1);
     EXPECT_ROW(s.h, 25, "Results calculated. Press any key.");
+}
+
+TEST(Tabulate, RangesTakeValuesAsPrintedOnParts) {
+    SolverStory s;
+    s.setFormula({"X"});
+    s.h.press(F(2));
+    s.answer("1k").answer("2k").answer("500R");
+    s.quietPolls(10).press("k");
+    s.run();
+    EXPECT_EQ(storedResults(s), (std::vector<double>{1000, 1500, 2000}));
+    EXPECT_EQ(s.h.sound.tones(), 0);
 }
 
 TEST(Tabulate, EscBetweenTwoPointsKeepsTheResultsSoFar) {

@@ -273,6 +273,55 @@ TEST(ResistorFinder, TheToleranceFieldTakesSevenCharacters) {
     EXPECT_TRUE(runFinder(h));
 }
 
+TEST(ResistorFinder, AValueWithAPrefixAnswersTheUnitQuestionItself) {
+    struct Case {
+        std::string typed;
+        bool asked;           // the unit question comes
+        std::string heading;  // with "K" answered when asked
+    };
+    const Case table[] = {
+        {"4k7", false, "A 4.7 KΩ 1 % Resistor can be made from :-"},
+        {"4.7K", false, "A 4.7 KΩ 1 % Resistor can be made from :-"},
+        {"1M", false, "A 1000 KΩ 1 % Resistor can be made from :-"},
+        {"470R", false, "A 470 Ω 1 % Resistor can be made from :-"},
+        {"2R2", false, "A 2.2 Ω 1 % Resistor can be made from :-"},
+        {"470", true, "A 470 KΩ 1 % Resistor can be made from :-"},
+        {"4.7E2", true, "A 470 KΩ 1 % Resistor can be made from :-"},
+    };
+    for (const Case& c : table) {
+        Harness h;
+        h.type(c.typed).press(keys::ENTER).then([&] {
+            EXPECT_EQ(panelLine(h, 2), c.asked ? "(O)Ω (K)Ω or ESC..." : "") << c.typed;
+        });
+        if (c.asked) h.press("K");
+        h.type("1").press(keys::ENTER).then([&] { EXPECT_EQ(panelLine(h, 1), c.heading) << c.typed; });
+        h.press(keys::ESC, "x");
+        runFinder(h);
+        EXPECT_EQ(h.sound.tones(), 0) << c.typed;
+    }
+}
+
+TEST(ResistorFinder, ATextThatIsNoValueIsRefusedWithTheFieldsToneAndAskedAgain) {
+    Harness h;
+    // "4,7" is no value (never 4); 1.5M and 100m are values outside the range.
+    h.type("4,7").press(keys::ENTER).then([&] {
+        EXPECT_EQ(panelLine(h, 1), "Enter required value from 1-1000 █");
+        EXPECT_EQ(h.sound.tones(), 1);
+    });
+    h.type("12abc").press(keys::ENTER).type("1M5").press(keys::ENTER).type("100m").press(keys::ENTER);
+    h.type("4k7").press(keys::ENTER);
+    h.type("2%").press(keys::ENTER).then([&] {
+        EXPECT_EQ(panelLine(h, 3), "Enter required tolerance in % (0-20) : █");
+        EXPECT_EQ(h.sound.tones(), 3);
+    });
+    h.type("2").press(keys::ENTER).then([&] {
+        EXPECT_EQ(panelLine(h, 1), "A 4.7 KΩ 2 % Resistor can be made from :-");
+        EXPECT_EQ(panelLine(h, 3), " 3.9 KΩ & .82 KΩ in Series with +0.43% Tol.");
+    });
+    h.press(keys::ESC, "x");
+    runFinder(h);
+}
+
 TEST(ResistorFinder, OutOfRangeAnswersAreAskedAgainSilently) {
     Harness h;
     h.type("0").press(keys::ENTER);
@@ -280,7 +329,7 @@ TEST(ResistorFinder, OutOfRangeAnswersAreAskedAgainSilently) {
         EXPECT_EQ(panelLine(h, 1), "Enter required value from 1-1000 █");
         EXPECT_EQ(panelLine(h, 2), "");
     });
-    h.type("1001").press(keys::ENTER).type("abc").press(keys::ENTER).type(".999").press(keys::ENTER);
+    h.type("1001").press(keys::ENTER).type("1.5M").press(keys::ENTER).type(".999").press(keys::ENTER);
     h.type("1000").press(keys::ENTER);
     h.then([&] { EXPECT_EQ(panelLine(h, 2), "(O)Ω (K)Ω or ESC..."); });
     h.press("x", "7", keys::F(2), keys::ENTER, "K");  // ignored until K

@@ -98,6 +98,25 @@ TEST(VoltageDivider, ListsTheChainFromTheTopDown) {
     }
 }
 
+TEST(VoltageDivider, TakesValuesAsPrintedOnPartsAndRefusesOtherTexts) {
+    Harness h;
+    enter(h, "1");
+    enter(h, "500m");  // the tap at .5
+    enter(h, "4,7k");
+    h.then([&] {
+        EXPECT_EQ(panelLine(h, 1), "Enter required total resistance in Ω : █") << "asked again";
+        EXPECT_EQ(h.sound.tones(), 1);
+        EXPECT_TRUE(h.clock.pauses().empty()) << "no refusal message, only the tone";
+    });
+    enter(h, "4k7");
+    h.then([&] {
+        EXPECT_EQ(panelLine(h, 3), "R 2 = 2350Ω");
+        EXPECT_EQ(panelLine(h, 4), "R 1 = 2350Ω");
+    });
+    h.press(keys::ENTER);
+    EXPECT_TRUE(runDivider(h));
+}
+
 TEST(VoltageDivider, AsksForEachTapWithItsNumber) {
     Harness h;
     enter(h, "12");
@@ -126,7 +145,6 @@ TEST(VoltageDivider, ATapNotAboveTheOneBelowOrNotBelowOneIsRejectedWithTheClockS
         {"", "0", "Must be greater than  0 and less than 1"},
         {"", "1", "Must be greater than  0 and less than 1"},
         {"", "-1.5", "Must be greater than  0 and less than 1"},
-        {"", "x", "Must be greater than  0 and less than 1"},
         {".5", ".25", "Must be greater than  .5 and less than 1"},
         {".5", ".5", "Must be greater than  .5 and less than 1"},
         {".125", "1E400", "Must be greater than  .125 and less than 1"},
@@ -219,7 +237,7 @@ TEST(VoltageDivider, TenResistorsTakeTwoPages) {
 }
 
 TEST(VoltageDivider, ATotalNotAboveZeroIsRefusedWithTheClockStopped) {
-    for (const std::string total : {"0", "-100", "-1E3", "abc", "1E400"}) {
+    for (const std::string total : {"0", "-100", "-1E3", "-1k", "1E400"}) {
         SCOPED_TRACE(total);
         Harness h;
         std::string duringPause;
