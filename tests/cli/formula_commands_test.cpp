@@ -43,6 +43,9 @@ TEST(EvalCommand, PrintsTheResultF1ShowsOrNothingAndItsErrors) {
         {"1/0", {}, "Division by zero"},
         {"Log (0-X)", {"1"}, "Not Solveable"},
         {"X/Y", {"2", "0"}, "Division by zero"},
+        {"Tan X", {"-330"}, ""},
+        {"Tan X", {"-989.90083"}, ""},
+        {"Log X", {"0"}, "Not Solveable"},  // reported once
     };
     for (const EvalCase& k : table) {
         Harness h;
@@ -117,6 +120,14 @@ TEST(EvalCommand, ABracketThatNeverReducesEndsWithAMessage) {
         EXPECT_NE(run.err.find("a bracket never reduces to one value"), std::string::npos) << run.err;
         EXPECT_LE(run.lines.size(), args[0] == "eval" ? 0u : 1u) << run.out;  // a CSV header at most
     }
+}
+
+TEST(EvalCommand, EqualAnglesInDegreesGiveEqualValues) {
+    Harness h;
+    const CliRun thirty = runCli(h, {"eval", "Tan X", "30"}), turned = runCli(h, {"eval", "Tan X", "-330"});
+    EXPECT_EQ(thirty.out, turned.out);
+    EXPECT_EQ(runCli(h, {"eval", "Sin X", "45"}).out, runCli(h, {"eval", "Sin X", "-315"}).out);
+    EXPECT_EQ(runCli(h, {"eval", "Tan X", "-989.90083"}).out, "-577.7525692971088\n");
 }
 
 struct CheckCase {
