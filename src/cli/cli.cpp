@@ -276,7 +276,9 @@ void requirePngPath(const std::string& path, const Outside& outside) {
 bool writePicture(const Outside& outside, const std::string& path, const HeadlessKeyboard& keyboard,
                   const Output& output) {
     if (keyboard.pictureError != 0) {
-        output.error("cannot make '" + path + "': " + toUtf8(errorMessage(keyboard.pictureError)));
+        const std::string problem = keyboard.pictureProblem.empty() ? toUtf8(errorMessage(keyboard.pictureError))
+                                                                    : keyboard.pictureProblem;
+        output.error("cannot make '" + path + "': " + problem);
         return false;
     }
     if (path == "-") {

@@ -2,6 +2,7 @@
 
 #include "graphics/png_image.h"
 #include "platform/fault.h"
+#include "platform/shared_library.h"
 #include "platform/key_names.h"
 #include "solver/formula.h"
 
@@ -40,6 +41,9 @@ void HeadlessKeyboard::idle() {
     if (display_.mode() != 0 && picture.empty() && pictureError == 0) {
         try {
             picture = canvasPng(display_.canvas());
+        } catch (const LibraryMissing& missing) {
+            pictureError = missing.number;
+            pictureProblem = missing.text();
         } catch (const Fault& fault) {
             pictureError = fault.number;
         }

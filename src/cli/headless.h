@@ -41,9 +41,11 @@ public:
     // The message line as it stood at every wait for a key.
     std::vector<Text> messagesAtWaits;
     // The PNG of the first graphics screen a tool waited on; empty if none,
-    // or if making it failed with the error `pictureError`.
+    // or if making it failed with the error `pictureError` (and, when a
+    // library was missing, what it was: `pictureProblem`).
     std::string picture;
     int pictureError = 0;
+    std::string pictureProblem;
 
 private:
     const Console& console_;

@@ -47,6 +47,7 @@ void drawArgandDiagram(ErrorTrap& trap, Canvas& canvas, float real, float imagin
 }
 
 void showArgandDiagram(App& app, float real, float imaginary) {
+    showPictureNotice(app);
     Platform& platform = app.platform;
     ErrorTrap& trap = app.mainErrorTrap;
     {

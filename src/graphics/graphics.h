@@ -24,6 +24,12 @@ struct GraphData {
     double xStart = 0, xStop = 0, xStep = 0;
 };
 
+// What the display has to say before its first picture (that the pictures
+// are drawn in braille as their library cannot be loaded), once, on the
+// message line until a key; the line is then as it was. Both pictures call it
+// before they set a mode.
+void showPictureNotice(App& app);
+
 // Tries the graphics modes 12, 9, 3 and 2 in turn and leaves the display in
 // the first it can set, remembered in graphScreenMode; in text mode when none
 // can be set (graphScreenMode then keeps its value). False when a step failed

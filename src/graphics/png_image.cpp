@@ -30,7 +30,7 @@ struct PngCalls {
 // again at the next PNG.
 const PngCalls& libpng() {
     static const PngCalls calls = [] {
-        const SharedLibrary lib("libpng16.so.16");
+        const SharedLibrary lib("libpng16.so.16", "libpng16-16");
         PngCalls c{};
         lib.bind(c.create_write_struct, "png_create_write_struct");
         lib.bind(c.create_info_struct, "png_create_info_struct");

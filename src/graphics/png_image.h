@@ -8,7 +8,7 @@
 namespace ohm {
 
 // The bytes of the PNG file; the canvas must be in a graphics mode. Made by
-// libpng, loaded at the first PNG: error 68 when it cannot be.
+// libpng, loaded at the first PNG: LibraryMissing (error 68) when it cannot be.
 std::string canvasPng(const Canvas& canvas);
 
 }  // namespace ohm

@@ -21,7 +21,23 @@
 
 namespace ohm {
 
+void showPictureNotice(App& app) {
+    const Text notice = app.platform.display.takePictureNotice();
+    if (notice.empty()) return;
+    Console& console = app.platform.console;
+    const int row = console.cursorRow(), column = console.cursorColumn();
+    const int lastRow = Console::TEXT_ROWS;  // the message line
+    Text saved;
+    for (int c = 1; c <= Console::COLUMNS; ++c) saved += static_cast<char>(console.charAt(lastRow, c));
+    showMessage(app, notice + "  Press any key...");
+    app.platform.waitKey();
+    console.locate(lastRow, 1);
+    console.write(saved);
+    console.locate(row, column);
+}
+
 bool chooseGraphicsMode(App& app) {
+    showPictureNotice(app);
     Display& display = app.platform.display;
     display.probeFailed = 0;
     for (const GraphicsMode& mode : GRAPHICS_MODES) {

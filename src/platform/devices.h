@@ -117,6 +117,10 @@ public:
     // Shows the whole canvas afresh when it is next brought up to date, as
     // after a resize; a display that sends only what changed otherwise.
     virtual void showWholeAgain() {}
+    // What the display has to say before its first picture, once: that the
+    // pictures are drawn some lesser way than the terminal could show them,
+    // and why. Empty otherwise.
+    virtual Text takePictureNotice() { return {}; }
 
     // Above 0 while a graphics mode is set for the results graph.
     std::int16_t graphScreenMode = 0;

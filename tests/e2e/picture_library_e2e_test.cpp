@@ -1,9 +1,9 @@
 // The picture libraries cannot be loaded (a file of their name that is no
 // library, found first on LD_LIBRARY_PATH). In a terminal that takes sixel
-// images without libchafa, the Argand diagram is given up with a device error
-// on the message line before anything of it is drawn, and the complex
-// calculator goes on as before. Without libpng, the command line's pictures
-// are a device error and no file.
+// images without libchafa, every picture is drawn in braille, which needs no
+// library, and the message line says why before the first of them, once.
+// Without libpng, the command line's pictures are an error naming the library
+// and its package, and no file.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,9 +18,18 @@
 namespace ohm::e2e {
 namespace {
 
-const std::string F3 = "\x1bOR", ESC = "\x1b";
+const std::string F2 = "\x1bOQ", F3 = "\x1bOR", F10 = "\x1b[21~", ESC = "\x1b";
+const std::string KEY_ROW = "↓↑←→  PgUp/PgDn  Home/End   ◄─┘Redraw    F- Full    V- show Values";
 
-TEST(WithoutThePictureLibrary, TheSixelDiagramIsADeviceErrorAndTheCalculatorGoesOn) {
+// Cells of rows `top`..`bottom`, columns 2-80, that show braille dots.
+int dottedCells(const PtyTerminal& t, int top, int bottom) {
+    int n = 0;
+    for (int r = top; r <= bottom; ++r)
+        for (int c = 2; c <= 80; ++c) n += t.cell(r, c).chars[0] > 0x2800 && t.cell(r, c).chars[0] <= 0x28FF;
+    return n;
+}
+
+TEST(WithoutThePictureLibrary, ASixelTerminalGetsEveryPictureInBrailleAndIsToldOnce) {
     const test::TemporaryDirectory libraries;
     std::ofstream{libraries.path() / "libchafa.so.0"};
     const OhmwiseScratch scratch;
@@ -31,30 +40,63 @@ TEST(WithoutThePictureLibrary, TheSixelDiagramIsADeviceErrorAndTheCalculatorGoes
         << "the program asks what the terminal can show";
     t.send("\x1b[?62;4c");  // the device attributes: sixel
     ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+    const std::size_t picturesFrom = t.output().size();
+
+    // The results graph: the notice first, then the graph in braille.
+    t.send(F2);
+    ASSERT_TRUE(t.waitForText("F10- Graph results")) << t.screen();
+    t.send("x*x");
+    ASSERT_TRUE(t.waitForText("Formula : X*X")) << t.screen();
+    t.send(F2);
+    ASSERT_TRUE(t.waitForText("Enter the start value for X : ")) << t.screen();
+    t.send("0\r");
+    ASSERT_TRUE(t.waitForText("Enter the stop value for X : ")) << t.screen();
+    t.send("4\r");
+    ASSERT_TRUE(t.waitForText("Enter the step value for X : ")) << t.screen();
+    t.send("1\r");
+    ASSERT_TRUE(t.waitForText("Results calculated. Press any key.", 5s)) << t.screen();
+    t.send(" ");
+    t.pump(200ms);
+    t.send(F10);
+    ASSERT_TRUE(t.waitUntil([&] {
+        return t.row(25) == "Pictures in braille: libchafa0 cannot be loaded.  Press any key...";
+    })) << t.screen();
+    t.send(" ");
+    ASSERT_TRUE(t.waitUntil([&] { return t.row(25) == KEY_ROW; })) << t.screen();
+    EXPECT_GT(dottedCells(t, 1, 23), 60) << t.screen();
+    t.send(ESC);
+    ASSERT_TRUE(t.waitForText("F10- Graph results")) << t.screen();
+    t.send(ESC);
+    ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
+
+    // The Argand diagram: braille at once, the notice not again.
     t.send(F3 + "r1");
     ASSERT_TRUE(t.waitForText("Real = ")) << t.screen();
     t.send("3\r4\r");
     ASSERT_TRUE(t.waitForText("│ Polar 5 ▐_ 53.1301")) << t.screen();
-    const std::size_t diagramFrom = t.output().size();
     t.send("a");
-    ASSERT_TRUE(t.waitForText("Device error")) << t.screen();
-    EXPECT_EQ(t.output().find("\x1bP", diagramFrom), std::string::npos);
+    ASSERT_TRUE(t.waitUntil([&] { return t.row(1).find("+j") != std::string::npos; })) << t.screen();
+    EXPECT_NE(t.row(25).find("-j"), std::string::npos) << t.screen();
+    EXPECT_GT(dottedCells(t, 2, 12), 20) << t.screen();
+    EXPECT_EQ(t.output().find("\x1bP", picturesFrom), std::string::npos) << "no sixel image";
+    EXPECT_EQ(t.output().find("cannot be loaded", picturesFrom), t.output().rfind("cannot be loaded")) << "told once";
     t.send(" ");
-    ASSERT_TRUE(t.waitUntil([&] { return !t.shows("Device error"); })) << t.screen();
     ASSERT_TRUE(t.waitForText("│ Polar 5 ▐_ 53.1301")) << t.screen();
     t.send(ESC);
     ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
     ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
 }
 
-TEST(WithoutThePictureLibrary, TheCommandLinesPngIsADeviceErrorAndNoFile) {
+TEST(WithoutThePictureLibrary, TheCommandLinesPngNamesTheMissingLibraryAndMakesNoFile) {
     const test::TemporaryDirectory folder;
     std::ofstream{folder.path() / "libpng16.so.16"};
     const struct {
         std::string command, err;
     } cases[] = {
-        {"argand 3+j4 --png d.png", "ohmwise argand: cannot make 'd.png': Device error\n"},
-        {"plot 'X*X' --x -5:5:0.5 --png d.png", "ohmwise plot: cannot make 'd.png': Device error\n"},
+        {"argand 3+j4 --png d.png",
+         "ohmwise argand: cannot make 'd.png': libpng16.so.16 cannot be loaded (package libpng16-16)\n"},
+        {"plot 'X*X' --x -5:5:0.5 --png d.png",
+         "ohmwise plot: cannot make 'd.png': libpng16.so.16 cannot be loaded (package libpng16-16)\n"},
     };
     for (const auto& c : cases) {
         const std::string script = "cd \"$1\" && LD_LIBRARY_PATH=\"$1\" exec \"$0\" " + c.command;

@@ -27,7 +27,7 @@ struct PngReaderCalls {
 
 inline const PngReaderCalls& pngReader() {
     static const PngReaderCalls calls = [] {
-        const SharedLibrary lib("libpng16.so.16");
+        const SharedLibrary lib("libpng16.so.16", "libpng16-16");
         PngReaderCalls c{};
         lib.bind(c.begin_read_from_memory, "png_image_begin_read_from_memory");
         lib.bind(c.finish_read, "png_image_finish_read");

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/posix/posix_io.h"
+#include "platform/shared_library.h"
 
 namespace ohm {
 
@@ -26,9 +27,28 @@ void TerminalDisplay::learnProtocol() {
     terminal_.awaitAnswer();
     replies_ += terminal_.takeReplies();
     answered_ = terminal_.answered();
-    picture_.protocol = chooseProtocol(parsePictureReplies(replies_));
+    picture_.protocol = withoutLibrary_ ? PictureProtocol::Symbols : chooseProtocol(parsePictureReplies(replies_));
     if (const std::string removal = pictureRemovalOnLeaving(picture_.protocol); !removal.empty())
         terminal_.leaveWithFirst(removal);
+}
+
+// The protocol, with the library that makes its pictures loaded; braille
+// when that library cannot be loaded.
+void TerminalDisplay::settleProtocol() {
+    learnProtocol();
+    if (picture_.protocol == PictureProtocol::Symbols) return;
+    try {
+        loadPictureLibrary(picture_.protocol);
+    } catch (const LibraryMissing& missing) {
+        withoutLibrary_ = true;
+        picture_.protocol = PictureProtocol::Symbols;
+        notice_ = Text("Pictures in braille: ") + missing.package + " cannot be loaded.";
+    }
+}
+
+Text TerminalDisplay::takePictureNotice() {
+    settleProtocol();
+    return std::exchange(notice_, Text());
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -65,10 +85,7 @@ void TerminalDisplay::send(const std::string& bytes) {
 
 void TerminalDisplay::showCanvas() {
     terminal_.present();  // what the console shows so far goes out first
-    if (!shown_) {
-        learnProtocol();
-        loadPictureLibrary(picture_.protocol);  // a picture that cannot be made is given up here, in the mode's step
-    }
+    if (!shown_) settleProtocol();
     terminal_.coverConsole(true);
     shown_ = true;
     paintedRows_ = paintedColumns_ = 0;

@@ -33,6 +33,9 @@ public:
 
     PictureProtocol protocol() const { return picture_.protocol; }
     void showWholeAgain() override { wholeDue_ = true; }
+    // Where the terminal takes images but their library cannot be loaded,
+    // every picture is drawn in braille, which needs none; this says so once.
+    Text takePictureNotice() override;
 
 protected:
     void showCanvas() override;
@@ -43,11 +46,14 @@ private:
     void paintIfDue();
     void send(const std::string& bytes);
     void learnProtocol();
+    void settleProtocol();
 
     TerminalFrontEnd& terminal_;
     PictureTerminal picture_;
     std::string replies_;  // what the terminal has answered so far
     bool answered_ = false;
+    bool withoutLibrary_ = false;  // images are given up: their library cannot be loaded
+    Text notice_;
     bool shown_ = false;
     bool wholeDue_ = false;
     std::uint64_t paintedVersion_ = 0;

@@ -87,7 +87,7 @@ struct ChafaCalls {
 // again at the next picture.
 const ChafaCalls& chafa() {
     static const ChafaCalls calls = [] {
-        const SharedLibrary lib("libchafa.so.0");
+        const SharedLibrary lib("libchafa.so.0", "libchafa0");
         ChafaCalls c{};
         lib.bind(c.canvas_config_new, "chafa_canvas_config_new");
         lib.bind(c.canvas_config_unref, "chafa_canvas_config_unref");

@@ -7,7 +7,8 @@
 // from its name.
 //
 // libchafa is loaded when it is first needed, not at start-up; an image
-// fails with error 68 (a device error) when it cannot be loaded.
+// fails with LibraryMissing (error 68, a device error) when it cannot be
+// loaded.
 //
 // These functions write into strings and never touch a terminal.
 #include <string>
@@ -64,8 +65,8 @@ void paintPictureChanges(const Canvas& shown, const Canvas& canvas, const Pictur
                          int columns, std::string& out);
 
 // Loads what makes this kind of picture (libchafa for the images) unless it
-// is loaded already; error 68 when it cannot be, so that a picture is given
-// up before it is begun. paintPicture loads it too.
+// is loaded already; LibraryMissing when it cannot be, so that a picture is
+// given up before it is begun. paintPicture loads it too.
 void loadPictureLibrary(PictureProtocol protocol);
 
 // Appends what takes the picture off the terminal again.
