@@ -5,6 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <sstream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 
 #include "cli/cli.h"
@@ -43,5 +48,40 @@ void BM_CliTable5001Points(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CliTable5001Points)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+
+// A million points of a short formula, X from 0 to 999999, as CSV to a file
+// that keeps nothing: the program itself in a child process against awk
+// computing and printing the same formula, both started the same way.
+int runToNull(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_TableMillionPoints(benchmark::State& state) {
+    const std::vector<std::string> command = {OHMWISE_BINARY, "table", "X*2+1", "--x", "0:999999:1", "--csv"};
+    for (auto _ : state)
+        if (runToNull(command) != 0) state.SkipWithError("ohmwise table failed");
+}
+BENCHMARK(BM_TableMillionPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AwkMillionPoints(benchmark::State& state) {
+    const std::vector<std::string> command = {
+        "awk", "BEGIN { print \"x,result\"; for (x = 0; x <= 999999; x++) print x \",\" x * 2 + 1 }"};
+    for (auto _ : state)
+        if (runToNull(command) != 0) state.SkipWithError("awk failed");
+}
+BENCHMARK(BM_AwkMillionPoints)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -3,6 +3,7 @@
 // read as empty and a clock that stands still. Every run must end with status
 // 0, 1 or 2; a status 2 (a bad argument) must say what was wrong on standard
 // error, and nothing may be written on standard output after it was told.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,12 +42,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!word.empty() || size > 1) args.push_back(word);
     if (args.size() > 12) return 0;
-    // Ranges of many points are the tabulation's own work, fuzzed elsewhere:
-    // keep each run short by leaving out steps finer than a thousandth.
-    for (const std::string& a : args)
+    // Ranges of many points are the tabulation's own work, fuzzed elsewhere,
+    // and a table has no end but its range's: keep each run short by leaving
+    // out steps finer than a thousandth, and ranges (a word with a ":") with
+    // more than one digit in a row or with a letter (an exponent or a prefix).
+    for (const std::string& a : args) {
         if (a.find("00") != std::string::npos || a.find("E-") != std::string::npos || a.find("e-") != std::string::npos ||
             a.find("D-") != std::string::npos || a.find("d-") != std::string::npos)
             return 0;
+        if (a.find(':') == std::string::npos) continue;
+        const std::size_t from = a.starts_with("--") && a.find('=') != std::string::npos ? a.find('=') + 1 : 0;
+        for (std::size_t i = from; i < a.size(); ++i) {
+            const auto c = static_cast<unsigned char>(a[i]);
+            const bool digit = c >= '0' && c <= '9';
+            if (std::isalpha(c) || c >= 0x80 || (digit && i + 1 < a.size() && a[i + 1] >= '0' && a[i + 1] <= '9'))
+                return 0;
+        }
+    }
 
     ohm::test::NoFiles files;
     ohm::test::StillClock clock;

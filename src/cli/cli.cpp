@@ -110,14 +110,19 @@ const std::array<Command, 9> COMMANDS = {{
      "Example: seq 0 5 | ohmwise eval 'X^2' -\n", RECORD_OPTIONS},
     {"table", tableCommand, "table FORMULA --x START:STOP:STEP [--y START:STOP:STEP] [--csv | --json]",
      "the formula tabulated over X (and Y)",
-     "Tabulates FORMULA as the formula solver's F2 does (at most 5001 results, X\n"
-     "the outer loop and Y the inner one) and prints a line a result, \"Result for\n"
-     "X=1 is 2\" (\"Result for X=1 and Y=2 is 3\"), or with --csv or --json a\n"
-     "record a point: x, y (for two variables) and result. FORMULA is as for eval.\n"
+     "Tabulates FORMULA over every point of the ranges, X the outer loop and Y the\n"
+     "inner one, as the formula solver's F2 does but with no limit on the number of\n"
+     "points, and prints a line a result, \"Result for X=1 is 2\" (\"Result for X=1\n"
+     "and Y=2 is 3\"), or with --csv or --json a record a point: x, y (for two\n"
+     "variables) and result. A point whose evaluation fails leaves its result empty\n"
+     "(an empty cell, null), its error naming X and Y goes to standard error, the\n"
+     "table goes on and the status is 1. A step that does not move its variable\n"
+     "(0, or too small to change the start) is refused. FORMULA is as for eval.\n"
      "Example: ohmwise table 'X^2' --x 0:4:1 --csv\n", SOLVER_OPTIONS},
     {"plot", plotCommand, "plot FORMULA --x START:STOP:STEP [--y START:STOP:STEP] --png FILE",
      "the graph of a tabulation as a PNG file",
-     "Tabulates FORMULA as table does and writes the results graph F10 draws as a\n"
+     "Tabulates FORMULA as F2 does (its first 5001 points, until one fails; a cut\n"
+     "range is said on standard error) and writes the results graph F10 draws as a\n"
      "640x480 PNG image of one bit a pixel. FILE is any path, or - for standard\n"
      "output; the picture is written beside it first and then renamed over it,\n"
      "so a link there is replaced and what it points to is never written.\n"

@@ -17,6 +17,7 @@
 #include "solver/formula_text.h"
 #include "solver/results_lines.h"
 #include "solver/solver_commands.h"
+#include "solver/tabulation_core.h"
 
 namespace ohm::cli {
 
@@ -76,23 +77,22 @@ void requirePassing(HeadlessProgram& headless, const Formula& formula, const std
 // whose content never comes down to one value.
 constexpr const char* NEVER_REDUCES = "a bracket never reduces to one value (the screen waits for Esc here)";
 
-// Fills the table as F2 does: the points of the ranges in table order, until
-// an evaluation fails or the table holds 5001 results.
-void tabulateRanges(HeadlessProgram& headless, const Formula& formula, ResultsTable& table) {
-    SolverRecords& r = headless.program.solver;
-    table.resultCount = 0;
-    table.results.fill(0);
-    forEachTablePoint(table, [&](const TablePoint& p) {
-        Evaluation e;
-        headless.keyboard.beginEvaluation();
-        const bool done = headless.app.solverErrorTrap.step([&] {
-            e = evaluateFormula(solverDevices(headless.app), solverConstants(headless.app), formula, r.switches,
-                                r.scratch, p.x, p.y);
-        });
-        if (!done || e.cancelled || e.faulted) return false;
-        table.results[static_cast<std::size_t>(table.resultCount++)] = e.result;
-        return table.resultCount < MAX_TABULATED_RESULTS;
-    });
+// The evaluation as F1 and F2 run it, but for a bracket that never reduces,
+// which ends at once: nobody is there to press Esc.
+EvaluationDevices commandDevices(App& app) {
+    EvaluationDevices devices = solverDevices(app);
+    devices.waitWhereStuck = false;
+    return devices;
+}
+
+// Tells the errors of one point's evaluation, each after `named`; true when
+// there were any.
+bool tellFailure(HeadlessProgram& headless, const TabulatedPoint& t, const std::string& named, const Output& output) {
+    for (int number : headless.errors) output.error(named + toUtf8(errorMessage(number)));
+    if (t.evaluation.neverReduces) output.error(named + NEVER_REDUCES);
+    const bool failed = t.failed() || !headless.errors.empty();
+    headless.errors.clear();
+    return failed;
 }
 
 // One point of an evaluation: the values of the variables the formula holds.
@@ -116,16 +116,14 @@ std::optional<double> evaluatePoint(HeadlessProgram& headless, const Formula& fo
                                     const Output& output) {
     SolverRecords& r = headless.program.solver;
     headless.errors.clear();
-    Evaluation e;
-    headless.keyboard.beginEvaluation();
-    const bool done = headless.app.solverErrorTrap.step([&] {
-        e = evaluateFormula(solverDevices(headless.app), solverConstants(headless.app), formula, r.switches, r.scratch,
-                            point.x, point.y);
+    TabulatedPoint t;
+    const EvaluationDevices devices = commandDevices(headless.app);
+    t.stepDone = headless.app.solverErrorTrap.step([&] {
+        t.evaluation = evaluateFormula(devices, solverConstants(headless.app), formula, r.switches, r.scratch,
+                                       point.x, point.y);
     });
-    for (int number : headless.errors) output.error(point.named() + toUtf8(errorMessage(number)));
-    if (e.cancelled) output.error(point.named() + NEVER_REDUCES);
-    if (!done || e.cancelled || e.faulted || !headless.errors.empty()) return std::nullopt;
-    return e.result;
+    if (tellFailure(headless, t, point.named(), output)) return std::nullopt;
+    return t.evaluation.result;
 }
 
 // The values of eval's points: X, Y or X and Y for each, from the words, and
@@ -215,6 +213,18 @@ private:
     bool x_, y_;
 };
 
+// A range whose step moves its variable: one whose second point is its
+// first (a step of 0, or one too small to change the start) would repeat
+// that point without end.
+Range movingRange(const std::string& text, const std::string& what, const char* variable) {
+    const Range r = rangeArgument(text, what);
+    const std::optional<double> first = rangePoint(r.start, r.stop, r.step, 0);
+    const std::optional<double> second = rangePoint(r.start, r.stop, r.step, 1);
+    if (first && second && *first == *second)
+        throw BadArgument{what + " '" + text + "': the step does not move " + variable + " from " + machineNumber(*first)};
+    return r;
+}
+
 struct Tabulation {
     Formula formula;
     ResultsTable table;
@@ -240,10 +250,10 @@ Tabulation tabulation(HeadlessProgram& headless, const Arguments& arguments, con
     if (yRange && !y) throw BadArgument{"--y is given but the formula holds no Y"};
     if (!xRange) throw BadArgument{"the formula holds X: --x START:STOP:STEP is missing"};
     if (y && !yRange) throw BadArgument{"the formula holds Y: --y START:STOP:STEP is missing"};
-    const Range r = rangeArgument(*xRange, "--x");
+    const Range r = movingRange(*xRange, "--x", "X");
     t.table.xStart = r.start, t.table.xStop = r.stop, t.table.xStep = r.step, t.table.xRangeEntered = 1;
     if (yRange) {
-        const Range ry = rangeArgument(*yRange, "--y");
+        const Range ry = movingRange(*yRange, "--y", "Y");
         t.table.yStart = ry.start, t.table.yStop = ry.stop, t.table.yStep = ry.step, t.table.yRangeEntered = 1;
     }
     return t;
@@ -299,27 +309,43 @@ int evalCommand(const Arguments& arguments, const Outside& outside, const Output
 
 int tableCommand(const Arguments& arguments, const Outside& outside, const Output& output) {
     HeadlessProgram headless(outside);
-    Tabulation t = tabulation(headless, arguments, outside);
-    tabulateRanges(headless, t.formula, t.table);
-
+    const Tabulation t = tabulation(headless, arguments, outside);
+    const std::vector<int> checkErrors = std::exchange(headless.errors, {});
     const bool two = tableShape(t.table) == TableShape::TwoVariables;
     std::optional<RecordWriter> records;
     if (output.format != Format::Lines)
         records.emplace(output, two ? std::vector<std::string>{"x", "y", "result"} : std::vector<std::string>{"x", "result"});
-    std::vector<int> errors = headless.errors;
-    forEachTablePoint(t.table, [&](const TablePoint& p) {
-        if (p.index >= t.table.resultCount) return false;
-        const double result = t.table.results[static_cast<std::size_t>(p.index)];
-        if (records) return two ? records->record({p.x, p.y, result}) : records->record({p.x, result});
-        // The listing's words, with every number whole.
-        output.out << "Result for X=" << machineNumber(p.x);
-        if (two) output.out << " and Y=" << machineNumber(p.y);
-        output.out << " is " << machineNumber(result) << '\n';
-        return static_cast<bool>(output.out);
-    });
+
+    // Every point, streamed: a failed one leaves its result empty and the
+    // table goes on.
+    SolverRecords& r = headless.program.solver;
+    const EvaluationDevices devices = commandDevices(headless.app);
+    const FormulaConstants constants = solverConstants(headless.app);
+    bool failed = false;
+    tabulatePoints(
+        rangesOf(t.table), TabulationInputs{devices, constants, t.formula, r.switches, r.scratch},
+        [](const TablePoint&) { return true; },
+        [&](const TabulatedPoint& p) {
+            // The point's line first, then what went wrong with it.
+            const bool bad = p.failed() || !headless.errors.empty();
+            failed = failed || bad;
+            const std::optional<double> result = bad ? std::nullopt : std::optional<double>(p.evaluation.result);
+            bool written = true;
+            if (records) {
+                written = two ? records->record({p.point.x, p.point.y, result}) : records->record({p.point.x, result});
+            } else {
+                std::string line = "Result for X=" + machineNumber(p.point.x);
+                if (two) line += " and Y=" + machineNumber(p.point.y);
+                line += result ? " is " + machineNumber(*result) : std::string(" is");
+                output.out << line << '\n';
+                written = static_cast<bool>(output.out);
+            }
+            tellFailure(headless, p, Point{true, two, p.point.x, p.point.y}.named(), output);
+            return written;
+        });
     if (records) records->finish();
-    if (headless.keyboard.brokeOut) output.error(NEVER_REDUCES);
-    return output.reported(errors) != 0 || headless.keyboard.brokeOut ? 1 : 0;
+    failed = output.reported(checkErrors) != 0 || failed;
+    return failed ? 1 : 0;
 }
 
 int plotCommand(const Arguments& arguments, const Outside& outside, const Output& output) {
@@ -328,14 +354,32 @@ int plotCommand(const Arguments& arguments, const Outside& outside, const Output
     requirePngPath(*png, outside);
     HeadlessProgram headless(outside);
     Tabulation t = tabulation(headless, arguments, outside);
-    tabulateRanges(headless, t.formula, t.table);
-    if (headless.keyboard.brokeOut) output.error(NEVER_REDUCES);
-    if (output.reported(headless.errors) != 0 || headless.keyboard.brokeOut) return 1;
+    if (output.reported(std::exchange(headless.errors, {})) != 0) return 1;
+
+    // The table as F2 fills it: its first 5001 points, until one fails.
+    SolverRecords& r = headless.program.solver;
+    const EvaluationDevices devices = commandDevices(headless.app);
+    const FormulaConstants constants = solverConstants(headless.app);
+    ResultsTable& table = t.table;
+    bool failed = false, cut = false;
+    tabulatePoints(
+        rangesOf(table), TabulationInputs{devices, constants, t.formula, r.switches, r.scratch},
+        [&](const TablePoint&) { return !(cut = table.resultCount == MAX_TABULATED_RESULTS); },
+        [&](const TabulatedPoint& p) {
+            if ((failed = tellFailure(headless, p, Point{true, table.yRangeEntered == 1, p.point.x, p.point.y}.named(),
+                                      output)))
+                return false;
+            table.results[static_cast<std::size_t>(table.resultCount++)] = p.evaluation.result;
+            return true;
+        });
+    if (failed) return 1;
+    if (cut)
+        output.error("the graph holds the first " + std::to_string(MAX_TABULATED_RESULTS) +
+                     " points of the ranges, as the screen's table does; the rest are left out");
 
     if (chooseGraphicsMode(headless.app))
-        showResultsGraph(headless.app, GraphData{.results = t.table.results, .resultCount = t.table.resultCount,
-                                                 .xStart = t.table.xStart, .xStop = t.table.xStop,
-                                                 .xStep = t.table.xStep});
+        showResultsGraph(headless.app, GraphData{.results = table.results, .resultCount = table.resultCount,
+                                                 .xStart = table.xStart, .xStop = table.xStop, .xStep = table.xStep});
     if (output.reported(headless.errors) != 0) return 1;
     return writePicture(outside, *png, headless.keyboard, output) ? 0 : 1;
 }

@@ -4,26 +4,11 @@
 #include "platform/fault.h"
 #include "platform/shared_library.h"
 #include "platform/key_names.h"
-#include "solver/formula.h"
 
 namespace ohm::cli {
 
-namespace {
-
-// An evaluation polls once after each reduction step of a bracket, and every
-// step that does not end the bracket removes an entry, so an evaluation that
-// still makes progress polls fewer times than this.
-constexpr long NO_PROGRESS_POLLS = 4L * MAX_TOKEN_ENTRIES;
-
-}  // namespace
-
 Text HeadlessKeyboard::readKey() {
-    if (!waiting_) {  // the polls of long work find no key, but for Esc where nothing reduces
-        if (++polls_ <= NO_PROGRESS_POLLS) return {};
-        polls_ = 0;
-        brokeOut = true;
-        return Text(keys::ESC);
-    }
+    if (!waiting_) return {};  // the polls of long work find no key
     waiting_ = false;
     if (leaveGraphics_) {
         leaveGraphics_ = false;

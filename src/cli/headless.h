@@ -2,7 +2,7 @@
 // The program's records on devices that nobody watches, for running one tool
 // from the command line: the console grid in memory, a keyboard that answers
 // Enter whenever a tool waits for a key (and Esc once the picture of a
-// graphics screen has been taken), no sound, a display that can show every
+// graphics screen has been taken) and has no key for a poll, no sound, a display that can show every
 // graphics mode, a printer that is never there and the caller's files. The
 // errors the traps report are collected, by number, in the order reported.
 #include <functional>
@@ -32,12 +32,6 @@ public:
     Text readKey() override;
     void idle() override;
 
-    // Starts one evaluation: its polls are counted from here.
-    void beginEvaluation() { polls_ = 0; }
-    // Set when an evaluation's polls showed a bracket that never reduces:
-    // the screen waits for Esc there, the command line gives it at once.
-    bool brokeOut = false;
-
     // The message line as it stood at every wait for a key.
     std::vector<Text> messagesAtWaits;
     // The PNG of the first graphics screen a tool waited on; empty if none,
@@ -52,7 +46,6 @@ private:
     Display& display_;
     bool waiting_ = false;
     bool leaveGraphics_ = false;
-    long polls_ = 0;
 };
 
 class QuietSound : public Sound {

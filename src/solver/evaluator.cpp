@@ -474,14 +474,22 @@ public:
             // Esc for the poll.
             bool closed = false;
             Entry* third = nullptr;
+            bool stuck = false;
             do {
                 escAnswered_ = false;
-                if (reduceOnce(i) == Step::PrinterFailed) return false;
+                const Step step = reduceOnce(i);
+                if (step == Step::PrinterFailed) return false;
                 key = devices_.keys.inkey();
                 third = &work_.at(i + 2);
                 closed = third->kind == Kind::Close;
-            } while (!closed && key != keys::ESC && !escAnswered_);
-            if (key == keys::ESC || (!closed && escAnswered_)) outcome.cancelled = true;
+                // A round that changed nothing leaves the list as it was, so
+                // no later round changes anything either.
+                if (!closed && step == Step::Nothing) {
+                    outcome.neverReduces = true;
+                    stuck = !devices_.waitWhereStuck;
+                }
+            } while (!closed && !stuck && key != keys::ESC && !escAnswered_);
+            if (key == keys::ESC || (!closed && (escAnswered_ || stuck))) outcome.cancelled = true;
             work_.removeEitherSide(i);  // the "(" at i and what stands at i+2
         }
 

@@ -119,6 +119,10 @@ struct Evaluation {
     // delivered no result (result is meaningless; keep the previous one).
     // printerEcho then stays 1.
     bool printerFailed = false;
+    // A bracket's content came to a stand without its ")": it never reduces
+    // to one value. The bracket then ended by Esc (cancelled), or at once
+    // where the devices do not wait.
+    bool neverReduces = false;
 };
 
 // The constants a formula reads: PI for the token π, DEGREES_TO_RADIANS for
@@ -135,6 +139,11 @@ struct EvaluationDevices {
     // The key poll: its inkey (events, then a key without waiting; the
     // empty text when none). Nothing else of the platform is used.
     Platform& keys;
+    // Where a bracket's content comes to a stand without its ")" (a round of
+    // its reduction changes nothing, so no later one would): true waits for
+    // Esc there, as the screens do; false ends the bracket at once, as Esc
+    // would. Either way the evaluation says so (neverReduces).
+    bool waitWhereStuck = true;
 };
 
 // What one evaluation leaves for the next: the work list and its room, the

@@ -46,37 +46,58 @@ void rangeLoop(double& variable, double start, double stop, double step, Pass&& 
 
 struct TablePoint {
     double x = 0, y = 0;
-    int index = 0;  // the result's slot
+    long index = 0;  // the point's place in table order, 0 for the first: its result's slot
 };
 
-// Walks the points of the stored ranges in table order (X outer, Y inner),
-// slot 0 upwards, as the table's shape says; nothing for TableShape::None. It
-// ends after the table's last slot, when the Y range has no point at all, or
-// when `visit` returns false.
+// The ranges a table runs over: X, and Y inside it for two variables.
+struct TableRanges {
+    double xStart = 0, xStop = 0, xStep = 0;
+    double yStart = 0, yStop = 0, yStep = 0;
+    bool twoVariables = false;
+};
+
+inline TableRanges rangesOf(const ResultsTable& t) {
+    return {t.xStart, t.xStop, t.xStep, t.yStart, t.yStop, t.yStep, tableShape(t) == TableShape::TwoVariables};
+}
+
+// Walks every point of the ranges in table order (X outer, Y inner), index
+// 0 upwards, with no limit. It ends with the X range, when the Y range has
+// no point at all, or when `visit` returns false. A step of 0 never ends by
+// itself.
 template <class Visit>
-void forEachTablePoint(const ResultsTable& table, Visit&& visit) {
-    const TableShape shape = tableShape(table);
-    if (shape == TableShape::None) return;
+void forEachRangePoint(const TableRanges& ranges, Visit&& visit) {
     TablePoint p;
-    bool more = true;
-    if (shape == TableShape::OneVariable) {
-        rangeLoop(p.x, table.xStart, table.xStop, table.xStep, [&] {
-            if (p.index >= RESULTS_CAPACITY || !visit(p)) return false;
+    if (!ranges.twoVariables) {
+        rangeLoop(p.x, ranges.xStart, ranges.xStop, ranges.xStep, [&] {
+            if (!visit(static_cast<const TablePoint&>(p))) return false;
             ++p.index;
             return true;
         });
         return;
     }
-    rangeLoop(p.x, table.xStart, table.xStop, table.xStep, [&] {
+    bool more = true;
+    rangeLoop(p.x, ranges.xStart, ranges.xStop, ranges.xStep, [&] {
         bool anyY = false;
-        rangeLoop(p.y, table.yStart, table.yStop, table.yStep, [&] {
+        rangeLoop(p.y, ranges.yStart, ranges.yStop, ranges.yStep, [&] {
             anyY = true;
-            if (p.index >= RESULTS_CAPACITY || !visit(p)) return more = false;
+            if (!visit(static_cast<const TablePoint&>(p))) return more = false;
             ++p.index;
             return true;
         });
+        // A Y range without a point gives none for any X: nothing more to do.
         return more && anyY;
     });
+}
+
+// The points of the stored ranges whose results the table can hold, as the
+// table's shape says; nothing for TableShape::None. It ends after the
+// table's last slot, as forEachRangePoint ends, or when `visit` returns
+// false.
+template <class Visit>
+void forEachTablePoint(const ResultsTable& table, Visit&& visit) {
+    if (tableShape(table) == TableShape::None) return;
+    forEachRangePoint(rangesOf(table),
+                      [&](const TablePoint& p) { return p.index < RESULTS_CAPACITY && visit(p); });
 }
 
 }  // namespace ohm

@@ -15,6 +15,7 @@
 #include "shell/type_ahead.h"
 #include "solver/noting_trap.h"
 #include "solver/solver_commands.h"
+#include "solver/tabulation_core.h"
 
 namespace ohm {
 
@@ -90,32 +91,24 @@ public:
           constants_(solverConstants(app)), twoVariables_(r.resultsTable.yRangeEntered == 1) {}
 
     bool twoVariables() const { return twoVariables_; }
-    bool failed() const { return trap_.failed() || faulted_; }
+    bool failed() const { return trap_.failed() || failed_; }
 
     // Every point of the ranges in table order (X outer, Y inner) until one
-    // ends the run.
+    // ends the run: the progress line before it, then its evaluation, its
+    // result stored and the key poll.
     void overRanges() {
-        ResultsTable& t = r_.resultsTable;
-        if (!twoVariables_) {
-            rangeLoop(r_.x, t.xStart, t.xStop, t.xStep, [&] { return point(); });
-            return;
-        }
-        rangeLoop(r_.x, t.xStart, t.xStop, t.xStep, [&] {
-            bool anyY = false, goOn = true;
-            rangeLoop(r_.y, t.yStart, t.yStop, t.yStep, [&] {
-                anyY = true;
-                return goOn = point();
-            });
-            // A Y range without a point gives none for any X: nothing more to do.
-            return goOn && anyY;
-        });
+        const TabulationInputs in{devices_, constants_, r_.formula, r_.switches, r_.scratch};
+        tabulatePoints(
+            rangesOf(r_.resultsTable), in,
+            [&](const TablePoint& p) {
+                r_.x = p.x;
+                if (twoVariables_) r_.y = p.y;
+                return showProgress();
+            },
+            [&](const TabulatedPoint& t) { return store(t) && app_.platform.inkey() != keys::ESC; });
     }
 
 private:
-    // The progress line, the evaluation and the key poll of the current X
-    // and Y; false when the tabulation is to end there.
-    bool point() { return showProgress() && evaluatePoint() && app_.platform.inkey() != keys::ESC; }
-
     // The progress text of one point on the message line; false as writeSingle.
     bool showProgress() {
         writeAt(app_, 25, 15, "X=");
@@ -130,22 +123,17 @@ private:
         return true;
     }
 
-    // Evaluates the formula for the current X and Y and stores the result in
-    // the next slot; false when the tabulation is to end (a fault, a
-    // cancelled evaluation, the table full).
-    bool evaluatePoint() {
-        Evaluation e;
-        const bool done = trap_.step([&] {
-            e = evaluateFormula(devices_, constants_, r_.formula, r_.switches, r_.scratch, r_.x, r_.y);
-        });
-        r_.cancelled = e.cancelled;
-        faulted_ = faulted_ || e.faulted;
-        if (!done || e.cancelled || failed()) return false;
-        r_.result = e.result;
-        ResultsTable& t = r_.resultsTable;
-        t.results[static_cast<std::size_t>(t.resultCount)] = e.result;
-        ++t.resultCount;
-        return t.resultCount < MAX_TABULATED_RESULTS;
+    // Stores the point's result in the next slot; false when the tabulation
+    // is to end (a fault, a cancelled evaluation, the table full).
+    bool store(const TabulatedPoint& t) {
+        r_.cancelled = t.evaluation.cancelled;
+        failed_ = failed_ || !t.stepDone || t.evaluation.faulted;
+        if (!t.stepDone || t.evaluation.cancelled || failed()) return false;
+        r_.result = t.evaluation.result;
+        ResultsTable& table = r_.resultsTable;
+        table.results[static_cast<std::size_t>(table.resultCount)] = t.evaluation.result;
+        ++table.resultCount;
+        return table.resultCount < MAX_TABULATED_RESULTS;
     }
 
     App& app_;
@@ -154,7 +142,7 @@ private:
     const EvaluationDevices devices_;
     const FormulaConstants constants_;
     const bool twoVariables_;
-    bool faulted_ = false;  // an evaluation's own step failed
+    bool failed_ = false;  // an evaluation's step, or one of its own steps, failed
 };
 
 void waitForKeyAfter(App& app, const Text& message) {

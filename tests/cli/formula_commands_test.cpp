@@ -118,7 +118,11 @@ TEST(EvalCommand, ABracketThatNeverReducesEndsWithAMessage) {
         const CliRun run = runCli(h, args);
         EXPECT_EQ(run.status, 1) << args[1];
         EXPECT_NE(run.err.find("a bracket never reduces to one value"), std::string::npos) << run.err;
-        EXPECT_LE(run.lines.size(), args[0] == "eval" ? 0u : 1u) << run.out;  // a CSV header at most
+        if (args[0] == "eval") {
+            EXPECT_EQ(run.out, "");
+        }
+        for (const std::string& line : run.lines)  // no result: the table's points left empty
+            EXPECT_TRUE(line == "x,result" || line.ends_with(" is") || line.ends_with(",")) << line;
     }
 }
 
@@ -230,10 +234,8 @@ TEST(TableCommand, ListsTheTableF2MakesWithTheValuesF3Writes) {
         {"X*2", {"1", "3", "1"}, {"--x", "1:3:1"}, ""},
         {"X^2", {"0", "4", "1"}, {"--x", "0:4:1"}, ""},
         {"X*Y", {"1", "2", "1", "1", "3", "1"}, {"--x", "1:2:1", "--y", "1:3:1"}, ""},
-        {"1/X", {"-1", "1", ".25"}, {"--x", "-1:1:.25"}, "Division by zero"},  // stops at X = 0
         {"Sin X/3", {"0", "90", "7.5"}, {"--x", "0:90:7.5"}, ""},
         {"X", {"3", "1", "1"}, {"--x", "3:1:1"}, ""},  // no point at all
-        {"X*1E300*1E300", {"1", "2", "1"}, {"--x", "1:2:1"}, "Overflow"},
         {"X*1.234567E-30", {"1", "2", "1"}, {"--x", "1:2:1"}, ""},  // exponents whole
     };
     for (const TableCase& k : table) {
@@ -264,8 +266,8 @@ TEST(TableCommand, ListsTheTableF2MakesWithTheValuesF3Writes) {
         args.insert(args.end(), k.options.begin(), k.options.end());
         const CliRun run = runCli(h, args);
         EXPECT_EQ(run.lines, listing) << k.formula;
-        EXPECT_EQ(run.status, k.error.empty() ? 0 : 1) << k.formula;
-        EXPECT_EQ(run.err, k.error.empty() ? "" : "ohmwise table: " + k.error + "\n");
+        EXPECT_EQ(run.status, 0) << k.formula;
+        EXPECT_EQ(run.err, "");
 
         args.push_back("--csv");
         const CliRun csv = runCli(h, args);
@@ -273,6 +275,71 @@ TEST(TableCommand, ListsTheTableF2MakesWithTheValuesF3Writes) {
         EXPECT_EQ(csv.lines[0], two ? "x,y,result" : "x,result");
         EXPECT_EQ(std::vector<std::string>(csv.lines.begin() + 1, csv.lines.end()), rows) << k.formula;
     }
+}
+
+// Tables of any length, streamed: a point that fails leaves its result
+// empty, its message names X (and Y), the table goes on and the status is
+// 1 at the end; a step that does not move is a bad argument.
+TEST(TableCommand, EveryPointIsListedAndAFailedOneLeftEmpty) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out, err;
+        int status;
+    };
+    const Case table[] = {
+        {{"table", "1/X", "--x", "-2:2:1", "--csv"}, "x,result\n-2,-0.5\n-1,-1\n0,\n1,1\n2,0.5\n",
+         "ohmwise table: X=0: Division by zero\n", 1},
+        {{"table", "1/X", "--x", "-1:1:1"}, "Result for X=-1 is -1\nResult for X=0 is\nResult for X=1 is 1\n",
+         "ohmwise table: X=0: Division by zero\n", 1},
+        {{"table", "X/Y", "--x", "1:2:1", "--y", "0:1:1", "--json"},
+         "[\n{\"x\": 1, \"y\": 0, \"result\": null},\n{\"x\": 1, \"y\": 1, \"result\": 1},\n"
+         "{\"x\": 2, \"y\": 0, \"result\": null},\n{\"x\": 2, \"y\": 1, \"result\": 2}\n]\n",
+         "ohmwise table: X=1, Y=0: Division by zero\nohmwise table: X=2, Y=0: Division by zero\n", 1},
+        {{"table", "X*()", "--x", "0:1:1", "--csv"}, "x,result\n0,\n1,\n",
+         "ohmwise table: X=0: a bracket never reduces to one value (the screen waits for Esc here)\n"
+         "ohmwise table: X=1: a bracket never reduces to one value (the screen waits for Esc here)\n", 1},
+        {{"table", "X*1E300*1E300", "--x", "0:1:1", "--csv"}, "x,result\n0,0\n1,\n",
+         "ohmwise table: X=1: Overflow\n", 1},
+        {{"table", "X", "--x", "0:1:0"}, "", "--x '0:1:0': the step does not move X from 0", 2},
+        {{"table", "X", "--x", "1E39:1E39:1"}, "", "the step does not move X", 2},
+        {{"table", "X*Y", "--x", "0:1:1", "--y", "5:6:1E-20"}, "", "--y '5:6:1E-20': the step does not move Y", 2},
+        {{"table", "X", "--x", "2:1:0", "--csv"}, "x,result\n", "", 0},  // no point at all
+    };
+    for (const Case& k : table) {
+        Harness h;
+        const CliRun run = runCli(h, k.args);
+        EXPECT_EQ(run.status, k.status) << k.args[1];
+        EXPECT_EQ(run.out, k.out) << k.args[1];
+        if (k.status == 2) {
+            EXPECT_NE(run.err.find(k.err), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.err, k.err) << k.args[1];
+        }
+    }
+
+    // No cap: every one of a million points, the last one 10^6.
+    Harness h;
+    const CliRun big = runCli(h, {"table", "X+1", "--x", "0:999999:1", "--csv"});
+    EXPECT_EQ(big.status, 0);
+    ASSERT_EQ(big.lines.size(), 1000001u);
+    EXPECT_EQ(big.lines[5002], "5001,5002");
+    EXPECT_EQ(big.lines.back(), "999999,1000000");
+}
+
+// The graph keeps the screen's table: its first 5001 points, and says so.
+TEST(PlotCommand, ARangeBeyondTheTableIsCutAndSaidSo) {
+    Harness h;
+    const CliRun cut = runCli(h, {"plot", "X", "--x", "0:5001:1", "--png", "cut.png"});
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_NE(cut.err.find("the graph holds the first 5001 points"), std::string::npos) << cut.err;
+    const CliRun whole = runCli(h, {"plot", "X", "--x", "0:5000:1", "--png", "whole.png"});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.err, "");
+    EXPECT_EQ(test::decodePng(h.readFile("cut.png")).width, 640u);
+    const CliRun failing = runCli(h, {"plot", "1/X", "--x", "-1:1:1", "--png", "none.png"});
+    EXPECT_EQ(failing.status, 1);
+    EXPECT_EQ(failing.err, "ohmwise plot: X=0: Division by zero\n");
+    EXPECT_FALSE(h.fileExists("none.png"));
 }
 
 using test::canvasPixels;

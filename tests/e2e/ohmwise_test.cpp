@@ -83,7 +83,8 @@ TEST(CommandLine, ACommandWritesItsLinesAndComplaintsToTheirStreams) {
     const PipeRun both =
         runWithPipes({"/bin/sh", "-c", "exec \"$0\" table 1/X --x -1:1:1 2>&1", OHMWISE_BINARY});
     EXPECT_EQ(exitCode(both.status), 1);
-    EXPECT_EQ(both.out, "Result for X=-1 is -1\nohmwise table: Division by zero\n");
+    EXPECT_EQ(both.out, "Result for X=-1 is -1\nResult for X=0 is\nohmwise table: X=0: Division by zero\n"
+                        "Result for X=1 is 1\n");
 
     for (const char* command : {"eval 2*3", "help", "help e12", "e12 --help"}) {
         const PipeRun full = runWithPipes(

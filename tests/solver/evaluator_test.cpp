@@ -231,6 +231,28 @@ TEST_P(EndlessBrackets, RepeatUntilEscAndThenFinish) {
     EXPECT_EQ(h.keyboard.keysLeft(), 1u) << "nothing is read after the Esc";
     EXPECT_EQ(outcome.result, c.expected);
     EXPECT_FALSE(outcome.faulted);
+    EXPECT_TRUE(outcome.neverReduces);
+}
+
+// Devices that do not wait end such a bracket at once, as Esc would, and
+// read no key for it.
+TEST_P(EndlessBrackets, EndAtOnceWhereTheDevicesDoNotWait) {
+    EvaluationScratch scratch;
+    const LoopCase& c = GetParam();
+    const Formula formula = formulaOf(c.tokens);
+    Harness h;
+    h.press("z");
+    EvaluationSettings settings;
+    Evaluation outcome;
+    ASSERT_TRUE(h.run([&](App& app) {
+        EvaluationDevices devices = solverDevices(app);
+        devices.waitWhereStuck = false;
+        outcome = evaluateFormula(devices, solverConstants(app), formula, settings, scratch, 4, 0);
+    }));
+    EXPECT_TRUE(outcome.neverReduces);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.result, c.expected);
+    EXPECT_LE(h.keyboard.reads(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -286,6 +308,7 @@ TEST(EvaluateFormulaEsc, AnEscAnsweringAnErrorInAClosedBracketDoesNotCancel) {
     Evaluation outcome;
     ASSERT_TRUE(h.run([&](App& app) { outcome = rig::evaluate(app, scratch, formula, settings, 0, 0); }));
     EXPECT_FALSE(outcome.cancelled);
+    EXPECT_FALSE(outcome.neverReduces);
     EXPECT_EQ(outcome.result, 1);
     EXPECT_TRUE(outcome.faulted);
 }
