@@ -369,7 +369,9 @@ bool growToMultiple(CellBox& box, int multiple, int rows) {
 std::optional<std::vector<CellBox>> changedBoxes(const std::vector<bool>& changed, int rows, int multiple) {
     std::vector<CellBox> boxes;
     for (int row = 1; row <= rows; ++row) {
-        for (const auto& [from, to] : changedRuns(changed, row, 3)) {
+        for (const std::pair<int, int>& run : changedRuns(changed, row, 3)) {
+            // Plain names: a lambda may not capture a structured binding in C++20 under clang.
+            const int from = run.first, to = run.second;
             const auto above = std::find_if(boxes.begin(), boxes.end(), [&](const CellBox& b) {
                 return b.bottom == row - 1 && b.left == from && b.right == to;
             });
