@@ -1,13 +1,13 @@
 #include "numbers/number_text.h"
 
-#include <fast_float/fast_float.h>
-
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "numbers/powers_of_five.h"
 #include "platform/fault.h"
 
 namespace ohm {
@@ -35,7 +35,7 @@ constexpr std::array<char, 200> DIGIT_PAIRS = [] {
 }();
 
 // The eight digits of n (below 10^8), leading zeros included.
-void putEightDigits(std::uint32_t n, char* d) {
+[[gnu::always_inline]] inline void putEightDigits(std::uint32_t n, char* d) {
     const std::uint32_t high = n / 10000, low = n % 10000;
     std::memcpy(d, &DIGIT_PAIRS[2 * (high / 100)], 2);
     std::memcpy(d + 2, &DIGIT_PAIRS[2 * (high % 100)], 2);
@@ -44,7 +44,7 @@ void putEightDigits(std::uint32_t n, char* d) {
 }
 
 // The sixteen digits of n (below 10^16).
-void putSixteenDigits(std::uint64_t n, char* d) {
+[[gnu::always_inline]] inline void putSixteenDigits(std::uint64_t n, char* d) {
     putEightDigits(static_cast<std::uint32_t>(n / 100000000), d);
     putEightDigits(static_cast<std::uint32_t>(n % 100000000), d + 8);
 }
@@ -108,22 +108,26 @@ SixteenDigits digitsInGeneral(double value) {
     return out;
 }
 
-// The rounding from one product with a 128-bit power of five. The value is
-// m x 2^e; scaled by 10^q into [10^15, 10^16) it is m x 5^q x 2^(e+q), and
-// with 5^q taken as a 128-bit mantissa (the table of fast_float, within one
-// unit of its last place) the product gives the scaled value's whole part
-// and 64 bits of its fraction to within one unit of the last of them. The
-// rounding then follows from the fraction's first bit unless the fraction
-// lies within that error of one half (ties among them): then it fails.
-// `itself` tells whether the rounded decimal lies clearly within half a unit
-// in the last place of the value, so that it reads back as the value itself.
-// Inlined, so that its results stay in registers: the caller reading `out`
-// back from memory as one piece cannot take it from the two stores that
-// wrote it, and waits.
-[[gnu::always_inline]] inline bool sixteenDigitsByProduct(double value, SixteenDigits& out, bool& itself) {
-    using Powers = fast_float::powers;
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+__extension__ typedef unsigned __int128 Wide;
+
+// The value scaled into [10^15, 10^16) by one product with a 128-bit power
+// of five. The value is m x 2^e; scaled by 10^q it is m x 5^q x 2^(e+q), and
+// with 5^q taken as a 128-bit mantissa (within one unit of its last place) the product gives the scaled value's whole part
+// and 64 bits of its fraction to within a few units of the last of them.
+// Half the value's unit in the last place scales to 2^(e-1) x 10^q, which
+// the upper half of the same mantissa gives to 62 bits. Fails for the few
+// values whose scale it cannot settle (then the general routes below
+// answer). Inlined, so that its results stay in registers.
+struct Scaled {
+    std::uint64_t whole;     // 10^15 <= whole < 10^16
+    std::uint64_t fraction;  // in 2^-64 units
+    int point;               // value = (whole + fraction) x 10^(point - 16)
+    Wide halfUnit;           // half the value's unit in the last place, in 2^-64 units
+};
+
+[[gnu::always_inline]] inline bool scaleByProduct(double value, Scaled& out) {
     auto [m, e] = binaryParts(value);
+    const int unitExponent = e;  // the unit in the last place is 2^e
     const int shift = std::countl_zero(m);
     m <<= shift;
     e -= shift;  // m now has its top bit set
@@ -131,16 +135,15 @@ SixteenDigits digitsInGeneral(double value) {
     int k = ((e + 63) * 315653) >> 20;
     for (int tries = 0; tries < 2; ++tries) {
         const int q = 15 - k;
-        if (q < Powers::smallest_power_of_five || q > Powers::largest_power_of_five) return false;
-        const auto index = static_cast<std::size_t>(2 * (q - Powers::smallest_power_of_five));
-        const std::uint64_t high = Powers::power_of_five_128[index];
-        const std::uint64_t low = Powers::power_of_five_128[index + 1];
-        // 5^q = (high:low) x 2^(floor(q log2 5) - 127).
-        const int fiveExponent = ((q * 217706) >> 16) - q - 127;
+        if (q < SMALLEST_POWER_OF_FIVE || q > LARGEST_POWER_OF_FIVE) return false;
+        const auto [high, low] = powerOfFive(q);
+        // 5^q = (high:low) x 2^fiveExponent
+        const int fiveExponent = powerOfFiveExponent(q);
         // The product's top 128 bits, top:middle (the lowest 64 are left out).
-        const fast_float::value128 byHigh = fast_float::full_multiplication(m, high);
-        const std::uint64_t middle = byHigh.low + fast_float::full_multiplication(m, low).high;
-        const std::uint64_t top = byHigh.high + (middle < byHigh.low);
+        const Wide byHigh = Wide{m} * high;
+        const Wide product = byHigh + ((Wide{m} * low) >> 64);
+        const auto top = static_cast<std::uint64_t>(product >> 64);
+        const auto middle = static_cast<std::uint64_t>(product);
         // scaled value = top:middle x 2^(64 + fiveExponent + e + q)
         const int drop = -(64 + fiveExponent + e + q);
         if (drop <= 64 || drop >= 128) return false;
@@ -150,84 +153,271 @@ SixteenDigits digitsInGeneral(double value) {
             continue;
         }
         if (whole < TEN_TO_15) return false;
-        const std::uint64_t fraction = (top << (128 - drop)) | (middle >> (drop - 64));
-        constexpr std::uint64_t HALF = 1ull << 63;
-        if (fraction - (HALF - 2) <= 4) return false;  // too close to one half to tell
-        std::uint64_t rounded = whole + (fraction >> 63);
-        // The distance to the rounded decimal, and half the value's unit in
-        // the last place (2^(e + shift) x 10^q), both in 2^-64 of the
-        // scaled unit. Next to a power of two the unit below is half the
-        // unit above: left out.
-        const std::uint64_t distance = fraction >> 63 ? 0 - fraction : fraction;
-        const int unitShift = shift - drop + 63;
-        const std::uint64_t halfUnit = unitShift >= 0 ? ~0ull : -unitShift >= 64 ? 0 : high >> -unitShift;
-        itself = (bits & ((1ull << 52) - 1)) != 0 && distance + 4 < halfUnit;
+        out.whole = whole;
+        out.fraction = (top << (128 - drop)) | (middle >> (drop - 64));
         out.point = 16 - q;
-        if (rounded == TEN_TO_16) {
-            rounded = TEN_TO_15;
-            ++out.point;
-        }
-        out.whole = rounded;
+        // 2^(unitExponent - 1) x high x 2^(fiveExponent + 64) x 2^q x 2^64
+        const int unitShift = unitExponent + fiveExponent + q + 127;
+        if (unitShift < -63 || unitShift > 40) return false;
+        out.halfUnit = unitShift >= 0 ? Wide{high} << unitShift : Wide{high >> -unitShift};
         return true;
     }
     return false;
 }
 
+// The 16-digit half-up rounding of a scaled value; fails when the fraction
+// lies too close to one half to tell (ties among those).
+[[gnu::always_inline]] inline bool roundScaled(const Scaled& s, SixteenDigits& out) {
+    constexpr std::uint64_t HALF = 1ull << 63;
+    if (s.fraction - (HALF - 2) <= 4) return false;
+    std::uint64_t rounded = s.whole + (s.fraction >> 63);
+    out.point = s.point;
+    if (rounded == TEN_TO_16) {
+        rounded = TEN_TO_15;
+        ++out.point;
+    }
+    out.whole = rounded;
+    return true;
+}
+
+// The digits of a text from its scaled value s, as multiples of `Grid` (1
+// for the 16 digits of a double, 10^9 for the 7 of a single): the shortest
+// decimal that reads back as the value, if one of them does, else the
+// nearest one, which is the half-up rounding. A decimal reads back as the
+// value when it lies within half a unit in the last place of it (`above`;
+// `below`, a quarter of a unit below a power of two, where the unit below
+// is half the unit above). Half a unit is below 1.2 grid steps, so reach
+// holds at most three multiples, and at most one of those ends in 0: that
+// one is the shortest, else the nearest of them. Fails when an end of reach
+// lies within `edge` of a multiple, or s within `nearlyEqual` of the middle
+// between two (ties among those): then the general routes answer. The
+// usual outcomes are chosen without branches, as nothing predicts them.
+template <std::uint64_t Grid>
+[[gnu::always_inline]] inline bool digitsNear(Wide scaled, Wide above, Wide below, Wide edge, Wide nearlyEqual,
+                                              std::uint64_t& chosen, bool& itself) {
+    constexpr Wide STEP = Wide{Grid} << 64;
+    const Wide lo = scaled - below, hi = scaled + above;
+    const auto loUnits = static_cast<std::uint64_t>(lo >> 64), hiUnits = static_cast<std::uint64_t>(hi >> 64);
+    const auto units = static_cast<std::uint64_t>(scaled >> 64);
+    const Wide loOff = (Wide{loUnits % Grid} << 64) | static_cast<std::uint64_t>(lo);
+    const Wide hiOff = (Wide{hiUnits % Grid} << 64) | static_cast<std::uint64_t>(hi);
+    const Wide off = (Wide{units % Grid} << 64) | static_cast<std::uint64_t>(scaled);
+    constexpr Wide HALF = STEP / 2;
+    if (loOff - edge > STEP - 2 * edge || hiOff - edge > STEP - 2 * edge || off - (HALF - nearlyEqual) < 2 * nearlyEqual)
+        return false;
+    const std::uint64_t first = loUnits / Grid + 1, last = hiUnits / Grid;
+    const std::uint64_t nearest = units / Grid + (off > HALF);
+    const std::uint64_t tenth = last - last % 10;
+    itself = first <= last;
+    chosen = itself && tenth >= first ? tenth : nearest;
+    // Below a power of two the nearest may lie out of reach below it.
+    if (itself && chosen < first) chosen = first;
+    return true;
+}
+
+// A chosen multiple of the grid as digits scaled to 16 places.
+SixteenDigits candidateDigits(std::uint64_t chosen, std::uint64_t grid, int point) {
+    const std::uint64_t whole = chosen * grid;
+    if (whole == TEN_TO_16) return {TEN_TO_15, point + 1};  // a carry to the next power of ten
+    if (whole < TEN_TO_15) return {whole * 10, point - 1};
+    return {whole, point};
+}
+
+// The library's shortest form of a value that reads back as it: its digits
+// scaled to 16 places, and how many there are.
+template <typename Real>
+int shortestByLibrary(Real value, SixteenDigits& out) {
+    char buf[48];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
+    // d[.ddd]e[+-]XX, at most 17 digits
+    std::uint64_t whole = static_cast<std::uint64_t>(buf[0] - '0');
+    int digits = 1;
+    const char* p = buf + 1;
+    if (*p == '.') {
+        for (++p; *p != 'e'; ++p) {
+            whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++digits;
+        }
+    }
+    const bool negative = p[1] == '-';
+    int exponent = 0;
+    for (p += 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    for (int i = digits; i < 16; ++i) whole *= 10;
+    out.whole = whole;
+    out.point = (negative ? -exponent : exponent) + 1;
+    return digits;
+}
+
+// Whether digits scaled to 16 places read back as the value.
+bool readsBackAs(const SixteenDigits& digits, double value) {
+    try {
+        return decimalToDouble(digits.whole, digits.point - 16) == value;
+    } catch (const Fault&) {
+        return false;
+    }
+}
+
+bool readsBackAs(const SixteenDigits& digits, float value) {
+    try {
+        const double wide = decimalToDouble(digits.whole, digits.point - 16);
+        return wide <= FLT_MAX && static_cast<float>(wide) == value;
+    } catch (const Fault&) {
+        return false;
+    }
+}
+
+// The text's digits by the library's shortest form, for the values the
+// quick search leaves open: the shortest when it has at most `places` digits
+// and reads back as the value, except that of two such of `places` digits
+// the rounding `rounded` is taken (of two equally near, the rounding takes
+// the one above); otherwise the rounding. (A single's shortest form can fail
+// to read back when the double it reads as lies on the midpoint of two
+// singles.)
+template <typename Real, typename Rounding>
+SixteenDigits digitsByLibrary(Real value, int places, Rounding rounding, bool& itself) {
+    SixteenDigits shortest;
+    const int count = shortestByLibrary(value, shortest);
+    itself = true;
+    if (count < places && readsBackAs(shortest, value)) return shortest;
+    const SixteenDigits rounded = rounding();
+    if (count <= places && readsBackAs(rounded, value)) return rounded;
+    if (count == places && readsBackAs(shortest, value)) return shortest;
+    itself = false;
+    return rounded;
+}
+
+// The digits of a positive finite double's text: the shortest decimal that
+// reads back as it when that has at most 16 digits (`itself`), otherwise its
+// 16-digit half-up rounding.
+[[gnu::always_inline]] inline SixteenDigits doubleDigits(double value, bool& itself) {
+    Scaled s;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    if (((bits >> 52) & 0x7FF) != 0 && scaleByProduct(value, s)) {
+        // Below a power of two above the smallest normal double the unit
+        // in the last place is half the unit above.
+        const bool narrow = (bits & ((1ull << 52) - 1)) == 0 && ((bits >> 52) & 0x7FF) > 1;
+        const Wide scaled = (Wide{s.whole} << 64) | s.fraction;
+        std::uint64_t chosen;
+        if (digitsNear<1>(scaled, s.halfUnit, narrow ? s.halfUnit / 2 : s.halfUnit, Wide{1} << 12, Wide{1} << 12,
+                          chosen, itself))
+            return candidateDigits(chosen, 1, s.point);
+    }
+    return digitsByLibrary(value, 16, [&] { return digitsInGeneral(value); }, itself);
+}
+
 SixteenDigits digitsOf(double value) {
+    Scaled s;
     SixteenDigits out;
-    bool itself = false;
-    if (sixteenDigitsByProduct(value, out, itself)) return out;
+    if (scaleByProduct(value, s) && roundScaled(s, out)) return out;
     return digitsInGeneral(value);
 }
 
-// Writes the text of digits d[0..n) (no trailing zeros) with point position
-// `point` for a kind that holds `limit` digits.
-std::size_t formatReal(bool negative, const char* d, int n, int point, int limit, char letter, char* out) {
-    char* p = out;
-    *p++ = negative ? '-' : ' ';
-    if (point <= limit && n - point <= limit) {
-        if (point <= 0) {
-            *p++ = '.';
-            std::memset(p, '0', static_cast<std::size_t>(-point));
-            p += -point;
-            std::memcpy(p, d, static_cast<std::size_t>(n));
-            p += n;
-        } else if (point < n) {
-            std::memcpy(p, d, static_cast<std::size_t>(point));
-            p += point;
-            *p++ = '.';
-            std::memcpy(p, d + point, static_cast<std::size_t>(n - point));
-            p += n - point;
-        } else {
-            std::memcpy(p, d, static_cast<std::size_t>(n));
-            p += n;
-            std::memset(p, '0', static_cast<std::size_t>(point - n));
-            p += point - n;
-        }
-    } else {
-        *p++ = d[0];
-        if (n > 1) {
-            *p++ = '.';
-            std::memcpy(p, d + 1, static_cast<std::size_t>(n - 1));
-            p += n - 1;
-        }
-        *p++ = letter;
-        int exponent = point - 1;
-        *p++ = exponent < 0 ? '-' : '+';
-        if (exponent < 0) exponent = -exponent;
-        if (exponent >= 100) {
-            *p++ = static_cast<char>('0' + exponent / 100);
-            exponent %= 100;
-        }
-        *p++ = static_cast<char>('0' + exponent / 10);
-        *p++ = static_cast<char>('0' + exponent % 10);
+// Seven digits by the rule for a text that no shorter decimal holds: from
+// the eighth of the sixteen alone.
+SixteenDigits sevenOfSixteen(SixteenDigits digits) {
+    std::uint64_t seven = digits.whole / 1000000000;
+    if (digits.whole / 100000000 % 10 >= 5 && ++seven == 10000000) {
+        seven = 1000000;
+        ++digits.point;
     }
-    return static_cast<std::size_t>(p - out);
+    return {seven * 1000000000, digits.point};
 }
 
-int withoutTrailingZeros(const char* d, int n) {
-    while (n > 1 && d[n - 1] == '0') --n;
-    return n;
+// The digits of a positive finite single's text, scaled to 16 places: the
+// shortest decimal that reads back as the same single when that has at most
+// 7 digits, otherwise seven digits from its 16-digit rounding.
+SixteenDigits singleDigits(float value) {
+    const double wide = value;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    Scaled s;
+    if (((bits >> 23) & 0xFF) != 0 && scaleByProduct(wide, s)) {
+        constexpr std::uint64_t TEN_TO_9 = 1000000000;
+        // The single's unit in the last place is 2^29 of the double's.
+        const Wide above = s.halfUnit << 29;
+        const bool narrow = (bits & ((1u << 23) - 1)) == 0 && ((bits >> 23) & 0xFF) > 1;
+        const Wide scaled = (Wide{s.whole} << 64) | s.fraction;
+        std::uint64_t chosen;
+        bool itself;
+        // A decimal within two of the 16-digit places of an end of reach may
+        // read as a double on the midpoint of two singles; the rule for
+        // seven digits rounds the 16 first, which moves s by half a place.
+        if (digitsNear<TEN_TO_9>(scaled, above, narrow ? above / 2 : above, Wide{2} << 64, Wide{1} << 64, chosen,
+                                 itself))
+            return candidateDigits(chosen, TEN_TO_9, s.point);
+    }
+    bool itself;
+    return digitsByLibrary(value, 7, [&] { return sevenOfSixteen(digitsOf(wide)); }, itself);
+}
+
+// The count of the sixteen digits d[0..16) without trailing zeros (the first
+// is never 0), eight at a time from the last.
+[[gnu::always_inline]] inline int withoutTrailingZeros(const char* d) {
+    std::uint64_t first, second;
+    std::memcpy(&first, d, 8);
+    std::memcpy(&second, d + 8, 8);
+    if constexpr (std::endian::native == std::endian::big) {
+        first = __builtin_bswap64(first);
+        second = __builtin_bswap64(second);
+    }
+    // The last digit of each eight in the top byte; a "0" becomes 0.
+    first ^= 0x3030303030303030ull;
+    second ^= 0x3030303030303030ull;
+    if (second != 0) return 16 - std::countl_zero(second) / 8;
+    return 8 - std::countl_zero(first) / 8;
+}
+
+// Writes the text of a number's digits, scaled to 16 places, with point
+// position `point` for a kind that holds `Limit` digits into `out`, which
+// has room for `Room` characters. The text is made in a buffer by copies of
+// fixed size, ahead of the digits they need, and then copied out whole.
+template <int Limit, char Letter, std::size_t Room>
+[[gnu::always_inline]] inline std::size_t formatReal(bool negative, std::uint64_t whole, int point, char* out) {
+    char d[32];  // the sixteen digits, then zeros
+    putSixteenDigits(whole, d);
+    std::memset(d + 16, '0', 16);
+    const int n = withoutTrailingZeros(d);
+    char t[64];
+    t[0] = negative ? '-' : ' ';
+    std::size_t length;
+    if (point <= Limit && n - point <= Limit) {
+        if (point <= 0) {
+            // "." then -point zeros and the digits (at most 16 of both)
+            t[1] = '.';
+            std::memset(t + 2, '0', 16);
+            std::memcpy(t + 2 - point, d, 16);
+            length = static_cast<std::size_t>(2 - point + n);
+        } else if (point < n) {
+            std::memcpy(t + 1, d, 16);
+            t[1 + point] = '.';
+            std::memcpy(t + 2 + point, d + point, 16);
+            length = static_cast<std::size_t>(2 + n);
+        } else {
+            // the digits and then zeros, which d holds past its digits
+            std::memcpy(t + 1, d, 16);
+            length = static_cast<std::size_t>(1 + point);
+        }
+    } else {
+        t[1] = d[0];
+        std::size_t p = 2;
+        if (n > 1) {
+            t[2] = '.';
+            std::memcpy(t + 3, d + 1, 16);
+            p = static_cast<std::size_t>(2 + n);
+        }
+        t[p++] = Letter;
+        int exponent = point - 1;
+        t[p++] = exponent < 0 ? '-' : '+';
+        if (exponent < 0) exponent = -exponent;
+        if (exponent >= 100) {
+            t[p++] = static_cast<char>('0' + exponent / 100);
+            exponent %= 100;
+        }
+        t[p++] = static_cast<char>('0' + exponent / 10);
+        t[p++] = static_cast<char>('0' + exponent % 10);
+        length = p;
+    }
+    std::memcpy(out, t, Room);
+    return length;
 }
 
 Text integerText(std::int64_t value) {
@@ -268,12 +458,11 @@ Text longToText(std::int32_t value) { return integerText(value); }
 RoundedDouble roundDouble(double value) {
     if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
     if (value == 0) return {{0, 0}, false, true, 0};
-    SixteenDigits digits;
     bool itself = false;
-    if (!sixteenDigitsByProduct(std::fabs(value), digits, itself)) digits = digitsInGeneral(std::fabs(value));
+    const SixteenDigits digits = doubleDigits(std::fabs(value), itself);
+    if (itself) return {digits, value < 0, true, value};
     // The text holds these 16 digits (less trailing zeros) and this point, so
     // it reads back as the double nearest to them.
-    if (itself) return {digits, value < 0, true, value};
     try {
         const double magnitude = decimalToDouble(digits.whole, digits.point - 16);
         return {digits, value < 0, true, value < 0 ? -magnitude : magnitude};
@@ -288,9 +477,7 @@ std::size_t roundedToChars(const RoundedDouble& rounded, char* out) {
         out[1] = '0';
         return 2;
     }
-    char d[16];
-    putSixteenDigits(rounded.digits.whole, d);
-    return formatReal(rounded.negative, d, withoutTrailingZeros(d, 16), rounded.digits.point, 16, 'D', out);
+    return formatReal<16, 'D', MAX_DOUBLE_TEXT>(rounded.negative, rounded.digits.whole, rounded.digits.point, out);
 }
 
 std::size_t doubleToChars(double value, char* out) {
@@ -300,10 +487,9 @@ std::size_t doubleToChars(double value, char* out) {
         out[1] = '0';
         return 2;
     }
-    const SixteenDigits digits = digitsOf(std::fabs(value));
-    char d[16];
-    putSixteenDigits(digits.whole, d);
-    return formatReal(value < 0, d, withoutTrailingZeros(d, 16), digits.point, 16, 'D', out);
+    bool itself;
+    const SixteenDigits digits = doubleDigits(std::fabs(value), itself);
+    return formatReal<16, 'D', MAX_DOUBLE_TEXT>(value < 0, digits.whole, digits.point, out);
 }
 
 std::size_t singleToChars(float value, char* out) {
@@ -313,16 +499,8 @@ std::size_t singleToChars(float value, char* out) {
         out[1] = '0';
         return 2;
     }
-    SixteenDigits digits = digitsOf(std::fabs(static_cast<double>(value)));
-    // Seven digits, from the eighth digit of the sixteen alone.
-    std::uint64_t seven = digits.whole / 1000000000;
-    if (digits.whole / 100000000 % 10 >= 5 && ++seven == 10000000) {
-        seven = 1000000;
-        ++digits.point;
-    }
-    char d[16];
-    putSixteenDigits(seven * 1000000000, d);
-    return formatReal(value < 0, d, withoutTrailingZeros(d, 7), digits.point, 7, 'E', out);
+    const SixteenDigits digits = singleDigits(std::fabs(value));
+    return formatReal<7, 'E', MAX_SINGLE_TEXT>(value < 0, digits.whole, digits.point, out);
 }
 
 Text doubleToText(double value) {

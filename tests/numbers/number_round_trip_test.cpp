@@ -1,9 +1,11 @@
 // Random values of every magnitude, denormals included, against digits taken
-// from the C library's exact decimal expansion.
+// from the C library's exact decimal expansion and its shortest form.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -64,6 +66,47 @@ double decimalValue(const Decimal& d) {
     return std::strtod(text.c_str(), nullptr);
 }
 
+// The library's shortest decimal that reads back as a positive value.
+template <typename Real>
+Decimal shortestDecimal(Real value) {
+    char buf[64];
+    const char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
+    Decimal d;
+    const char* p = buf;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.') d.digits += *p;
+    d.point = std::atoi(p + 1) + 1;
+    return d;
+}
+
+// The digits a text shows: the shortest decimal that reads back as the
+// value when it has at most `places` digits (of two such of `places` digits,
+// the rounding's), else the rounding.
+template <typename Real, typename ReadsBack>
+Decimal expectedDigits(Real value, const Decimal& rounded, int places, ReadsBack readsBack) {
+    const Decimal shortest = shortestDecimal(value);
+    const auto count = static_cast<int>(shortest.digits.size());
+    if (count == places && readsBack(rounded)) return rounded;
+    if (count <= places && readsBack(shortest)) return shortest;
+    return rounded;
+}
+
+Decimal expectedDouble(double magnitude) {
+    return expectedDigits(magnitude, roundHalfUp(exactDecimal(magnitude), 16), 16,
+                          [&](const Decimal& d) { return decimalValue(d) == magnitude; });
+}
+
+// A single's text reads back as the double nearest to it, stored as a single.
+bool readsBackAsSingle(const Decimal& d, float magnitude) {
+    const double back = decimalValue(d);
+    return back <= FLT_MAX && static_cast<float>(back) == magnitude;
+}
+
+Decimal expectedSingle(float magnitude) {
+    return expectedDigits(magnitude, roundHalfUp(roundHalfUp(exactDecimal(magnitude), 16), 7), 7,
+                          [&](const Decimal& d) { return readsBackAsSingle(d, magnitude); });
+}
+
 // The significant digits a number text shows, without trailing zeros.
 std::string shownDigits(const Text& text, char letter) {
     std::string digits;
@@ -85,10 +128,13 @@ TEST(NumberRoundTrip, DoublesOfEveryMagnitude) {
         const Text text = doubleToText(v);
         ASSERT_LE(text.size(), MAX_DOUBLE_TEXT) << text;
         ASSERT_EQ(text[0], v < 0 ? '-' : ' ') << text;
-        const Decimal expected = roundHalfUp(exactDecimal(std::fabs(v)), 16);
+        const Decimal expected = expectedDouble(std::fabs(v));
         ASSERT_EQ(shownDigits(text, 'D'), expected.digits) << text << " for " << exactDecimal(std::fabs(v)).digits;
         const double back = textToNumber(text);
         ASSERT_EQ(back, std::copysign(decimalValue(expected), v)) << text;
+        if (shortestDecimal(std::fabs(v)).digits.size() <= 16) {
+            ASSERT_EQ(back, v) << text;
+        }
     }
 }
 
@@ -101,14 +147,20 @@ TEST(NumberRoundTrip, SinglesOfEveryMagnitude) {
         ++checked;
         const Text text = singleToText(v);
         ASSERT_LE(text.size(), MAX_SINGLE_TEXT) << text;
-        const Decimal expected = roundHalfUp(roundHalfUp(exactDecimal(std::fabs(static_cast<double>(v))), 16), 7);
+        const Decimal expected = expectedSingle(std::fabs(v));
         ASSERT_EQ(shownDigits(text, 'E'), expected.digits) << text;
         ASSERT_EQ(textToNumber(text), std::copysign(decimalValue(expected), static_cast<double>(v))) << text;
+        const Decimal shortest = shortestDecimal(std::fabs(v));
+        if (shortest.digits.size() <= 7 && readsBackAsSingle(shortest, std::fabs(v))) {
+            ASSERT_EQ(static_cast<float>(textToNumber(text)), v) << text;
+        }
     }
 }
 
 // Values exactly halfway at the 17th digit: binary fractions m / 2^k (m odd,
-// 1 <= k <= 24) whose expansion, the digits of m * 5^k, has 17 digits.
+// 1 <= k <= 24) whose expansion, the digits of m * 5^k, has 17 digits. Of the
+// two 16-digit neighbours, equally near, the one above is shown (whether
+// both read back as the value or neither does).
 TEST(NumberRoundTrip, ExactTiesRoundUp) {
     std::mt19937_64 random(7);
     std::uint64_t fivePower = 1;
@@ -123,7 +175,7 @@ TEST(NumberRoundTrip, ExactTiesRoundUp) {
             const Decimal exact = exactDecimal(v);
             ASSERT_EQ(exact.digits.size(), 17u) << m << " / 2^" << k;
             ASSERT_EQ(exact.digits.back(), '5');
-            const Decimal expected = roundHalfUp(exact, 16);
+            const Decimal expected = expectedDouble(v);
             ASSERT_EQ(shownDigits(doubleToText(v), 'D'), expected.digits) << doubleToText(v);
             ASSERT_EQ(textToNumber(doubleToText(-v)), -decimalValue(expected)) << doubleToText(-v);
         }
@@ -131,7 +183,7 @@ TEST(NumberRoundTrip, ExactTiesRoundUp) {
 }
 
 // The value roundDouble gives is the one its text reads back as, and its
-// digits are the general rounding's, for doubles of every magnitude, the
+// digits are the text's, for doubles of every magnitude, the
 // subnormals, the ties, the top of the range (whose text reads back as too
 // large) and the values whose exact expansion has at most 16 digits (whole
 // numbers up to and past 10^16, m / 2^k on either side of 16 digits).
@@ -162,9 +214,7 @@ TEST(NumberRoundTrip, WrittenValueIsTheTextReadBack) {
             ASSERT_EQ(std::bit_cast<std::uint64_t>(w.value), std::bit_cast<std::uint64_t>(v)) << text;
         }
         if (v != 0) {
-            const SixteenDigits general = sixteenDigitsInGeneral(std::fabs(v));
-            ASSERT_EQ(w.digits.whole, general.whole) << text;
-            ASSERT_EQ(w.digits.point, general.point) << text;
+            ASSERT_EQ(shownDigits(text, 'D'), expectedDouble(std::fabs(v)).digits) << text;
         }
         try {
             const double back = textToNumber(text);
@@ -220,7 +270,8 @@ TEST(NumberRoundTrip, DecimalToDoubleIsTheNearestDouble) {
 // values closest to a tie without being one), and the powers of two and of
 // ten with their neighbours. Each value is checked with its text both ways: the
 // digits agree, and the text of the value and of its negative reads back as
-// the rounded digits, the value roundDouble gives with them.
+// the value itself when a decimal of at most 16 digits does, else as the
+// rounded digits, the value roundDouble gives with them.
 class SixteenDigitFamilies {
 public:
     explicit SixteenDigitFamilies(std::uint64_t seed) : random_(seed) {}
@@ -292,7 +343,8 @@ void checkSixteenDigits(SixteenDigitFamilies& families, long count) {
         ASSERT_EQ(quick.point, general.point) << std::hexfloat << v;
         ASSERT_GE(quick.whole, 1000000000000000ull);
         ASSERT_LT(quick.whole, 10000000000000000ull);
-        const double rounded = std::strtod((std::to_string(general.whole) + "e" + std::to_string(general.point - 16)).c_str(), nullptr);
+        double rounded = std::strtod((std::to_string(general.whole) + "e" + std::to_string(general.point - 16)).c_str(), nullptr);
+        if (shortestDecimal(v).digits.size() <= 16) rounded = v;  // the text is the value itself
         if (std::isinf(rounded)) continue;  // the very top: its text reads as too large
         ASSERT_EQ(textToNumber(doubleToText(v)), rounded) << doubleToText(v);
         ASSERT_EQ(roundDouble(v).value, rounded) << doubleToText(v);

@@ -52,7 +52,8 @@ TEST(SingleToText, FormsAndRounding) {
         {1234567.5f, " 1234568"},
         {FLT_MAX, " 3.402823E+38"},
         {-1.234568e-38f, "-1.234568E-38"},
-        {std::numeric_limits<float>::denorm_min(), " 1.401298E-45"},
+        // 1.40129846...E-45: no other single is nearer to 1E-45.
+        {std::numeric_limits<float>::denorm_min(), " 1E-45"},
         {1e30f, " 1E+30"},
     };
     for (const auto& c : cases) {
@@ -91,7 +92,7 @@ TEST(DoubleToText, FormsAndRounding) {
         {DBL_MAX, " 1.797693134862316D+308"},
         {-1.234567890123456e-300, "-1.234567890123456D-300"},
         {-1.234567890123456e+300, "-1.234567890123456D+300"},
-        {std::numeric_limits<double>::denorm_min(), " 4.940656458412465D-324"},
+        {std::numeric_limits<double>::denorm_min(), " 5D-324"},
         {-DBL_MIN, "-2.225073858507201D-308"},
     };
     for (const auto& c : cases) {
