@@ -7,8 +7,10 @@
 //   - a decimal text starts with its sign position: a blank for zero and
 //     positive values, "-" for negative ones; there is never a "0" before the
 //     point (".5", "-.5");
-//   - a single shows at most 7 significant digits, a double at most 16, taken
-//     from the value's exact decimal expansion rounded half-up;
+//   - a single shows at most 7 significant digits, a double at most 16: the
+//     shortest decimal that reads back as the same value, when one of at most
+//     7 (16) digits does (8.2 shows as 8.2), otherwise the value's exact
+//     decimal expansion rounded half-up to 7 (16) digits (1/3 as .3333333);
 //   - plain form while at most 7 (16) digits stand before and after the point,
 //     otherwise exponent form with the letter "E" (single) or "D" (double) and
 //     a signed exponent of two digits, three from 100 on ("1E+07", "1D-100").
@@ -48,7 +50,8 @@ std::size_t singleToChars(float value, char* out);
 std::size_t doubleToChars(double value, char* out);
 
 // The 16-digit half-up rounding of a positive finite double's exact decimal
-// expansion: value ~ whole x 10^(point - 16) with 10^15 <= whole < 10^16.
+// expansion: value ~ whole x 10^(point - 16) with 10^15 <= whole < 10^16 (the
+// text's digits when no shorter decimal reads back as the value).
 // sixteenDigits settles nearly every value with one 128-bit product and hands
 // the few it cannot tell (those within 2^-62 of a tie) to
 // sixteenDigitsInGeneral, which rounds by the library's 15-digit scientific
@@ -60,12 +63,13 @@ struct SixteenDigits {
 SixteenDigits sixteenDigits(double value);
 SixteenDigits sixteenDigitsInGeneral(double value);
 
-// A double's text in two halves: its rounding, with the value textToNumber
-// reads the text back as (found from the digits, without the text), and
+// A double's text in two halves: its digits, with the value textToNumber
+// reads the text back as (the value itself when its text is the shortest
+// that reads back as it, else found from the digits, without the text), and
 // then, when wanted, the text itself. A text at the very top of the range
 // reads back as too large (error 6): then `readable` is false.
 struct RoundedDouble {
-    SixteenDigits digits;  // whole is 0 for zero
+    SixteenDigits digits;  // the text's digits scaled to 16 places; whole is 0 for zero
     bool negative;
     bool readable;
     double value;

@@ -200,6 +200,17 @@ TEST(Operators, TheHundredAndFirstResultPushesTheOldestOut) {
     EXPECT_EQ(memory[99], 99) << "old result 100 is gone";
 }
 
+// A typed decimal shows as typed, and the result memory holds the value the
+// text reads as.
+TEST(Operators, TypedDecimalsShowAsTyped) {
+    expectComputations({
+        {{"8.2+0="}, {}, " 8.2", {8.2}},
+        {{".56*1="}, {}, " .56", {0.56, 0.56}},
+        {{".07+0="}, {}, " .07", {0.07}},
+        {{"1/3="}, {}, " .3333333333333333", {1.0 / 3, 1}},
+    });
+}
+
 struct Failure {
     std::vector<std::string> keys;
     const char* message;

@@ -107,6 +107,26 @@ TEST(EvalCommand, SeveralValuesAndStandardInputGiveALineEach) {
     }
 }
 
+TEST(EvalCommand, TypedDecimalsComeBackAsTyped) {
+    const struct {
+        const char* formula;
+        const char* value;
+        const char* line;
+    } cases[] = {
+        {"X", "8.2", "Result =  8.2"},
+        {"X*1", ".56", "Result =  .56"},
+        {"X+0", ".07", "Result =  .07"},
+        {"X/1000", "8200", "Result =  8.2"},
+        {"X/3", "1", "Result =  .3333333333333333"},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        const CliRun run = runCli(h, {"eval", c.formula, c.value});
+        ASSERT_EQ(run.lines.size(), 1u) << c.formula << run.err;
+        EXPECT_EQ(run.lines[0], c.line) << c.formula;
+    }
+}
+
 // Where the screen would wait for Esc (a bracket that never comes down to one
 // value) the command line gives up at once: no result, a message, status 1.
 TEST(EvalCommand, ABracketThatNeverReducesEndsWithAMessage) {

@@ -44,6 +44,10 @@ TEST(SingleToText, FormsAndRounding) {
         {0.1234567f, " .1234567"},
         {0.01234567f, " 1.234567E-02"},
         {0.1f, " .1"},
+        // The shortest text that reads back as the same single.
+        {8.2f, " 8.2"},
+        {0.07f, " .07"},
+        {3.3e-9f, " 3.3E-09"},
         // 0.99999994039535..., the largest single below 1.
         {0.99999994f, " .9999999"},
         // The eighth digit is exactly 5 followed by zeros: it rounds up
@@ -77,6 +81,14 @@ TEST(DoubleToText, FormsAndRounding) {
         {std::sqrt(2.0), " 1.414213562373095"},
         {-0.5, "-.5"},
         {5.0, " 5"},
+        // The shortest text that reads back as the same double, rather than
+        // 8.199999999999999, .07000000000000001 and .5600000000000001.
+        {8.2, " 8.2"},
+        {0.07, " .07"},
+        {0.56, " .56"},
+        {8200.0 / 1000, " 8.2"},
+        {4.7e-6, " .0000047"},
+        {0.1 * 3, " .3"},  // .30000000000000004 needs 17 digits: rounded to 16
         {-100000.0, "-100000"},
         {1e100, " 1D+100"},
         {1e-100, " 1D-100"},
