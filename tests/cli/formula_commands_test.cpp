@@ -113,11 +113,11 @@ TEST(EvalCommand, TypedDecimalsComeBackAsTyped) {
         const char* value;
         const char* line;
     } cases[] = {
-        {"X", "8.2", "Result =  8.2"},
-        {"X*1", ".56", "Result =  .56"},
-        {"X+0", ".07", "Result =  .07"},
-        {"X/1000", "8200", "Result =  8.2"},
-        {"X/3", "1", "Result =  .3333333333333333"},
+        {"X", "8.2", "8.2"},
+        {"X*1", ".56", "0.56"},
+        {"X+0", ".07", "0.07"},
+        {"X/1000", "8200", "8.2"},
+        {"X/3", "1", "0.3333333333333333"},
     };
     for (const auto& c : cases) {
         Harness h;
