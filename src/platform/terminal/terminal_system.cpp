@@ -40,6 +40,34 @@ std::string baseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The value of ENV with its parameters expanded, as a POSIX shell expands it
+// before it reads that file: $NAME and ${NAME} become the variable's value
+// (empty when unset); nothing else is expanded (no command substitution, no
+// field splitting), so the value names a file and does nothing else.
+std::string expandParameters(std::string_view value) {
+    const auto nameChar = [](char c, bool first) {
+        return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (!first && c >= '0' && c <= '9');
+    };
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '$' || i + 1 >= value.size()) {
+            out += value[i];
+            continue;
+        }
+        const bool braced = value[i + 1] == '{';
+        std::size_t start = i + (braced ? 2 : 1), end = start;
+        while (end < value.size() && nameChar(value[end], end == start)) ++end;
+        if (end == start || (braced && (end >= value.size() || value[end] != '}'))) {
+            out += value[i];  // not a parameter: the dollar sign as it is
+            continue;
+        }
+        const char* set = std::getenv(std::string(value.substr(start, end - start)).c_str());
+        if (set != nullptr) out += set;
+        i = braced ? end : end - 1;
+    }
+    return out;
+}
+
 bool isBlank(unsigned char c) { return c == ' ' || c == 0 || c == 255; }
 
 // Both ends of a pipe, each closed on every way out.
@@ -164,7 +192,10 @@ ShellLaunch shellLaunch(const std::string& shell, int scriptFd, const char* user
         launch.arguments = {shell, "-i"};
         launch.environment = {"ENV=" + fdPath};
         launch.script = closeScript;
-        if (userEnv != nullptr && *userEnv != '\0') launch.script += ". " + quoted(userEnv) + "\n";
+        // The user's own ENV file, which the shell would have read: ENV now names our script.
+        if (userEnv != nullptr && *userEnv != '\0')
+            if (const std::string file = expandParameters(userEnv); !file.empty())
+                launch.script += "[ -r " + quoted(file) + " ] && . " + quoted(file) + "\n";
         launch.script += "alias EXIT=exit\n";
     } else if (name == "fish") {
         launch.arguments = {shell, "-i", "-C", "function EXIT; exit; end"};

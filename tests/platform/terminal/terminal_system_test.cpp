@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -103,14 +104,37 @@ TEST_P(ShellExit, CapitalExitLeavesTheInterpreterLikeExit) {
 
 INSTANTIATE_TEST_SUITE_P(Shells, ShellExit, ::testing::Values("/bin/bash", "/bin/sh", "/bin/dash"));
 
+// The user's ENV, as the shell would read it: its parameters expanded
+// ($HOME/.shrc), nothing else run; a file that is not there is no failure.
 TEST(ShellLaunch, PosixShellStillReadsTheUsersOwnEnvFile) {
-    const std::string file = ::testing::TempDir() + "ohmwise user env's file";
-    std::ofstream(file) << "echo USER-ENV-READ\n";
-    const ShellLaunch launch = shellLaunch("/bin/sh", 9, file.c_str());
-    int status = -1;
-    const std::string out = runShell(launch, "EXIT\n", status);
-    EXPECT_NE(out.find("USER-ENV-READ"), std::string::npos) << out;
-    std::remove(file.c_str());
+    const std::string dir = ::testing::TempDir() + "ohmwise user's env";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/env file") << "echo USER-ENV-READ\n";
+    ::setenv("OHMWISE_ENV_DIR", dir.c_str(), 1);
+    const std::string ran = ::testing::TempDir() + "ohmwise-env-ran";
+    struct Case {
+        std::string env;
+        bool read;
+    } cases[] = {
+        {dir + "/env file", true},
+        {"$OHMWISE_ENV_DIR/env file", true},
+        {"${OHMWISE_ENV_DIR}/env file", true},
+        {"$OHMWISE_ENV_DIR/missing", false},
+        {"$OHMWISE_UNSET_VARIABLE", false},
+        {"$(touch '" + ran + "')", false},
+        {"`touch '" + ran + "'`", false},
+    };
+    for (const Case& c : cases) {
+        const ShellLaunch launch = shellLaunch("/bin/sh", 9, c.env.c_str());
+        int status = -1;
+        const std::string out = runShell(launch, "echo STILL-HERE\nEXIT\necho NOT-LEFT\n", status);
+        EXPECT_EQ(out.find("USER-ENV-READ") != std::string::npos, c.read) << c.env << ":\n" << out;
+        EXPECT_NE(out.find("STILL-HERE"), std::string::npos) << c.env << ":\n" << out;
+        EXPECT_EQ(out.find("NOT-LEFT"), std::string::npos) << c.env << ":\n" << out;
+        EXPECT_FALSE(std::filesystem::exists(ran)) << c.env;
+    }
+    ::unsetenv("OHMWISE_ENV_DIR");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ShellLaunch, OtherInterpretersStartPlainly) {
