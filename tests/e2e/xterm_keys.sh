@@ -38,23 +38,27 @@ waitFor() {
     return 1
 }
 # What xterm's screen shows now: Ctrl-Shift-F12 (which no screen of the
-# program reads) makes xterm print its screen to a file of its own.
-shown() {
+# program reads) makes xterm print its screen to a file of its own, one line
+# per row. `shown TEXT` succeeds when the screen shows TEXT, `gone TEXT` when
+# it does not; both fail when xterm printed no whole screen within 2 s (a
+# busy machine), so that a late or half-written print never counts as an
+# answer either way.
+printed() {
     rm -f "$work"/screen*
     xdotool key ctrl+shift+F12
-    for _ in $(seq 20); do
+    for _ in $(seq 40); do
         local file
         file=$(ls "$work"/screen* 2>/dev/null | head -1)
-        if [ -n "$file" ] && [ -s "$file" ]; then
-            sleep 0.05
+        if [ -n "$file" ] && [ "$(wc -l < "$file")" -ge 25 ]; then
             cp "$file" "$work/last-screen"
-            grep -qF -- "$1" "$file"
-            return
+            return 0
         fi
         sleep 0.05
     done
     return 1
 }
+shown() { printed && grep -qF -- "$1" "$work/last-screen"; }
+gone() { printed && ! grep -qF -- "$1" "$work/last-screen"; }
 key() { xdotool key --delay 60 "$@"; sleep 0.3; }
 
 # A display of our own; Xvfb writes its number when it is ready.
@@ -131,7 +135,7 @@ fi
 key space Escape
 sleep 0.3
 key Escape Return
-waitFor '! shown "Alt-(D)OS Shell"' || fail "the program did not end after Esc, Enter"
+waitFor 'gone "Alt-(D)OS Shell"' || fail "the program did not end after Esc, Enter"
 
 # Back in the shell, xterm's Meta is as it was: Alt-D is "ä" again.
 key alt+d
