@@ -12,7 +12,8 @@
 //
 // Checked after every step: every key is a key the keyboard has (one
 // character other than NUL, or NUL and a scan code that the standard key
-// table gives for some terminal key); no more keys wait than the parser
+// table gives for some terminal key), and so is the Alt key a screen reads
+// it as where it is a character of xterm's Meta; no more keys wait than the parser
 // keeps; a reset leaves nothing unfinished; a flush at the deadline always
 // settles what waits, so no key is ever held back for good. A second parser
 // gets the same bytes one at a time and must give exactly the same keys:
@@ -59,8 +60,11 @@ const KeyTable& standardTable() {
 // and needs no table.
 std::set<int> tableScanCodes() {
     const KeyTable& table = standardTable();
-    // Ctrl-2 is NUL; a character code page 437 lacks is a key of its own.
+    // Ctrl-2 is NUL; a character code page 437 lacks is a key of its own (one
+    // for each of U+00B0-U+00FA, one for all others).
     std::set<int> codes{ohm::keys::scan::CTRL_2, ohm::keys::scan::UNTYPABLE};
+    for (int code = ohm::keys::scan::UNTYPABLE_LATIN1; code <= ohm::keys::scan::UNTYPABLE_LATIN1_LAST; ++code)
+        codes.insert(code);
     std::vector<int> terminalKeys;
     for (int c = 0; c < 128; ++c) terminalKeys.push_back(c);
     for (int k = static_cast<int>(TermKey::F1); k <= static_cast<int>(TermKey::Escape); ++k) terminalKeys.push_back(k);
@@ -77,6 +81,11 @@ const std::set<int>& validScanCodes() {
 }
 
 void checkKey(const Text& key) {
+    // The Alt key a screen reads a character as (xterm's Meta) is a key the table gives.
+    if (const Text alt = ohm::keys::metaAltKey(key); !alt.empty()) {
+        if (!ohm::keys::isExtended(alt) || !validScanCodes().contains(ohm::keys::scanCode(alt)))
+            fail("a character read as an Alt key the table never gives", key);
+    }
     if (key.size() == 1) {
         if (key[0] == '\0') fail("a NUL character key", key);
         return;

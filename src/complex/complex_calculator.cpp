@@ -263,7 +263,7 @@ void runComplexCalculator(App& app, ComplexRecords& records) {
                 showMessage(app, "ESC - Exit");
                 s.copyNoted = false;
             }
-            const auto act = dispatch(KEY_TABLE, tableKey(s, key));
+            const auto act = dispatch(KEY_TABLE, key, [&](const Text& k) { return tableKey(s, k); });
             if (act != nullptr) then = (*act)(s);
         }
         if (then == Then::Leave) return;

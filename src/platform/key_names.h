@@ -4,6 +4,7 @@
 // program names keys through this file: the key parser that makes them, the
 // menus and tools that read them, and the tests that script them.
 #include <string_view>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -50,6 +51,12 @@ inline constexpr int ALT_DEL = 163;
 inline constexpr int ALT_TAB = 165;
 // Not a PC key: a typed character that code page 437 has no form for.
 inline constexpr int UNTYPABLE = 255;
+// Not PC keys either: the characters U+00B0-U+00FA that code page 437 has no
+// form for ("ã", "ð", "³" ...), each as UNTYPABLE_LATIN1 + (its code - 0xB0),
+// so that the Alt key xterm's Meta sends as one of them can still be told
+// (metaAltKey). To a text field they are UNTYPABLE.
+inline constexpr int UNTYPABLE_LATIN1 = 166;
+inline constexpr int UNTYPABLE_LATIN1_LAST = UNTYPABLE_LATIN1 + (0xFA - 0xB0);
 
 // F1..F12 and their Shift, Ctrl and Alt forms (F11 and F12 came later and
 // have codes of their own, above the others).
@@ -105,7 +112,72 @@ inline const Text PGDN = extended(scan::PGDN);
 inline const Text INS = extended(scan::INS);
 inline const Text DEL = extended(scan::DEL);
 // A character typed that code page 437 lacks: text fields refuse it with
-// their tone, every other screen ignores it.
+// their tone, every other screen ignores it (but see metaAltKey).
 inline const Text UNTYPABLE = extended(scan::UNTYPABLE);
+
+// The key of a typed character that code page 437 lacks: one of its own for
+// U+00B0-U+00FA, UNTYPABLE for any other.
+inline Text untypable(char32_t c) {
+    return c >= 0xB0 && c <= 0xFA ? extended(scan::UNTYPABLE_LATIN1 + static_cast<int>(c - 0xB0)) : UNTYPABLE;
+}
+inline bool isUntypable(std::string_view key) {
+    const int code = scanCode(key);
+    return code == scan::UNTYPABLE || (code >= scan::UNTYPABLE_LATIN1 && code <= scan::UNTYPABLE_LATIN1_LAST);
+}
+
+// An alternative key: Alt with `character` (a digit or a lower-case letter)
+// gives the PC key `key` on every terminal, for the keys some terminals
+// cannot send (see the key parser).
+struct KeyAlternative {
+    char character;
+    Text key;
+};
+
+// Alt-1 .. Alt-9, Alt-0: F1 .. F10; Alt-T Y U I: Shift-F1 .. F4; Alt-G H J K:
+// Ctrl-F1 .. F4; Alt-V B N M: Alt-F1 .. F4.
+inline const std::vector<KeyAlternative>& keyAlternatives() {
+    static const std::vector<KeyAlternative> alternatives = [] {
+        std::vector<KeyAlternative> list;
+        const std::string_view digits = "1234567890";
+        for (int n = 1; n <= 10; ++n) list.push_back({digits[static_cast<std::size_t>(n - 1)], F(n)});
+        const std::string_view shifted = "tyui", control = "ghjk", alternate = "vbnm";
+        for (int n = 1; n <= 4; ++n) {
+            const auto i = static_cast<std::size_t>(n - 1);
+            list.push_back({shifted[i], shiftF(n)});
+            list.push_back({control[i], ctrlF(n)});
+            list.push_back({alternate[i], altF(n)});
+        }
+        return list;
+    }();
+    return alternatives;
+}
+
+// The key that Alt with the digit or letter `c` (either case) gives where
+// Alt sends Esc first: its alternative, or Alt with it.
+inline Text altKeyOf(char c) {
+    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    for (const KeyAlternative& a : keyAlternatives())
+        if (a.character == lower) return a.key;
+    return alt(c);
+}
+
+// xterm's Meta where the terminal cannot be asked to send Esc for Alt (tmux
+// or screen in between): Alt with a digit or a letter arrives as the Latin-1
+// character 128 above it, U+00B0-U+00B9 for the digits, U+00C1-U+00DA and
+// U+00E1-U+00FA for the letters ("ä" for Alt-D), and so as that character's
+// code page 437 byte (132) or, where code page 437 lacks it ("ã", Alt-C),
+// as its untypable() key. The Alt key that `key` stands for in that way (as
+// altKeyOf gives it), or the empty text for every other key.
+inline Text metaAltKey(std::string_view key) {
+    char32_t c = 0;
+    if (key.size() == 1) {
+        c = text_detail::GLYPHS[static_cast<unsigned char>(key[0])];
+    } else if (const int code = scanCode(key); code >= scan::UNTYPABLE_LATIN1 && code <= scan::UNTYPABLE_LATIN1_LAST) {
+        c = static_cast<char32_t>(0xB0 + code - scan::UNTYPABLE_LATIN1);
+    }
+    const bool digit = c >= 0xB0 && c <= 0xB9;
+    const bool letter = (c >= 0xC1 && c <= 0xDA) || (c >= 0xE1 && c <= 0xFA);
+    return digit || letter ? altKeyOf(static_cast<char>(c - 0x80)) : Text();
+}
 
 }  // namespace ohm::keys

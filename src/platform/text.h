@@ -122,4 +122,13 @@ std::string toUtf8(std::string_view cp437Text);
 // Appends the UTF-8 form of one Unicode character.
 void appendUtf8(std::string& out, char32_t c);
 
+// A letter of the ASCII range in upper case; every other byte (code page 437
+// letters among them) as it is.
+constexpr char upperCased(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+inline Text upperCased(std::string_view text) {
+    Text upper(text);
+    for (char& c : upper) c = upperCased(c);
+    return upper;
+}
+
 }  // namespace ohm

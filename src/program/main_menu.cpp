@@ -172,12 +172,20 @@ constexpr KeyRow<MenuAction> MENU_KEYS[] = {
 };
 constexpr std::size_t KEYS_AS_THEY_ARRIVE = 5;
 
-// The action of `key`, or none. Entry n of the menu is opened by Fn.
-const MenuAction* actionOf(const Menu& m, const Text& key) {
+// The action of exactly `key`, or none. Entry n of the menu is opened by Fn.
+const MenuAction* rowFor(const Menu& m, const Text& key) {
     const std::span<const KeyRow<MenuAction>> rows(MENU_KEYS);
-    if (const MenuAction* action = dispatch(rows.first(KEYS_AS_THEY_ARRIVE), key)) return action;
+    if (const MenuAction* action = firstMatch(rows.first(KEYS_AS_THEY_ARRIVE), key)) return action;
     const Text upper = upperCased(key);
-    return dispatch(rows.subspan(KEYS_AS_THEY_ARRIVE), upper == keys::ENTER ? keys::F(m.position) : upper);
+    return firstMatch(rows.subspan(KEYS_AS_THEY_ARRIVE), upper == keys::ENTER ? keys::F(m.position) : upper);
+}
+
+// The action of `key`, or of the Alt key it stands for as xterm's Meta
+// ("ä" is Alt-D) when the menu has no use for the character itself.
+const MenuAction* actionOf(const Menu& m, const Text& key) {
+    if (const MenuAction* action = rowFor(m, key)) return action;
+    const Text alt = keys::metaAltKey(key);
+    return alt.empty() ? nullptr : rowFor(m, alt);
 }
 
 }  // namespace

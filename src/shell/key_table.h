@@ -3,6 +3,12 @@
 // its scan code, a character exactly, or a letter in either case, and names
 // the action to take. The first row that matches wins, so a table lists its
 // keys in the order the screen tests them.
+//
+// A character that xterm's Meta sends for Alt with a letter or a digit ("ä"
+// for Alt-D, where tmux or screen keeps the terminal from being asked to send
+// Esc for Alt) is that Alt key to a table that has no row for the character
+// itself: dispatch() tries the key as it is, then as keys::metaAltKey gives
+// it. Text fields read their keys without a table and keep such characters.
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -11,15 +17,6 @@
 #include "platform/text.h"
 
 namespace ohm {
-
-// A letter of the ASCII range in upper case; every other byte (code page 437
-// letters among them) as it is.
-constexpr char upperCased(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-inline Text upperCased(std::string_view text) {
-    Text upper(text);
-    for (char& c : upper) c = upperCased(c);
-    return upper;
-}
 
 enum class KeyMatch { Scan, Char, Letter };
 
@@ -55,16 +52,35 @@ bool matches(const KeyRow<Action>& row, std::string_view key) {
     return false;
 }
 
-// The action of the first row that matches the key, or nullptr.
+// The action of the first row that matches exactly this key, or nullptr.
 template <class Action>
-const Action* dispatch(std::span<const KeyRow<Action>> table, std::string_view key) {
+const Action* firstMatch(std::span<const KeyRow<Action>> table, std::string_view key) {
     for (const KeyRow<Action>& row : table)
         if (matches(row, key)) return &row.action;
     return nullptr;
 }
+
+// The action for the key: the first row that matches `prepare(key)`, else
+// the first that matches `prepare` of the Alt key it stands for as xterm's
+// Meta; nullptr when neither. `prepare` is what the screen does to a key
+// before its tests (upper-casing, say).
+template <class Action, class Prepare>
+const Action* dispatch(std::span<const KeyRow<Action>> table, std::string_view key, Prepare prepare) {
+    if (const Action* action = firstMatch(table, prepare(Text(key)))) return action;
+    const Text alt = keys::metaAltKey(key);
+    return alt.empty() ? nullptr : firstMatch(table, prepare(alt));
+}
+template <class Action>
+const Action* dispatch(std::span<const KeyRow<Action>> table, std::string_view key) {
+    return dispatch(table, key, [](Text k) { return k; });
+}
 template <class Action, std::size_t N>
 const Action* dispatch(const KeyRow<Action> (&table)[N], std::string_view key) {
     return dispatch(std::span<const KeyRow<Action>>(table), key);
+}
+template <class Action, std::size_t N, class Prepare>
+const Action* dispatch(const KeyRow<Action> (&table)[N], std::string_view key, Prepare prepare) {
+    return dispatch(std::span<const KeyRow<Action>>(table), key, prepare);
 }
 
 }  // namespace ohm

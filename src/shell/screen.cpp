@@ -130,7 +130,7 @@ Text readField(App& app, std::int16_t maximumLength) {
             text.resize(std::min(text.size(), static_cast<std::size_t>(n)));
             return text;
         }
-        if (n + 1 > maximumLength || key == keys::UNTYPABLE) {
+        if (n + 1 > maximumLength || keys::isUntypable(key)) {
             app.platform.sound.tone(FIELD_FULL_TONE.hertz, FIELD_FULL_TONE.ticks);
         } else {
             text += key;

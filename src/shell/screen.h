@@ -33,7 +33,8 @@ void clearMenuColumn(App& app);
 void showOutputLine(App& app, const Text& text, std::int16_t panelLine, std::int16_t clearFirst);
 // A one-line field at the cursor; the text typed, or the empty text after Esc.
 // A key beyond the maximum length, and a typed character that code page 437
-// lacks (keys::UNTYPABLE), is refused with FIELD_FULL_TONE.
+// lacks (keys::isUntypable), is refused with FIELD_FULL_TONE. Characters are
+// kept as they are: a field never reads "ä" as Alt-D (see key_table.h).
 Text readField(App& app, std::int16_t maximumLength);
 
 // A field that takes a value as engineers write it and parts print it

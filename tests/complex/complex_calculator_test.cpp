@@ -103,6 +103,10 @@ TEST(ComplexCalculator, TheHighlightRunsOverEightPositionsWithUpperCasedScanCode
         {{altF(9), altF(9), altF(1)}, 2},  // 104 becomes Up's 72
         {{altF(1)}, 0},
         {{F(1), INS, "q", "3"}, 1},  // keys of no row change nothing
+        // xterm's Meta through tmux: "ö" is Alt-V, which is Alt-F1, upper-cased Up;
+        // "á" is Alt-A, not the letter A.
+        {{DOWN, DOWN, cp437("ö")}, 2},
+        {{cp437("á")}, 1},
     };
     for (const Case& c : cases) {
         Harness h;

@@ -4,7 +4,7 @@
 # presses: the pointer is moved onto the window and xdotool sends the keys
 # through the X server (xterm ignores events sent to a window directly).
 #
-#     tests/e2e/xterm_keys.sh BINARY [SCREENSHOT.png]
+#     tests/e2e/xterm_keys.sh [--inside-tmux] BINARY [SCREENSHOT.png]
 #
 # Checks, through the files the program writes and the screen as xterm
 # prints it:
@@ -13,17 +13,25 @@
 #  - "é" typed as an F8 description is byte 82 (hex) in the .FRM file, and F7
 #    shows it as "é" again;
 #  - after the end xterm's Meta sends Alt-D as "ä" again, as it did before.
-# Exit 77 (skipped) when xterm, Xvfb or xdotool is not installed.
+# With --inside-tmux the program runs in tmux inside that xterm, which keeps
+# the program's request that Alt send Esc from reaching xterm: xterm sends
+# Alt-D as "ä", Alt-C as "ã" and Alt-P as "ð", and the checks are that these
+# still open the command interpreter, switch the calculator's logic mode and
+# the solver's printer, while "é" typed as a description stays "é".
+# Exit 77 (skipped) when xterm, Xvfb or xdotool (or tmux) is not installed.
 set -uo pipefail
-binary=$(realpath "${1:?usage: xterm_keys.sh BINARY [SCREENSHOT.png]}")
+tmux=
+if [ "${1:-}" = --inside-tmux ]; then tmux=yes; shift; fi
+binary=$(realpath "${1:?usage: xterm_keys.sh [--inside-tmux] BINARY [SCREENSHOT.png]}")
 screenshot=${2:-}
-for tool in xterm Xvfb xdotool; do
+for tool in xterm Xvfb xdotool ${tmux:+tmux}; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed (scripts/setup.sh installs it); skipped"; exit 77; }
 done
 
 work=$(mktemp -d)
 xvfb= xterm_pid=
 cleanup() {
+    [ -n "$tmux" ] && tmux -S "$work/tmux.socket" kill-server 2>/dev/null
     [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
     [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
@@ -72,12 +80,18 @@ export DISPLAY=:$(cat "$work/display")
 # A default xterm in UTF-8, with none of the user's resources, that prints
 # its screen on Ctrl-Shift-F12; the shell that Alt-D opens is /bin/sh.
 mkdir "$work/home" "$work/run"
+# After the program, what xterm sends for Alt-D is kept in $work/after. In
+# tmux (its own server, no status line, Esc read at once) the program alone.
+run=(sh -c '"$0"; stty raw -echo; dd bs=1 count=2 2>/dev/null | od -An -tx1 | tr -d " \n" > "$1"' "$binary" "$work/after")
+if [ -n "$tmux" ]; then
+    printf 'set -g status off\nset -sg escape-time 10\n' > "$work/tmux.conf"
+    run=(tmux -S "$work/tmux.socket" -f "$work/tmux.conf" new-session "$binary")
+fi
 (cd "$work/run" && HOME="$work/home" XENVIRONMENT=/dev/null XAPPLRESDIR=/nonexistent LC_ALL=C.UTF-8 \
     SHELL=/bin/sh ENV= exec xterm -xrm "XTerm*printFileImmediate: $work/screen" -xrm 'XTerm*printAttributes: 0' \
     -xrm 'XTerm*VT100.translations: #override Ctrl Shift <Key>F12: print-immediate()' \
     -fa 'DejaVu Sans Mono' -fs 10 -geometry 80x25+0+0 -title ohmwise-keys \
-    -e sh -c '"$0"; stty raw -echo; dd bs=1 count=2 2>/dev/null | od -An -tx1 | tr -d " \n" > "$1"' \
-    "$binary" "$work/after" 2>"$work/xterm.err") &
+    -e "${run[@]}" 2>"$work/xterm.err") &
 xterm_pid=$!
 waitFor 'xdotool search --name ohmwise-keys >/dev/null 2>&1' || fail "no xterm window"
 window=$(xdotool search --name ohmwise-keys | head -1)
@@ -104,9 +118,25 @@ colours() { od -An -tx1 "$work/run/OHMWISE.CLR" 2>/dev/null | tr -d ' \n'; }
 waitFor '[ "$(colours)" = 08000000 ]' || fail "OHMWISE.CLR holds '$(colours)', not text colour 8 on 0"
 echo "ok: Alt-F1 changed the text colour (saved as 8 on 0)"
 
+if [ -n "$tmux" ]; then
+    # Alt-C as "ã" (which code page 437 lacks) in the calculator.
+    key F1
+    waitFor 'shown "Logic Mode : Algebraic"' || fail "F1 did not open the calculator"
+    key alt+c
+    waitFor 'shown "Logic Mode : RPN"' || fail "Alt-C did not switch the calculator to RPN"
+    echo "ok: Alt-C switched the calculator's logic mode"
+    key Escape
+    waitFor 'shown "F1- Scientific Calc"' || fail "Esc did not leave the calculator"
+fi
+
 # The formula solver: X, then F8 with the description "é" into T1.FRM.
 key F2
 waitFor 'shown "F8- Save Formula"' || fail "F2 did not open the formula solver"
+if [ -n "$tmux" ]; then
+    key alt+p  # "ð"
+    waitFor 'shown "Printer ON"' || fail "Alt-P did not switch the printer on"
+    echo "ok: Alt-P switched the solver's printer on"
+fi
 key x F8
 waitFor 'shown "Enter formula description : "' || fail "F8 did not ask for a description"
 key eacute
@@ -135,6 +165,13 @@ fi
 key space Escape
 sleep 0.3
 key Escape Return
+if [ -n "$tmux" ]; then
+    # The program's end ends the session, tmux and the xterm.
+    waitFor '! kill -0 "$xterm_pid" 2>/dev/null' || fail "the program did not end after Esc, Enter"
+    xterm_pid=
+    echo "ok: every check passed in tmux inside xterm"
+    exit 0
+fi
 waitFor 'gone "Alt-(D)OS Shell"' || fail "the program did not end after Esc, Enter"
 
 # Back in the shell, xterm's Meta is as it was: Alt-D is "ä" again.

@@ -33,5 +33,11 @@ TEST(Cp437, EveryCodeHasAGlyphThatComesBack) {
     EXPECT_EQ(toUtf8("\x01\x1B"), "☺←");
 }
 
+TEST(Cp437, UpperCasingTouchesOnlyAsciiLetters) {
+    EXPECT_EQ(upperCased(std::string_view("abz09[\x82\xE3 ")), "ABZ09[\x82\xE3 ");
+    EXPECT_EQ(upperCased('m'), 'M');
+    EXPECT_EQ(upperCased('\x81'), '\x81');
+}
+
 }  // namespace
 }  // namespace ohm

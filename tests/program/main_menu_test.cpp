@@ -278,5 +278,27 @@ TEST(CommandInterpreter, AFailureToStartIsReportedAndTheFrameComesBack) {
     EXPECT_EQ(h.text(4, 1, 1), "╔");
 }
 
+// tmux inside xterm cannot pass the program's request that Alt send Esc, so
+// xterm sends Alt with a letter as the Latin-1 letter 128 above it: "ä" for
+// Alt-D, "ã" (which code page 437 lacks) for Alt-C, "ð" for Alt-P. Each key
+// loop that has no use for the character reads it as that Alt key; a field
+// keeps it as the letter it is.
+TEST(MetaCharacters, AreAltKeysInTheKeyLoopsAndLettersInTheFields) {
+    Harness h;
+    h.press(cp437("ä")).then([&] { EXPECT_EQ(h.system.interpreterRuns, 1); });
+    h.press(F(1), keys::untypable(U'\u00E3')).then([&] {
+        EXPECT_EQ(h.text(21, 2, 25), "Logic Mode : RPN        ");
+    });
+    h.press(ESC, F(2), keys::untypable(U'\u00F0')).then([&] { EXPECT_EQ(h.text(15, 55, 67), "╡Printer ON ╞"); });
+    // F8: the description keeps "ä" and "é", refuses "ã" as a character code page 437 lacks.
+    h.press(F(8)).press(cp437("ä"), keys::untypable(U'\u00E3'), cp437("é"), ENTER).type("META").press(ENTER);
+    h.then([&] {
+        EXPECT_EQ(h.readFile("META.FRM"), cp437("äé") + "\r\n\r\n");
+        EXPECT_EQ(h.sound.tones(), 1);
+    });
+    h.runProgram();
+    EXPECT_EQ(h.system.interpreterRuns, 1);
+}
+
 }  // namespace
 }  // namespace ohm::test

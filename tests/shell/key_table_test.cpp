@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
+
 namespace ohm {
 namespace {
 
@@ -30,10 +32,52 @@ TEST(KeyTable, FirstMatchingRowInTableOrder) {
     }
 }
 
-TEST(KeyTable, UpperCasingTouchesOnlyAsciiLetters) {
-    EXPECT_EQ(upperCased(std::string_view("abz09[\x82\xE3 ")), "ABZ09[\x82\xE3 ");
-    EXPECT_EQ(upperCased('m'), 'M');
-    EXPECT_EQ(upperCased('\x81'), '\x81');
+// A character that xterm's Meta sends for an Alt key (tmux inside xterm sends
+// Alt-D as "ä") is that Alt key to a table without a row for the character
+// itself; a row for the character takes it first.
+TEST(KeyTable, MetaCharactersAreTheirAltKeysWhereNoRowTakesThem) {
+    const KeyRow<int> screen[] = {
+        onScan(keys::scan::alt('D'), 1),
+        onScan(keys::scan::alt('C'), 2),
+        onScan(keys::scan::F(1), 3),           // Alt-1's alternative
+        onScan(keys::scan::shiftF(4), 4),      // Alt-I's
+        onChar(cp437("ö")[0], 5),              // a character the screen reads itself
+        onScan(keys::scan::altF(1), 6),        // Alt-V's: never reached by "ö"
+        onLetter('A', 7),
+    };
+    struct Case {
+        const char* name;
+        Text key;
+        int action;  // 0: none
+    } cases[] = {
+        {"a umlaut is Alt-D", cp437("ä"), 1},
+        {"A umlaut too", cp437("Ä"), 1},
+        {"a tilde, which code page 437 lacks, is Alt-C", keys::untypable(U'\u00E3'), 2},
+        {"plus-minus is Alt-1, which is F1", cp437("±"), 3},
+        {"e acute is Alt-I, which is Shift-F4", cp437("é"), 4},
+        {"o umlaut has a row of its own", cp437("ö"), 5},
+        {"a acute is Alt-A, not A", cp437("á"), 0},
+        {"sharp s stands for no Alt key", cp437("ß"), 0},
+        {"u umlaut neither (U+00FC)", cp437("ü"), 0},
+        {"a character no code page has", keys::UNTYPABLE, 0},
+        {"the Alt key itself", keys::alt('D'), 1},
+    };
+    for (const Case& c : cases) {
+        const int* action = dispatch(screen, c.key);
+        EXPECT_EQ(action ? *action : 0, c.action) << c.name;
+    }
+}
+
+// A screen that changes every key before its tests (upper-casing it, scan
+// code included) changes the Alt key the same way: Alt-V is Alt-F1, whose
+// scan code 104 upper-cased is 72, Up.
+TEST(KeyTable, TheScreensChangeOfAKeyAppliesToTheAltKeyToo) {
+    const KeyRow<int> screen[] = {onScan(keys::scan::UP, 1), onChar(cp437("Ö")[0], 2)};
+    const auto upper = [](const Text& key) { return upperCased(key); };
+    EXPECT_EQ(*dispatch(screen, cp437("ö"), upper), 1);
+    EXPECT_EQ(*dispatch(screen, keys::altF(1), upper), 1);
+    EXPECT_EQ(*dispatch(screen, cp437("Ö"), upper), 2);
+    EXPECT_EQ(dispatch(screen, cp437("ö")), nullptr);
 }
 
 }  // namespace

@@ -96,23 +96,6 @@ int xtermModifiers(int parameter) {
     return bits;
 }
 
-const std::vector<KeyAlternative>& keyAlternatives() {
-    static const std::vector<KeyAlternative> alternatives = [] {
-        std::vector<KeyAlternative> list;
-        const std::string_view digits = "1234567890";
-        for (int n = 1; n <= 10; ++n) list.push_back({digits[static_cast<std::size_t>(n - 1)], keys::F(n)});
-        const std::string_view shifted = "tyui", control = "ghjk", alternate = "vbnm";
-        for (int n = 1; n <= 4; ++n) {
-            const auto i = static_cast<std::size_t>(n - 1);
-            list.push_back({shifted[i], keys::shiftF(n)});
-            list.push_back({control[i], keys::ctrlF(n)});
-            list.push_back({alternate[i], keys::altF(n)});
-        }
-        return list;
-    }();
-    return alternatives;
-}
-
 KeyTable KeyTable::standard() {
     KeyTable t;
     for (int n = 1; n <= 12; ++n) {
@@ -469,7 +452,7 @@ void KeyParser::utf8(unsigned char b) {
     const Text t = utf8ToCp437(utf8);
     // Characters the PC cannot type, and glyphs of control codes, are no text.
     const auto code = t.size() == 1 ? static_cast<unsigned char>(t[0]) : '?';
-    emit(code != '?' && code >= 0x20 && code != 0x7f ? t : keys::UNTYPABLE);
+    emit(code != '?' && code >= 0x20 && code != 0x7f ? t : keys::untypable(c));
 }
 
 void KeyParser::escape(unsigned char b) {

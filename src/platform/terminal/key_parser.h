@@ -28,13 +28,18 @@
 //    Only a terminal that cannot be asked for the Esc form still sends it.
 //  - The same, sent as the UTF-8 form of that Latin-1 character (xterm's Meta
 //    in UTF-8 mode: Alt-D arrives as "ä"). This one is typed text as well:
-//    "é" is a letter in French. So the characters U+00C0-U+00FF are read as
-//    Alt keys only after the terminal has answered that its Meta key does not
-//    send Esc (a DECRPM report of mode 1036 as reset, setUtf8Meta(true));
-//    everywhere else they are the letters they are. Then they are Alt with
-//    the character 128 below them wherever the PC has that Alt key (Alt with
-//    a letter, with ` [ ] \, and ÿ as Alt-Backspace); the symbols below them
-//    (U+00A0-U+00BF: ², µ, °, ±, ½ ...) are always the characters they are.
+//    "é" is a letter in French. So the parser reads the characters
+//    U+00C0-U+00FF as Alt keys only after the terminal has answered that its
+//    Meta key does not send Esc (a DECRPM report of mode 1036 as reset,
+//    setUtf8Meta(true)), and then as Alt with the character 128 below them
+//    wherever the PC has that Alt key (Alt with a letter, with ` [ ] \, and
+//    ÿ as Alt-Backspace); the symbols below them (U+00A0-U+00BF: ², µ, °, ±,
+//    ½ ...) stay the characters they are. Everywhere else all of them are the
+//    characters they are, and it is the screens that read those xterm sends
+//    for Alt with a letter or a digit as that Alt key wherever they have no
+//    use for the character itself (keys::metaAltKey, shell/key_table.h),
+//    while text fields keep them as letters: the form a terminal that cannot
+//    be asked sends (xterm with tmux or screen in between).
 //
 // Replies. The terminal's answers to the program's questions come in among
 // the keys and are never keys themselves: a report ESC [ ? ... (the device
@@ -49,8 +54,10 @@
 //
 // Characters. A character typed in UTF-8 that code page 437 holds is its
 // CP437 byte ("é" is 130); one that it lacks, or that it holds only as the
-// glyph of a control code, is the key keys::UNTYPABLE, which text fields
-// refuse with their tone and every other screen ignores.
+// glyph of a control code, is the key keys::untypable() gives for it
+// (keys::UNTYPABLE, or one of its own for U+00B0-U+00FA), which text fields
+// refuse with their tone. Every other screen ignores it, or reads it as the
+// Alt key xterm's Meta sends as that character (keys::metaAltKey).
 //
 // Alternative keys. Not every terminal can send every key the program reads:
 // the Linux console switches consoles with Alt-F1..F12 and sends nothing of
@@ -64,9 +71,8 @@
 //  - Alt-V, Alt-B, Alt-N, Alt-M are Alt-F1 .. Alt-F4.
 // The letters are four neighbouring keys of one keyboard row for each kind
 // of function key, and they arrive in all three Alt forms above, so they
-// work wherever Alt works. The digits arrive only where Alt sends Esc first
-// (xterm's Meta turns Alt-1 into "±"), which holds for every terminal that
-// needs them. Letters in either case count alike. These Alt keys have no
+// work wherever Alt works. The digits as xterm's Meta sends them ("±" for
+// Alt-1) are Alt keys only to the screens' key tables, as said above. Letters in either case count alike. These Alt keys have no
 // other meaning: the program's screens read only Alt-C, Alt-D, Alt-E, Alt-P,
 // Alt-R and Alt-S of the Alt-letters and no Alt-digit, and a new alternative
 // must keep to keys that no screen reads.
@@ -78,6 +84,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/key_names.h"
 #include "platform/text.h"
 
 namespace ohm {
@@ -249,14 +256,8 @@ private:
     std::string replies_;
 };
 
-// An alternative key: Alt with `character` (a digit or a lower-case letter)
-// gives the PC key `key`.
-struct KeyAlternative {
-    char character;
-    Text key;
-};
-
-// The alternative keys, as KeyTable::standard() binds them.
-const std::vector<KeyAlternative>& keyAlternatives();
+// The alternative keys, as KeyTable::standard() binds them (key_names.h).
+using keys::KeyAlternative;
+using keys::keyAlternatives;
 
 }  // namespace ohm

@@ -193,7 +193,7 @@ std::vector<Case> terminalSequences() {
         {"plus-minus", "\xc2\xb1", {Text(1, static_cast<char>(241))}},
         {"accented letters", "\xc3\xa9\xc3\x89\xc3\xb1\xc3\xbc", {cp437("é"), cp437("É"), cp437("ñ"), cp437("ü")}},
         {"not in CP437", "\xe2\x82\xac" "a", {keys::UNTYPABLE, "a"}},
-        {"Latin-1 letter not in CP437", "\xc3\x83", {keys::UNTYPABLE}},
+        {"Latin-1 letter not in CP437", "\xc3\x83", {keys::untypable(U'\u00C3')}},
         {"emoji", "\xf0\x9f\x98\x80" "b", {keys::UNTYPABLE, "b"}},
         {"glyph of a control code", "\xe2\x99\xa5" "c", {keys::UNTYPABLE, "c"}},
         {"C1 control", "\xc2\x85", {keys::UNTYPABLE}},
@@ -246,7 +246,7 @@ TEST(KeyParser, Latin1LettersAreAltKeysOnlyAfterTheTerminalSaysMetaSendsNoEsc) {
         {"e acute", "\xc3\xa9", cp437("é"), shiftF(4)},  // Alt-I, which stands for Shift-F4
         {"n tilde", "\xc3\xb1", cp437("ñ"), alt('q')},
         {"a grave", "\xc3\xa0", cp437("à"), alt('`')},
-        {"A tilde, not in CP437", "\xc3\x83", keys::UNTYPABLE, alt('c')},
+        {"A tilde, not in CP437", "\xc3\x83", keys::untypable(U'\u00C3'), alt('c')},
         {"y diaeresis", "\xc3\xbf", cp437("ÿ"), ext(scan::ALT_BACKSPACE)},
         {"sharp s has no Alt key", "\xc3\x9f", cp437("ß"), cp437("ß")},
         {"plus-minus is below the letters", "\xc2\xb1", cp437("±"), cp437("±")},
@@ -278,6 +278,44 @@ TEST(KeyParser, Latin1LettersAreAltKeysOnlyAfterTheTerminalSaysMetaSendsNoEsc) {
             EXPECT_FALSE(bytewise.hasKey());
         }
     }
+}
+
+// Where the terminal cannot be asked (tmux inside xterm), xterm's Meta sends
+// Alt with a digit or a letter as the Latin-1 character 128 above it. The
+// parser gives each such character a key that names it, the code page 437
+// letter or a key of its own where code page 437 lacks the character, so that
+// a screen can still read it as its Alt key: every character of U+00A0-U+00FF
+// read back through keys::metaAltKey is that Alt key exactly for the ones
+// xterm sends for a digit or a letter.
+TEST(KeyParser, EveryCharacterXtermsMetaSendsNamesItsAltKey) {
+    for (char32_t c = 0xA0; c <= 0xFF; ++c) {
+        std::string utf8;
+        appendUtf8(utf8, c);
+        const std::vector<Text> got = parse(utf8);
+        ASSERT_EQ(got.size(), 1u) << std::hex << static_cast<int>(c);
+        const Text& key = got[0];
+        const auto below = static_cast<char>(c - 0x80);
+        const bool sent = (below >= '0' && below <= '9') || (below >= 'A' && below <= 'Z') ||
+                          (below >= 'a' && below <= 'z');
+        EXPECT_EQ(codes({keys::metaAltKey(key)}), codes({sent ? keys::altKeyOf(below) : Text()}))
+            << std::hex << static_cast<int>(c);
+        // It is text where code page 437 holds it, and refused by text fields where not.
+        const Text inCp437 = utf8ToCp437(utf8);
+        EXPECT_EQ(key.size() == 1, inCp437 != "?" && static_cast<unsigned char>(inCp437[0]) >= 0x20)
+            << std::hex << static_cast<int>(c);
+        EXPECT_EQ(keys::isUntypable(key), key.size() != 1) << std::hex << static_cast<int>(c);
+    }
+    // The alternatives are what the digits and the letters stand for, in either case.
+    EXPECT_EQ(codes({keys::metaAltKey(cp437("ä"))}), codes({alt('d')}));
+    EXPECT_EQ(codes({keys::metaAltKey(cp437("Ä"))}), codes({alt('d')}));
+    EXPECT_EQ(codes({keys::metaAltKey(parse("\xc2\xb1")[0])}), codes({F(1)}));       // ± is Alt-1
+    EXPECT_EQ(codes({keys::metaAltKey(parse("\xc2\xb0")[0])}), codes({F(10)}));      // ° is Alt-0
+    EXPECT_EQ(codes({keys::metaAltKey(parse("\xc3\xb6")[0])}), codes({altF(1)}));    // ö is Alt-V
+    EXPECT_EQ(codes({keys::metaAltKey(parse("\xc3\xa3")[0])}), codes({alt('c')}));   // ã, not in code page 437
+    EXPECT_EQ(codes({keys::metaAltKey(parse("\xc3\xb0")[0])}), codes({alt('p')}));   // ð, not in code page 437
+    EXPECT_EQ(codes({keys::metaAltKey(parse("\xc2\xb3")[0])}), codes({F(3)}));       // ³, not in code page 437
+    for (const Text& other : {Text("d"), keys::UNTYPABLE, alt('d'), keys::ESC, Text()})
+        EXPECT_EQ(keys::metaAltKey(other), "") << codes({other});
 }
 
 // The terminal's answer to the device attributes question comes in among the
