@@ -161,10 +161,15 @@ if [ -n "$screenshot" ] && command -v import >/dev/null 2>&1; then
     import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" "$screenshot" && echo "screenshot: $screenshot"
 fi
 
-# Leave: space, Esc from the solver, Esc and Enter in the menu.
+# Leave: space, Esc from the solver, Esc and Enter in the menu. Each Esc
+# waits for what it shows before the next key: an Esc that reaches the
+# program together with the key after it (a busy machine can join two key
+# presses 60 ms apart into one read) is Alt with that key.
 key space Escape
-sleep 0.3
-key Escape Return
+waitFor 'shown "F1- Scientific Calc"' || fail "Esc did not leave the formula solver"
+key Escape
+waitFor 'shown "Press ENTER to Quit or ESC to continue..."' || fail "Esc did not ask whether to quit"
+key Return
 if [ -n "$tmux" ]; then
     # The program's end ends the session, tmux and the xterm.
     waitFor '! kill -0 "$xterm_pid" 2>/dev/null' || fail "the program did not end after Esc, Enter"
