@@ -258,6 +258,7 @@ NamedFile namedFile(const std::string& path, const Outside& outside, std::string
     const std::string folder = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
     const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     NamedFile named;
+    named.givenName = base;
     try {
         named.name = utf8ToCp437(base);
         if (named.name.empty()) throw Fault{ERR_BAD_FILE_NAME};
@@ -292,7 +293,7 @@ bool writePicture(const Outside& outside, const std::string& path, const Headles
     }
     try {
         const NamedFile named = namedFile(path, outside, "--png");
-        named.files->writeText(named.name, keyboard.picture);
+        named.files->writeTextNamed(named.givenName, keyboard.picture);  // the name's bytes as given
         return true;
     } catch (const Fault& fault) {
         output.error("cannot write '" + path + "': " + toUtf8(errorMessage(fault.number)));

@@ -105,7 +105,8 @@ std::string machineNumber(double value);
 struct NamedFile {
     std::unique_ptr<Files> ownFolder;
     Files* files = nullptr;
-    Text name;
+    Text name;              // as the program reads it (CP437)
+    std::string givenName;  // its bytes as given
 };
 NamedFile namedFile(const std::string& path, const Outside& outside, std::string_view what);
 

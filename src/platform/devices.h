@@ -73,6 +73,12 @@ public:
     // Creates or replaces a text file with `content` as a whole: the old file
     // stays intact unless the new one was written completely.
     virtual void writeText(const Text& name, const std::string& content) = 0;
+    // The same for a name given from outside the program as the system spells
+    // it (a command line's argument, which need not be UTF-8); the files on a
+    // disk keep its bytes as they are, the others read it as UTF-8.
+    virtual void writeTextNamed(const std::string& systemName, const std::string& content) {
+        writeText(utf8ToCp437(systemName), content);
+    }
     // The first `mostBytes` bytes of a text file (all of it when shorter);
     // nothing after them is read. Error 53 when it does not exist.
     virtual std::string readText(const Text& name, std::size_t mostBytes) = 0;

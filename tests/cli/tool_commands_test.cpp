@@ -182,6 +182,24 @@ TEST(CommandLine, ValuesAsEngineersWriteThem) {
     }
 }
 
+// A picture's file gets the name's bytes as they were given, UTF-8 or not,
+// and code page 437 or not: a Latin-1 name, the euro sign, a byte no
+// character set has.
+TEST(CommandLine, APicturesNameIsTheBytesGiven) {
+    Harness h;
+    const std::string here = h.disk.directory();
+    ASSERT_EQ(::mkdir((here + "/plots").c_str(), 0777), 0);
+    const CliRun toStdout = runCli(h, {"argand", "3+j4", "--png", "-"});
+    for (const std::string name : {"\xe9t\xe9.png", "\xe2\x82\xacuro.png", "plots/\xff.png", "Ω.png"}) {
+        const CliRun run = runCli(h, {"argand", "3+j4", "--png", name});
+        EXPECT_EQ(run.status, 0) << name << run.err;
+        EXPECT_TRUE(std::filesystem::exists(here + "/" + name)) << name;
+        EXPECT_EQ(test::readBytes(here + "/" + name), toStdout.out) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(here + "/?.png"));
+    EXPECT_FALSE(std::filesystem::exists(here + "/?uro.png"));
+}
+
 // A file named by any path, relative or absolute, is written there whole:
 // beside its target first, then renamed over it, never through a link.
 TEST(CommandLine, FilesGoWhereTheUserNamesThem) {

@@ -55,17 +55,23 @@ void closeChecked(UniqueFd& file) {
     if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) failWith(errno);
 }
 
-// The name on disk for a program file name; error 64 for anything that is not
-// a plain name inside the directory.
-std::string diskName(const Text& name) {
-    if (name.empty() || name == "." || name == "..") throw Fault{ERR_BAD_FILE_NAME};
-    for (const char ch : name) {
+// A name as the system spells it, when it is a plain name inside the
+// directory; error 64 for anything else.
+std::string plainDiskName(std::string onDisk) {
+    if (onDisk.empty() || onDisk == "." || onDisk == ".." || onDisk.size() > NAME_MAX) throw Fault{ERR_BAD_FILE_NAME};
+    for (const char ch : onDisk) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 32 || c == 127 || c == '/') throw Fault{ERR_BAD_FILE_NAME};
     }
-    std::string onDisk = toUtf8(name);
-    if (onDisk.size() > NAME_MAX) throw Fault{ERR_BAD_FILE_NAME};
     return onDisk;
+}
+
+// The name on disk for a program file name (its UTF-8 form); error 64 for
+// anything that is not a plain name inside the directory.
+std::string diskName(const Text& name) {
+    for (const char ch : name)
+        if (static_cast<unsigned char>(ch) < 32 || ch == 127) throw Fault{ERR_BAD_FILE_NAME};  // glyphs, not names
+    return plainDiskName(toUtf8(name));
 }
 
 UniqueFd openDirectory(const std::string& directory) {
@@ -232,8 +238,13 @@ void DiskFiles::writeRecord(const Text& name, int recordLength, long number, con
     closeChecked(file);
 }
 
-void DiskFiles::writeText(const Text& name, const std::string& content) {
-    const std::string onDisk = diskName(name);
+void DiskFiles::writeText(const Text& name, const std::string& content) { replaceFile(diskName(name), content); }
+
+void DiskFiles::writeTextNamed(const std::string& systemName, const std::string& content) {
+    replaceFile(plainDiskName(systemName), content);
+}
+
+void DiskFiles::replaceFile(const std::string& onDisk, const std::string& content) {
     UniqueFd dir = openDirectory(directory_);
 
     struct stat old {};

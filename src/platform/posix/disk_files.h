@@ -24,6 +24,9 @@ public:
     // renames it over the old file; on any failure the temporary file goes and
     // the old file is untouched. A read-only file is not replaced (error 70).
     void writeText(const Text& name, const std::string& content) override;
+    // The same for a name as the system spells it, its bytes as they are
+    // (UTF-8 or not); the same plain names only.
+    void writeTextNamed(const std::string& systemName, const std::string& content) override;
     std::string readText(const Text& name, std::size_t mostBytes) override;
     std::int64_t fileLength(const Text& name) override;
     void remove(const Text& name) override;
@@ -37,6 +40,7 @@ public:
     static constexpr int MAX_RECORD_LENGTH = 32767;
 
 private:
+    void replaceFile(const std::string& onDisk, const std::string& content);
     std::string directory_;
 };
 
