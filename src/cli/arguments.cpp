@@ -7,7 +7,7 @@
 #include "numbers/engineering_value.h"
 #include "numbers/number_text.h"
 #include "platform/fault.h"
-#include "shell/key_table.h"
+#include "platform/text.h"
 #include "tools/tool_lines.h"
 
 namespace ohm::cli {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/fault.h"
-#include "shell/key_table.h"
+#include "platform/text.h"
 
 namespace ohm {
 

@@ -9,6 +9,7 @@
 #include "numbers/number_text.h"
 #include "platform/checked_math.h"
 #include "shell/app.h"
+#include "shell/clock_guard.h"
 #include "shell/screen.h"
 #include "tools/divider_chain.h"
 #include "tools/tool_lines.h"
@@ -25,9 +26,8 @@ void clearPanel(App& app) { showOutputLine(app, "", 1, 1); }
 // clock stopped; the question is then asked again on a cleared panel.
 void refuse(App& app, const Text& why) {
     showOutputLine(app, why, 10, 0);
-    app.platform.setClockEvent(false);
+    const ClockOffGuard clockOff(app.platform);
     app.platform.pause(2);
-    app.platform.setClockEvent(true);
 }
 
 // Asks for the number of taps until it is 0 or more (a text that reads as no
