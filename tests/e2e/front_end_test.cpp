@@ -212,10 +212,8 @@ void expectRestored(PtyTerminal& t, bool altScreen) {
     EXPECT_LT(out.rfind("\x1b[?1036;1039h"), out.rfind("\x1b[?1036;1039r"));
     if (altScreen) {
         EXPECT_LT(out.rfind("\x1b[?1049h"), out.rfind("\x1b[?1049l"));
-        // Leaving the alternate screen is the last thing written (xterm's
-        // entry adds a title restore to it).
-        EXPECT_LT(out.size() - out.rfind("\x1b[?1049l"), 20u);
     }
+    EXPECT_TRUE(t.penIsDefault()) << "the terminal's own colours and no attributes";
 }
 
 struct TerminalKind {

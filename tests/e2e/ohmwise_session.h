@@ -54,10 +54,12 @@ inline void quitFromMainMenu(PtyTerminal& t) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-// After the program: the normal screen again and the cursor shown.
+// After the program: the normal screen again, the cursor shown, and the
+// terminal's own colours and attributes for what is written next.
 inline void expectTerminalRestored(const PtyTerminal& t) {
     EXPECT_FALSE(t.altScreen());
     EXPECT_TRUE(t.cursorVisible());
+    EXPECT_TRUE(t.penIsDefault());
 }
 
 // Every row but the one with the clock (row 2).

@@ -32,7 +32,7 @@ PtyTerminal::PtyTerminal(const Options& options) : rows_(options.rows), columns_
     vt_.reset(vterm_new(rows_, columns_));
     vterm_set_utf8(vt_.get(), 1);
     screen_ = vterm_obtain_screen(vt_.get());
-    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_enable_altscreen(screen_, options.alternateScreen ? 1 : 0);
     callbacks_.settermprop = &PtyTerminal::onProp;
     callbacks_.bell = &PtyTerminal::onBell;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
@@ -160,6 +160,20 @@ void PtyTerminal::resize(int rows, int columns) {
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(columns);
     ::ioctl(master_, TIOCSWINSZ, &ws);  // the kernel tells the program with SIGWINCH
+}
+
+bool PtyTerminal::penIsDefault() const {
+    const VTermState* state = vterm_obtain_state(vt_.get());
+    for (const VTermAttr attr : {VTERM_ATTR_BOLD, VTERM_ATTR_UNDERLINE, VTERM_ATTR_ITALIC, VTERM_ATTR_BLINK,
+                                 VTERM_ATTR_REVERSE, VTERM_ATTR_STRIKE}) {
+        VTermValue v{};
+        vterm_state_get_penattr(state, attr, &v);
+        if (v.number != 0) return false;  // booleans and the underline's number alike
+    }
+    VTermValue fg{}, bg{};
+    vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &fg);
+    vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &bg);
+    return VTERM_COLOR_IS_DEFAULT_FG(&fg.color) && VTERM_COLOR_IS_DEFAULT_BG(&bg.color);
 }
 
 VTermScreenCell PtyTerminal::cell(int r, int c) const {

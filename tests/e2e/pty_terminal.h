@@ -26,6 +26,9 @@ public:
         std::string directory;                       // working directory; empty: this one
         int rows = 25;
         int columns = 80;
+        // false: a terminal that ignores the switch to an alternate screen
+        // (GNU screen by default), where everything is written on one screen.
+        bool alternateScreen = true;
     };
 
     explicit PtyTerminal(const Options& options);
@@ -61,6 +64,9 @@ public:
     static int colourIndex(const VTermColor& c);
 
     bool altScreen() const { return altScreen_; }
+    // Whether what is written next comes out in the terminal's own colours
+    // and without attributes (as after SGR 0).
+    bool penIsDefault() const;
     bool cursorVisible() const { return cursorVisible_; }
     int bells() const { return bells_; }
     // The operating system commands the emulator does not act on itself

@@ -141,7 +141,6 @@ TEST_P(Signalled, GivesTheTerminalBackAndLeavesTheFilesWhole) {
     EXPECT_FALSE(showsPicture(*t_)) << t_->screen();
     const std::string& out = t_->output();
     EXPECT_LT(out.rfind("\x1b[?1049h"), out.rfind("\x1b[?1049l"));
-    EXPECT_LT(out.size() - out.rfind("\x1b[?1049l"), 20u) << "leaving the alternate screen is the last thing written";
 
     for (const auto& [name, bytes] : FILES) EXPECT_EQ(test::readBytes(dir_ + "/" + name), bytes) << name;
     EXPECT_EQ(scratch_.names(), (std::vector<std::string>{"KEEP.FRM", "KEEP.RES", "OHMWISE.CLR"}))

@@ -54,6 +54,8 @@ TerminalCaps readTerminalCaps(int fd, const char* term, bool withKeys) {
     if (civis.empty() && caps.showCursor.find("\x1b[?25h") == std::string::npos) caps.showCursor += "\x1b[?25h";
     caps.keypadOn = capability("smkx");
     caps.keypadOff = capability("rmkx");
+    if (std::string s = capability("sgr0"); !s.empty()) caps.resetAttributes = s;
+    caps.defaultColours = capability("op");
     if (std::string s = capability("bel"); !s.empty()) caps.bellSequence = s;
     if (withKeys) caps.keys = keyCapabilities();
     del_curterm(cur_term);

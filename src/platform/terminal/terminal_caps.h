@@ -18,6 +18,8 @@ struct TerminalCaps {
     std::string showCursor = "\x1b[?25h";
     std::string keypadOn;        // application keypad mode
     std::string keypadOff;
+    std::string resetAttributes = "\x1b[0m";  // every attribute off, colours the default (sgr0)
+    std::string defaultColours;               // the default colour pair (op), where listed
     std::string bellSequence = "\a";
     std::vector<KeyCapability> keys;  // the key capabilities it lists
 };

@@ -15,22 +15,12 @@
 #include <utility>
 
 #include "platform/posix/posix_io.h"
+#include "platform/terminal/terminal_modes.h"
 
 namespace ohm {
 namespace {
 
 [[noreturn]] void hungUp() { throw TerminalExit{128 + SIGHUP}; }
-
-// xterm sends Alt with a key as the character plus 128, as one byte or in
-// UTF-8, where a UTF-8 Latin-1 letter ("é") cannot be told from Alt with a
-// key. So its "meta sends escape" (1036) and "alt sends escape" (1039) modes
-// are saved and set: Alt-D then arrives as Esc d and "é" as the letter. The
-// question after them (DECRQM of 1036) makes a terminal that knows the mode
-// say whether it took it; the key parser reads the answer (KeyParser::
-// setUtf8Meta). Terminals without these modes ignore all three.
-constexpr std::string_view META_SENDS_ESCAPE = "\x1b[?1036;1039s\x1b[?1036;1039h\x1b[?1036$p";
-// The two modes as they were before.
-constexpr std::string_view META_AS_BEFORE = "\x1b[?1036;1039r";
 
 // The built-in keys and those of the terminal's terminfo entry.
 KeyTable keyTableFor(const TerminalCaps& caps) {
@@ -45,31 +35,6 @@ int msToNextSecond() {
     timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
     return static_cast<int>(1000 - ts.tv_nsec / 1000000) + 1;
-}
-
-// The terminal's own modes, raw mode, and the bytes that enter and leave
-// full screen: the alternate screen, keypad mode, no cursor, no automatic
-// margins, and Alt as an Esc before the key (see META_SENDS_ESCAPE).
-FullScreenModes fullScreenModes(int in, int out, const TerminalCaps& caps) {
-    FullScreenModes m;
-    m.in = in;
-    m.out = out;
-    if (::tcgetattr(in, &m.original) != 0 || !::isatty(out))
-        throw std::runtime_error("standard input and output must be a terminal");
-    termios raw = m.original;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    m.raw = raw;
-    m.enter = caps.enterAltScreen + caps.keypadOn + caps.hideCursor + "\x1b[?7l" + std::string(META_SENDS_ESCAPE);
-    m.leave = "\x1b[0m";
-    if (!caps.altScreen) m.leave += "\x1b[2J\x1b[H";
-    m.leave += std::string(META_AS_BEFORE) + "\x1b[?7h" + caps.keypadOff + caps.showCursor + caps.leaveAltScreen;
-    return m;
 }
 
 }  // namespace
@@ -116,6 +81,15 @@ void TerminalFrontEnd::leaveFullScreen() {
     if (!active_) return;
     active_ = false;
     signals_.leaveFullScreen();
+}
+
+void TerminalFrontEnd::writeOnNormalScreen(const std::string& bytes) {
+    if (active_) return;
+    if (!normalScreenUsed_) {
+        normalScreenUsed_ = true;
+        signals_.leaveWithLast(std::string(clearNormalScreen()));
+    }
+    writeFully(out_, bytes);
 }
 
 void TerminalFrontEnd::querySize() {

@@ -7,8 +7,9 @@
 // read from the raw input bytes by KeyParser, with the keys of the terminal's
 // terminfo entry besides the built-in ones. While the terminal is too small
 // for the grid, keys are dropped: they would act on a screen nobody sees.
-// Whatever way the program ends, the terminal is given back as it was; the
-// signals are handled as terminal_signals.h says. A graphics display that
+// Whatever way the program ends, the terminal is given back as it was
+// (terminal_modes.h says what is set and how it is put back); the signals
+// are handled as terminal_signals.h says. A graphics display that
 // shows pictures on the terminal keeps them up to date through the picture
 // hook, called at every key read and idle wait.
 #include <cstdint>
@@ -89,6 +90,11 @@ public:
     void leaveFullScreen();
     void enterFullScreen();
     bool inFullScreen() const { return active_; }
+    // Writes `bytes` on the normal screen while full screen is left; from
+    // then on, leaving full screen clears the normal screen last, in the
+    // terminal's default colours, so that what was written there in the
+    // program's colours does not stay under the user's prompt.
+    void writeOnNormalScreen(const std::string& bytes);
     // Bytes sent first whenever full screen is left, on a signal too (the
     // removal of a terminal's images that the screen switch may not take).
     void leaveWithFirst(const std::string& bytes) { signals_.leaveWithFirst(bytes); }
@@ -126,6 +132,7 @@ private:
     bool active_ = false;
     bool keysBound_ = false;  // the parser has the terminal's key table
     bool restored_ = false;
+    bool normalScreenUsed_ = false;
     bool repaintDue_ = true;
     bool covered_ = false;
     std::uint64_t presentedVersion_ = ~std::uint64_t{0};

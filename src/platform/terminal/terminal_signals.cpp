@@ -282,8 +282,11 @@ void TerminalSignals::leaveFullScreen() {
     ::tcsetattr(g.in, TCSADRAIN, &g.original);
 }
 
-void TerminalSignals::leaveWithFirst(const std::string& bytes) {
-    const std::string leave = bytes + std::string(g.leave, g.leaveLength);
+void TerminalSignals::leaveWithFirst(const std::string& bytes) { setLeave(bytes + std::string(g.leave, g.leaveLength)); }
+
+void TerminalSignals::leaveWithLast(const std::string& bytes) { setLeave(std::string(g.leave, g.leaveLength) + bytes); }
+
+void TerminalSignals::setLeave(const std::string& leave) {
     // The signal handlers write these bytes: none may run half way through.
     sigset_t all, previous;
     ::sigfillset(&all);

@@ -18,9 +18,9 @@
 //
 // There is one terminal per process: the handlers keep its modes and bytes
 // where they can reach them without allocating.
-#include <termios.h>
-
 #include <string>
+
+#include "platform/terminal/terminal_modes.h"
 
 namespace ohm {
 
@@ -33,15 +33,6 @@ struct TerminalExit {
 // Ends the process by `signal` with its default action (and with the exit
 // status 128 + `signal` should that not end it).
 [[noreturn]] void endBySignal(int signal);
-
-// What taking the terminal into full screen and out again is made of.
-struct FullScreenModes {
-    int in = -1, out = -1;
-    termios original{};  // the terminal's own modes
-    termios raw{};       // the modes of full screen
-    std::string enter;   // the bytes that enter full screen, and leave it
-    std::string leave;
-};
 
 class TerminalSignals {
 public:
@@ -58,8 +49,9 @@ public:
     // it back only while it is in.
     void enterFullScreen();
     void leaveFullScreen();
-    // Puts `bytes` before the bytes that leave full screen.
+    // Puts `bytes` before, or after, the bytes that leave full screen.
     void leaveWithFirst(const std::string& bytes);
+    void leaveWithLast(const std::string& bytes);
 
     // Readable once a handler has run, until drainWake().
     int wakeFd() const;
@@ -71,6 +63,8 @@ public:
     void check() const;
 
 private:
+    void setLeave(const std::string& leave);
+
     bool released_ = false;
 };
 

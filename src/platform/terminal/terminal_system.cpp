@@ -222,7 +222,7 @@ void TerminalSystem::runCommandInterpreter() {
         TerminalFrontEnd& t;
         ~Back() { t.enterFullScreen(); }
     } back{terminal_};
-    writeFully(terminal_.outputFd(), text);
+    terminal_.writeOnNormalScreen(text);
     struct TakeTerminalBack {  // on every way out, a failed start included
         bool jobControl;
         int tty;
