@@ -28,7 +28,7 @@ const char* const USAGE =
     "a scientific calculator, a formula solver, a complex number calculator, a\n"
     "number base converter, an E12 resistor finder and a voltage divider designer.\n"
     "\n"
-    "Start it without arguments in a terminal of at least 80x25 characters. It\n"
+    "Start it without arguments in a terminal of at least 80x24 characters. It\n"
     "keeps its colour settings (OHMWISE.CLR), formula files (.FRM) and results\n"
     "files (.RES) in the current directory. To quit, press Esc in the main menu,\n"
     "then Enter.\n"

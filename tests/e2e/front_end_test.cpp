@@ -311,9 +311,9 @@ TEST(FrontEnd, ResizeCentresTheScreenAndATooSmallTerminalSaysWhatItNeeds) {
         << t.screen();
 
     t.resize(20, 60);
-    const std::string message = "OHMWISE needs at least 80x25; this one is 60x20";
-    std::map<int, std::string> onlyMessage{{1, message}};
-    for (int r = 2; r <= 20; ++r) onlyMessage[r] = "";
+    std::map<int, std::string> onlyMessage{{1, "OHMWISE needs at least 80x24; this one is 60x20"},
+                                           {2, "Make the terminal larger, or press Esc to quit."}};
+    for (int r = 3; r <= 20; ++r) onlyMessage[r] = "";
     EXPECT_TRUE(showsRows(t, onlyMessage)) << t.screen();
     // Keys typed while the screen cannot be shown are dropped: even the one
     // that would make the echo program fail.
@@ -330,10 +330,39 @@ TEST(FrontEnd, ResizeCentresTheScreenAndATooSmallTerminalSaysWhatItNeeds) {
 }
 
 TEST(FrontEnd, StartsInATerminalThatIsTooSmall) {
-    PtyTerminal t(keyEcho("xterm-256color", 24, 80));
-    ASSERT_TRUE(t.waitForText("OHMWISE needs at least 80x25; this one is 80x24")) << t.screen();
+    PtyTerminal t(keyEcho("xterm-256color", 23, 80));
+    ASSERT_TRUE(t.waitForText("OHMWISE needs at least 80x24; this one is 80x23")) << t.screen();
+    t.resize(24, 80);  // every row but the first
+    EXPECT_TRUE(showsRows(t, {{1, "GLYPHS ═╡π²Ωµ░▒▓█☺♥→⌂"}, {9, "LAST #0"}, {24, "Esc Esc quits"}})) << t.screen();
     t.resize(25, 80);
     EXPECT_TRUE(t.waitUntil([&] { return t.row(1) == "OHMWISE KEY ECHO"; })) << t.screen();
+}
+
+// At the size notice, Esc, Ctrl-C or Ctrl-\ ask whether to quit; any other
+// key goes back to the notice, and a resize that fits to the screen as it
+// was; Enter quits with the status 0. The program sees none of these keys.
+TEST(FrontEnd, AtTheSizeNoticeEscAsksAndEnterQuits) {
+    PtyTerminal t(keyEcho("xterm-256color", 10, 60));
+    const std::string goOn = "Make the terminal larger, or press Esc to quit.";
+    const std::string question = "Press ENTER to Quit or ESC to continue...";
+    ASSERT_TRUE(showsRows(t, {{1, "OHMWISE needs at least 80x24; this one is 60x10"}, {2, goOn}})) << t.screen();
+    for (const std::string& ask : {E, std::string("\x03"), std::string("\x1c")}) {
+        t.send(ask);
+        ASSERT_TRUE(showsRows(t, {{2, question}})) << t.screen();
+        t.send(E);  // Esc answers no, as in the main menu
+        ASSERT_TRUE(showsRows(t, {{2, goOn}})) << t.screen();
+    }
+    t.send(E);
+    ASSERT_TRUE(showsRows(t, {{2, question}})) << t.screen();
+    t.resize(25, 80);  // the screen again, question gone
+    ASSERT_TRUE(showsRows(t, {{1, "OHMWISE KEY ECHO"}, {10, "LAST #0"}})) << t.screen();
+    t.resize(10, 60);
+    ASSERT_TRUE(showsRows(t, {{2, goOn}})) << t.screen();
+    t.send(E);
+    ASSERT_TRUE(showsRows(t, {{2, question}})) << t.screen();
+    t.send("\r");
+    EXPECT_EQ(t.waitExit(), 0);
+    expectRestored(t, true);
 }
 
 TEST(FrontEnd, LoneEscArrivesPromptlyAndEscFollowedAtOnceIsAlt) {

@@ -102,23 +102,30 @@ TEST_F(MainMenuInATerminal, SavedColoursComeBackAtTheNextStart) {
     EXPECT_TRUE(t.cursorVisible());
 }
 
+// Started below 80x24: keys other than Esc do nothing there, and Esc's
+// question answered with another key leaves the program running; in 80x24
+// the menu is as it was, one row higher, and quits as ever.
 TEST_F(MainMenuInATerminal, KeysTypedWhileTheScreenDoesNotFitDoNothing) {
     PtyTerminal::Options o = options();
-    o.rows = 24;
+    o.rows = 23;
     PtyTerminal t(o);
-    ASSERT_TRUE(t.waitForText("OHMWISE needs at least 80x25; this one is 80x24")) << t.screen();
+    ASSERT_TRUE(t.waitForText("OHMWISE needs at least 80x24; this one is 80x23")) << t.screen();
     t.send(DOWN + F10);
     t.pump(std::chrono::milliseconds(100));
     t.send(ESC);
+    ASSERT_TRUE(t.waitForText("Press ENTER to Quit or ESC to continue...")) << t.screen();
+    t.send(DOWN);
+    ASSERT_TRUE(t.waitForText("press Esc to quit.")) << t.screen();
     t.pump(std::chrono::milliseconds(100));
-    t.send("\r");
-    t.pump(std::chrono::milliseconds(300));
-    ASSERT_EQ(t.waitExit(std::chrono::milliseconds(0)), -1) << "Esc and Enter quit unseen";
-    t.resize(25, 80);
+    ASSERT_EQ(t.waitExit(std::chrono::milliseconds(0)), -1) << "only Enter quits";
+    t.resize(24, 80);
     ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << t.screen();
-    EXPECT_EQ(background(t, 5), 7) << "the highlight is still on the first entry";
+    EXPECT_EQ(t.row(24), "ESC-Exit      Alt F1/F2/F3 - Forgnd/Bkgnd/Save Colors      Alt-(D)OS Shell");
+    EXPECT_EQ(background(t, 4), 7) << "the highlight is still on the first entry";
     EXPECT_FALSE(t.shows("Hit any key")) << t.screen();
     EXPECT_FALSE(t.shows("Press ENTER to Quit")) << t.screen();
+    ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t));
+    expectTerminalRestored(t);
 }
 
 // Terminals with fewer colours: the text colour dark grey (Alt-F1 once)

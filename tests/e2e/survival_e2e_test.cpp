@@ -1,8 +1,10 @@
 // The program survives its terminal: a terminating signal in every tool, in
 // the middle of a tabulation and while a graph is shown gives the terminal
 // back as it was (line editing and echo on, cursor shown, the normal screen,
-// no picture left) and leaves the files whole; a terminal shrunk below 80x25
-// inside any tool, typed at and grown again shows that tool's screen as it was.
+// no picture left) and leaves the files whole; a terminal of 80x24 shows every
+// tool's screen without its first row; a terminal shrunk below 80x24 inside
+// any tool, typed at and grown again shows that tool's screen as it was, and
+// there Esc asks whether to quit, and Enter quits.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -266,9 +268,9 @@ TEST_P(Resized, BelowTheSmallestSizeKeysAreDroppedAndTheScreenComesBackAsItWas) 
     t_->pump(std::chrono::milliseconds(200));
     const std::vector<std::string> before = rowsWithoutClock(*t_);
 
-    for (const auto& [rows, columns] : std::vector<std::pair<int, int>>{{25, 79}, {24, 80}, {8, 30}}) {
+    for (const auto& [rows, columns] : std::vector<std::pair<int, int>>{{25, 79}, {23, 80}, {8, 30}}) {
         t_->resize(rows, columns);
-        ASSERT_TRUE(t_->waitForText("80x25")) << rows << "x" << columns << "\n" << t_->screen();
+        ASSERT_TRUE(t_->waitForText("80x24")) << rows << "x" << columns << "\n" << t_->screen();
         // Keys that would change any of the screens: all dropped.
         t_->send("7x" + F2 + "\r");
         t_->pump(std::chrono::milliseconds(150));
@@ -280,6 +282,63 @@ TEST_P(Resized, BelowTheSmallestSizeKeysAreDroppedAndTheScreenComesBackAsItWas) 
     ASSERT_FALSE(t_->shows(place_.left));
     t_->send(place_.leave);
     EXPECT_TRUE(t_->waitForText(place_.left, std::chrono::seconds(5))) << t_->screen();
+}
+
+// In 24 rows: the screen without its first row, every other row one higher
+// (a graph of braille symbols shares one row between its last value row and
+// its column indicator), and the keys act as in 25 rows.
+TEST_P(Resized, In24RowsEveryRowButTheFirstShowsAndTheKeysAct) {
+    ASSERT_TRUE(reach());
+    t_->pump(std::chrono::milliseconds(200));
+    std::vector<std::string> before;
+    for (int r = 1; r <= 25; ++r) before.push_back(t_->row(r));
+    const bool graph = std::string(place_.name) == "results graph";
+    // Terminal row r against the 25-row screen's row: r + 1 for text, the
+    // same row for a graph, whose last row is the key row.
+    std::vector<std::pair<int, int>> rows;
+    for (int r = 1; r <= 24; ++r)
+        if (graph ? r != 23 : r != 1) rows.push_back({r, graph ? (r == 24 ? 25 : r) : r + 1});  // row 1 has the clock
+
+    t_->resize(24, 80);
+    const auto same = [&] {
+        for (const auto& [shown, was] : rows)
+            if (t_->row(shown) != before[static_cast<std::size_t>(was - 1)]) return false;
+        return true;
+    };
+    EXPECT_TRUE(t_->waitUntil(same)) << t_->screen();
+    if (graph) {
+        EXPECT_EQ(t_->row(23).substr(0, 3 * 4), "▓▓▓▓") << "the band's last row and the column indicator";
+    } else {
+        EXPECT_EQ(t_->row(1).rfind("│", 0), 0u) << "the title row, without the box's top edge";
+    }
+    ASSERT_FALSE(t_->shows(place_.left));
+    t_->send(place_.leave);
+    EXPECT_TRUE(t_->waitForText(place_.left, std::chrono::seconds(5))) << t_->screen();
+}
+
+// Below the smallest size: Esc (or Ctrl-C) asks the main menu's question, any
+// other key goes back to the notice, Enter quits with the terminal given back.
+TEST_P(Resized, AtTheSizeNoticeEscAsksAndEnterQuits) {
+    ASSERT_TRUE(reach());
+    t_->resize(20, 70);
+    const std::string notice = "OHMWISE needs at least 80x24; this one is 70x20";
+    const std::string goOn = "Make the terminal larger, or press Esc to quit.";
+    const std::string question = "Press ENTER to Quit or ESC to continue...";
+    ASSERT_TRUE(t_->waitUntil([&] { return t_->row(1) == notice && t_->row(2) == goOn; })) << t_->screen();
+    t_->send(ESC);
+    ASSERT_TRUE(t_->waitUntil([&] { return t_->row(2) == question; })) << t_->screen();
+    EXPECT_EQ(t_->row(1), notice);
+    t_->send("x");
+    ASSERT_TRUE(t_->waitUntil([&] { return t_->row(2) == goOn; })) << t_->screen();
+    t_->send("\x03");
+    ASSERT_TRUE(t_->waitUntil([&] { return t_->row(2) == question; })) << t_->screen();
+    t_->send("\r");
+    const int status = t_->waitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << t_->screen();
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    expectTerminalRestored(*t_);
+    EXPECT_EQ(t_->screen(), std::string(20, '\n'));
+    for (const auto& [name, bytes] : FILES) EXPECT_EQ(test::readBytes(dir_ + "/" + name), bytes) << name;
 }
 
 // The graph stays on the terminal whatever makes it draw its screen again

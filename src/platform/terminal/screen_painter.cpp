@@ -83,6 +83,12 @@ std::size_t index(int row, int column) { return static_cast<std::size_t>((row - 
 
 }  // namespace
 
+int fewestRows(int gridRows) { return gridRows == Console::TEXT_ROWS ? gridRows - 1 : gridRows; }
+
+int firstShownRow(int gridRows, int terminalRows) {
+    return terminalRows < gridRows && terminalRows >= fewestRows(gridRows) ? gridRows - terminalRows + 1 : 1;
+}
+
 void appendCursorMove(std::string& out, int row, int column) {
     out += "\x1b[";
     appendNumber(out, row);
@@ -107,12 +113,10 @@ void ScreenPainter::setSize(int rows, int columns) {
     if (rows == termRows_ && columns == termColumns_) return;
     termRows_ = rows;
     termColumns_ = columns;
-    full_ = true;
+    full_ = noticeDue_ = true;
 }
 
-bool ScreenPainter::fits(const Console& console) const {
-    return termRows_ >= console.rows() && termColumns_ >= console.columns();
-}
+bool ScreenPainter::fits(const Console& console) const { return showsGrid(console.rows()); }
 
 std::string ScreenPainter::tooSmallMessage(int needRows, int needColumns, int rows, int columns) {
     std::string need = std::to_string(needColumns) + "x" + std::to_string(needRows);
@@ -124,33 +128,49 @@ std::string ScreenPainter::tooSmallMessage(int needRows, int needColumns, int ro
     return line;
 }
 
+void ScreenPainter::paintNotice(int gridRows, bool asking, std::string& out) {
+    full_ = true;
+    noticeDue_ = false;
+    shown_.clear();  // the grid is not on the terminal at all
+    out += "\x1b[0m\x1b[2J\x1b[1;1H";
+    if (termRows_ <= 0 || termColumns_ <= 0) return;
+    const auto fitted = [this](std::string_view line) {
+        return std::string(line.substr(0, static_cast<std::size_t>(termColumns_)));
+    };
+    out += tooSmallMessage(fewestRows(gridRows), Console::COLUMNS, termRows_, termColumns_);
+    if (termRows_ < 2) return;
+    std::string_view next = asking ? NOTICE_QUIT_QUESTION : NOTICE_HOW_TO_GO_ON;
+    if (!asking && static_cast<int>(next.size()) > termColumns_) next = NOTICE_HOW_TO_GO_ON_SHORT;
+    out += "\x1b[2;1H" + fitted(next);
+}
+
 bool ScreenPainter::paint(Console& console, std::string& out) {
     const std::vector<bool> changed = console.takeChangedRows();
     if (console.rows() != paintedRows_) {
         paintedRows_ = console.rows();
-        full_ = true;
+        full_ = noticeDue_ = true;
     }
     if (!fits(console)) {
-        if (!full_) return false;
-        full_ = false;
-        shown_.clear();  // the grid is not on the terminal at all
-        out += "\x1b[0m\x1b[2J\x1b[1;1H";
-        if (termRows_ > 0) out += tooSmallMessage(console.rows(), console.columns(), termRows_, termColumns_);
+        if (!noticeDue_) return false;
+        paintNotice(console.rows(), false, out);
         return true;
     }
     const std::size_t before = out.size();
-    const int top = (termRows_ - console.rows()) / 2;
+    // Grid row r goes on terminal row top + r; rows above `first` are not shown.
+    const int first = firstShownRow(console.rows(), termRows_);
+    const int top = first > 1 ? 1 - first : (termRows_ - console.rows()) / 2;
     const int left = (termColumns_ - console.columns()) / 2;
     attribute_ = -1;
     cursorRow_ = cursorColumn_ = 0;
     if (full_ || shown_.size() != static_cast<std::size_t>(console.rows() * Console::COLUMNS)) {
         full_ = false;
+        noticeDue_ = true;
         shown_.assign(static_cast<std::size_t>(console.rows() * Console::COLUMNS), UNKNOWN);
         out += "\x1b[0m\x1b[2J";
-        for (int r = 1; r <= console.rows(); ++r) paintRow(console, r, top, left, out);
+        for (int r = first; r <= console.rows(); ++r) paintRow(console, r, top, left, out);
         return true;
     }
-    for (int r = 1; r <= console.rows(); ++r)
+    for (int r = first; r <= console.rows(); ++r)
         if (static_cast<std::size_t>(r - 1) < changed.size() && changed[static_cast<std::size_t>(r - 1)])
             paintRow(console, r, top, left, out);
     return out.size() != before;

@@ -4,12 +4,14 @@
 // The painter remembers what the terminal shows and sends only the cells
 // that differ from it, except after a resize or invalidate(), when the whole
 // screen is cleared and redrawn. The grid sits in the middle of a larger
-// terminal; a terminal too small for it shows one line saying what size is
-// needed.
+// terminal. A 25-row grid also shows in 24 rows, without its first row (on
+// every screen of the program only the top edge of the title box); a
+// terminal too small for it shows what size is needed instead.
 //
 // The painter writes into a string and never touches a terminal itself.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -18,6 +20,19 @@ namespace ohm {
 
 // Appends the sequence that puts the terminal's cursor at `row`, `column` (from 1).
 void appendCursorMove(std::string& out, int row, int column);
+
+// The fewest terminal rows that show a grid of `gridRows` rows: a 25-row
+// grid shows in 24, any other in as many rows as it has.
+int fewestRows(int gridRows);
+// The first of a grid's rows that a terminal of `terminalRows` shows (2 when
+// a 25-row grid is shown in 24 rows, else 1).
+int firstShownRow(int gridRows, int terminalRows);
+
+// The two lines of the size notice below its first: how to go on, and the
+// question asked once Esc has been pressed there (the main menu's own).
+inline constexpr std::string_view NOTICE_HOW_TO_GO_ON = "Make the terminal larger, or press Esc to quit.";
+inline constexpr std::string_view NOTICE_HOW_TO_GO_ON_SHORT = "Esc quits";
+inline constexpr std::string_view NOTICE_QUIT_QUESTION = "Press ENTER to Quit or ESC to continue...";
 
 // The colours a terminal can show.
 //  - Sixteen: the PC's sixteen, the bright ones as SGR 90-97 and 100-107.
@@ -44,9 +59,9 @@ public:
     int terminalColumns() const { return termColumns_; }
 
     // The next paint clears the terminal and draws everything.
-    void invalidate() { full_ = true; }
+    void invalidate() { full_ = noticeDue_ = true; }
 
-    // Whether the terminal can show the whole console.
+    // Whether the terminal can show the console (in one row fewer, for 25 rows).
     bool fits(const Console& console) const;
 
     // Appends to `out` what brings the terminal up to date with the console:
@@ -54,8 +69,18 @@ public:
     // terminal shows. Returns false when nothing was due.
     bool paint(Console& console, std::string& out);
 
-    // The line shown instead of the screen when the terminal is too small.
+    // The first line shown instead of the screen when the terminal is too
+    // small: what size is needed, in as few words as the width takes.
     static std::string tooSmallMessage(int needRows, int needColumns, int rows, int columns);
+    // What is shown instead of a grid of `gridRows` rows while the terminal
+    // is too small for it: the size needed, and that Esc quits or, once it
+    // has been pressed (`asking`), the question whether to quit. The whole
+    // terminal is cleared first; the next paint of the grid is a full one.
+    void paintNotice(int gridRows, bool asking, std::string& out);
+    // Whether the terminal shows a grid of `gridRows` rows (in one row fewer, for 25).
+    bool showsGrid(int gridRows) const {
+        return termRows_ >= fewestRows(gridRows) && termColumns_ >= Console::COLUMNS;
+    }
 
     // The SGR sequence that selects a cell's colours (PC colours 0-15, 16-31 blinking).
     const std::string& colours(int fg, int bg) const {
@@ -72,6 +97,7 @@ private:
     bool full_ = true;
     std::array<std::string, 32 * 16> sgr_;
     std::vector<Cell> shown_;  // what the terminal shows of the grid, row by row
+    bool noticeDue_ = true;       // the size notice is to be painted (again) while the grid does not fit
     // Within one paint: the colours in force and where the cursor is (0: not known).
     int attribute_ = -1;
     int cursorRow_ = 0, cursorColumn_ = 0;

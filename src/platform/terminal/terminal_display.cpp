@@ -76,7 +76,7 @@ bool TerminalDisplay::canShow(int mode) {
     if (m == nullptr || !terminal_.inFullScreen()) return false;
     int rows, columns, cw, ch;
     terminalSize(rows, columns, cw, ch);
-    return rows >= m->textRows && columns >= Canvas::COLUMNS;
+    return rows >= fewestRows(m->textRows) && columns >= Canvas::COLUMNS;
 }
 
 void TerminalDisplay::send(const std::string& bytes) {
@@ -86,7 +86,7 @@ void TerminalDisplay::send(const std::string& bytes) {
 void TerminalDisplay::showCanvas() {
     terminal_.present();  // what the console shows so far goes out first
     if (!shown_) settleProtocol();
-    terminal_.coverConsole(true);
+    terminal_.coverConsole(true, canvas().textRows());
     shown_ = true;
     paintedRows_ = paintedColumns_ = 0;
 }
@@ -102,7 +102,7 @@ void TerminalDisplay::showText() {
 }
 
 void TerminalDisplay::paintIfDue() {
-    if (!shown_ || !terminal_.inFullScreen()) return;
+    if (!shown_ || !terminal_.gridShown()) return;  // else the size notice is up
     int rows, columns;
     terminalSize(rows, columns, picture_.cellWidth, picture_.cellHeight);
     const bool whole = terminal_.takeRepaint() || std::exchange(wholeDue_, false) || rows != paintedRows_ ||

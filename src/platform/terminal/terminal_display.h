@@ -28,7 +28,8 @@ public:
     TerminalDisplay(const TerminalDisplay&) = delete;
     TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
-    // A mode whose text grid fits the terminal (mode 12 needs 30 rows).
+    // A mode whose text grid fits the terminal (mode 12 needs 30 rows, the
+    // others 24, shown in one row fewer than their grid has).
     bool canShow(int mode) override;
 
     PictureProtocol protocol() const { return picture_.protocol; }

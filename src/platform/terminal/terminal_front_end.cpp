@@ -119,9 +119,34 @@ bool TerminalFrontEnd::takeRepaint() {
     return true;
 }
 
+// While the terminal is too small for what is shown, the size notice goes
+// out (again when the size or the question changes) and true is returned;
+// once it fits again, everything is due to be drawn whole.
+bool TerminalFrontEnd::showingNotice() {
+    handleResize();
+    const int gridRows = covered_ ? coverRows_ : console_.rows();
+    if (painter_.showsGrid(gridRows)) {
+        if (noticeUp_) {
+            noticeUp_ = askingToQuit_ = false;
+            repaintDue_ = true;
+        }
+        return false;
+    }
+    if (!noticeUp_ || noticeDue_ || repaintDue_) {
+        noticeUp_ = true;
+        noticeDue_ = repaintDue_ = false;
+        frame_.clear();
+        painter_.paintNotice(gridRows, askingToQuit_, frame_);
+        if (!writeFully(out_, frame_)) hungUp();
+    }
+    return true;
+}
+
+bool TerminalFrontEnd::gridShown() { return active_ && !showingNotice(); }
+
 void TerminalFrontEnd::present() {
     if (!active_) return;
-    handleResize();
+    if (showingNotice()) return;
     if (covered_) return;
     if (!repaintDue_ && console_.version() == presentedVersion_) return;
     if (repaintDue_) painter_.invalidate();
@@ -169,8 +194,19 @@ void TerminalFrontEnd::readInput() {
 }
 
 void TerminalFrontEnd::dropKeysWhileHidden() {
-    handleResize();
-    if (!painter_.fits(console_)) parser_.discardKeys();
+    if (!active_ || !showingNotice()) return;
+    while (parser_.hasKey()) {
+        const Text key = parser_.takeKey();
+        if (askingToQuit_) {
+            if (key == "\r") throw TerminalExit{0};
+            askingToQuit_ = false;
+            noticeDue_ = true;
+        } else if (key == "\x1b" || key == "\x03" || key == "\x1c") {
+            askingToQuit_ = true;
+            noticeDue_ = true;
+        }
+    }
+    showingNotice();
 }
 
 void TerminalFrontEnd::waitForInput(int timeoutMs, bool takeInput) {

@@ -6,7 +6,13 @@
 // grid is presented in the middle of it. Keys are
 // read from the raw input bytes by KeyParser, with the keys of the terminal's
 // terminfo entry besides the built-in ones. While the terminal is too small
-// for the grid, keys are dropped: they would act on a screen nobody sees.
+// for the grid (or the picture covering it), a notice says what size is
+// needed and that Esc quits, and keys are dropped: they would act on a
+// screen nobody sees. Only Esc (and Ctrl-C and Ctrl-\, which a raw terminal
+// sends as keys) act there: they ask the main menu's quit question, which
+// Enter answers by ending the program (TerminalExit with the status 0) and
+// any other key by going back to the notice. A resize that makes the screen
+// fit brings it back as it was, question or not.
 // Whatever way the program ends, the terminal is given back as it was
 // (terminal_modes.h says what is set and how it is put back); the signals
 // are handled as terminal_signals.h says. A graphics display that
@@ -54,10 +60,16 @@ public:
     // draws nothing: the picture is drawn by its own painter, which a resize
     // must not overwrite with the console. Uncovering makes the next
     // present() clear the terminal and draw the whole console.
-    void coverConsole(bool covered) {
+    // `gridRows` is the picture's: the size notice follows it while covered.
+    void coverConsole(bool covered, int gridRows = Console::TEXT_ROWS) {
         covered_ = covered;
+        coverRows_ = gridRows;
         if (!covered) repaintDue_ = true;
     }
+    // Whether the terminal now shows the grid (the console's, or the
+    // covering picture's); while it does not, the size notice is up and
+    // nothing else may be drawn.
+    bool gridShown();
     // While covered: whether the terminal needs its whole screen drawn again
     // (resized, or given back and taken again); asking clears it.
     bool takeRepaint();
@@ -115,6 +127,7 @@ private:
     void readInput();
     void bindKeys();
     void dropKeysWhileHidden();
+    bool showingNotice();
     void handleResize();
     void querySize();
     void waitForInput(int timeoutMs, bool takeInput);
@@ -135,6 +148,10 @@ private:
     bool normalScreenUsed_ = false;
     bool repaintDue_ = true;
     bool covered_ = false;
+    int coverRows_ = Console::TEXT_ROWS;
+    bool noticeUp_ = false;     // the size notice is shown instead of the grid
+    bool noticeDue_ = false;    // ... and must be painted again
+    bool askingToQuit_ = false; // ... with the quit question
     std::uint64_t presentedVersion_ = ~std::uint64_t{0};
     long lastPresentMs_ = -1000;
     // How long a poll that finds no key waiting skips the checks after the last ones.

@@ -187,22 +187,44 @@ PictureProtocol chooseProtocol(const PictureReplies& replies) {
     return PictureProtocol::Symbols;
 }
 
-unsigned brailleDots(const Canvas& canvas, int row, int column) {
+namespace {
+
+// The braille dots of text column `column` over the pixel rows from `top`,
+// `height` of them: one dot for each of its 2 × 4 parts with a lit pixel.
+unsigned brailleDotsOver(const Canvas& canvas, int top, int height, int column) {
     // The bit of each dot, by its column and row within the cell.
     constexpr unsigned DOT[2][4] = {{0x01, 0x02, 0x04, 0x40}, {0x08, 0x10, 0x20, 0x80}};
     const GraphicsMode& m = canvas.mode();
-    const int left = (column - 1) * m.cellWidth, top = (row - 1) * m.cellHeight;
+    const int left = (column - 1) * m.cellWidth;
     unsigned dots = 0;
     for (int u = 0; u < 2; ++u) {
         for (int v = 0; v < 4; ++v) {
             bool lit = false;
-            for (int y = top + v * m.cellHeight / 4; y < top + (v + 1) * m.cellHeight / 4 && !lit; ++y)
+            for (int y = top + v * height / 4; y < top + (v + 1) * height / 4 && !lit; ++y)
                 for (int x = left + u * m.cellWidth / 2; x < left + (u + 1) * m.cellWidth / 2 && !lit; ++x)
                     lit = canvas.pixel(x, y) != 0;
             if (lit) dots |= DOT[u][v];
         }
     }
     return dots;
+}
+
+}  // namespace
+
+unsigned brailleDots(const Canvas& canvas, int row, int column) {
+    const int cellHeight = canvas.mode().cellHeight;
+    return brailleDotsOver(canvas, (row - 1) * cellHeight, cellHeight, column);
+}
+
+int sharedSymbolRow(const Canvas& canvas) {
+    const int rows = canvas.textRows();
+    for (int row = rows - 1; row >= 1; --row) {
+        bool apart = true;
+        for (int column = 1; column <= Canvas::COLUMNS && apart; ++column)
+            apart = canvas.charAt(row, column) == 0 || canvas.charAt(row + 1, column) == 0;
+        if (apart) return row;
+    }
+    return rows - 1;
 }
 
 std::string canvasRgba(const Canvas& canvas) {
@@ -249,12 +271,40 @@ std::string printed(const ChafaCalls& c, ChafaCanvas* picture) {
     return bytes;
 }
 
-// One text cell as a braille symbol, or as the text written there.
-void appendSymbolCell(const Canvas& canvas, int row, int column, std::string& out) {
-    const std::uint8_t code = canvas.charAt(row, column);
+// How the canvas's text rows lie on the terminal's: one to one, or, in one
+// row fewer than the grid has, rows `shared` and `shared` + 1 on one row.
+struct RowMap {
+    int shared = 0;  // 0: one to one
+    int rows = 0;    // the terminal rows the grid takes
+    // The first canvas row on terminal row `row` (of the grid, from 1), and how many.
+    int firstRow(int row) const { return shared == 0 || row <= shared ? row : row + 1; }
+    int count(int row) const { return row == shared ? 2 : 1; }
+    int terminalRow(int canvasRow) const { return shared == 0 || canvasRow <= shared ? canvasRow : canvasRow - 1; }
+    friend bool operator==(const RowMap&, const RowMap&) = default;
+};
+
+// The rows of `canvas` on a terminal of `rows` rows. An image's last row is
+// the canvas's last, as symbols and text, so the rows an image shares are
+// above it.
+RowMap rowMapFor(const Canvas& canvas, const PictureTerminal& terminal, int rows) {
+    const int gridRows = canvas.textRows();
+    if (rows >= gridRows) return RowMap{0, gridRows};
+    int shared = sharedSymbolRow(canvas);
+    if (terminal.protocol != PictureProtocol::Symbols) shared = std::min(shared, gridRows - 2);
+    return RowMap{shared, gridRows - 1};
+}
+
+// One cell of terminal row `row` as a braille symbol, or as the text written
+// there (the lower row's, where two rows share it and both have text).
+void appendSymbolCell(const Canvas& canvas, const RowMap& map, int row, int column, std::string& out) {
+    const int first = map.firstRow(row), count = map.count(row);
+    std::uint8_t code = canvas.charAt(first + count - 1, column);
+    if (code == 0 && count > 1) code = canvas.charAt(first, column);
+    const int cellHeight = canvas.mode().cellHeight;
     if (code != 0) {
         appendUtf8(out, cp437ToUnicode(code));
-    } else if (const unsigned dots = brailleDots(canvas, row, column); dots != 0) {
+    } else if (const unsigned dots = brailleDotsOver(canvas, (first - 1) * cellHeight, count * cellHeight, column);
+               dots != 0) {
         appendUtf8(out, static_cast<char32_t>(0x2800 + dots));
     } else {
         out += ' ';
@@ -263,15 +313,16 @@ void appendSymbolCell(const Canvas& canvas, int row, int column, std::string& ou
 
 constexpr std::string_view SYMBOL_COLOURS = "\x1b[0;97;40m";
 
-// Text rows first..last of the canvas as braille symbols, with the text
-// written on the canvas as its characters, from terminal row `top` + first.
-// Every cell goes out in white on black, as the picture is drawn, and lit
-// dots are raised dots: a cell that is all lit is the eight-dot symbol.
-void paintSymbolRows(const Canvas& canvas, int first, int last, int top, int left, std::string& out) {
+// Rows first..last of the grid on the terminal as braille symbols, with the
+// text written on the canvas as its characters, from terminal row `top` +
+// first. Every cell goes out in white on black, as the picture is drawn, and
+// lit dots are raised dots: a cell that is all lit is the eight-dot symbol.
+void paintSymbolRows(const Canvas& canvas, const RowMap& map, int first, int last, int top, int left,
+                     std::string& out) {
     for (int row = first; row <= last; ++row) {
         appendCursorMove(out, top + row, left + 1);
         out += SYMBOL_COLOURS;
-        for (int column = 1; column <= Canvas::COLUMNS; ++column) appendSymbolCell(canvas, row, column, out);
+        for (int column = 1; column <= Canvas::COLUMNS; ++column) appendSymbolCell(canvas, map, row, column, out);
         out += "\x1b[0m";
     }
 }
@@ -305,6 +356,18 @@ bool changedAt(const std::vector<bool>& changed, int row, int column) {
     return changed[static_cast<std::size_t>((row - 1) * Canvas::COLUMNS + column - 1)];
 }
 
+// The changed cells of the canvas as the terminal's rows show them.
+std::vector<bool> onTerminalRows(const std::vector<bool>& changed, const RowMap& map) {
+    if (map.shared == 0) return changed;
+    std::vector<bool> shown(static_cast<std::size_t>(map.rows * Canvas::COLUMNS), false);
+    for (std::size_t i = 0; i < changed.size(); ++i)
+        if (changed[i]) {
+            const int row = static_cast<int>(i) / Canvas::COLUMNS + 1;
+            shown[static_cast<std::size_t>(map.terminalRow(row) - 1) * Canvas::COLUMNS + i % Canvas::COLUMNS] = true;
+        }
+    return shown;
+}
+
 // The runs of changed cells in a text row, as first and last column: a gap
 // of up to `gap` unchanged cells joins two runs, as sending them costs less
 // than starting again.
@@ -318,17 +381,17 @@ std::vector<std::pair<int, int>> changedRuns(const std::vector<bool>& changed, i
     return runs;
 }
 
-// The changed cells of text rows first..last as symbols and text; nothing
-// when none changed.
-void paintChangedSymbols(const Canvas& canvas, const std::vector<bool>& changed, int first, int last, int top, int left,
-                         std::string& out) {
+// The changed cells of terminal rows first..last of the grid as symbols and
+// text; nothing when none changed.
+void paintChangedSymbols(const Canvas& canvas, const RowMap& map, const std::vector<bool>& changed, int first,
+                         int last, int top, int left, std::string& out) {
     bool any = false;
     for (int row = first; row <= last; ++row) {
         for (const auto& [from, to] : changedRuns(changed, row, 2)) {
             if (!any) out += SYMBOL_COLOURS;
             any = true;
             appendCursorMove(out, top + row, left + from);
-            for (int column = from; column <= to; ++column) appendSymbolCell(canvas, row, column, out);
+            for (int column = from; column <= to; ++column) appendSymbolCell(canvas, map, row, column, out);
         }
     }
     if (any) out += "\x1b[0m";
@@ -403,18 +466,18 @@ std::optional<std::vector<CellBox>> changedBoxes(const std::vector<bool>& change
     return boxes;
 }
 
-// The image covers every text row but the last: after an image the terminal
-// puts the cursor on the row below it, which would scroll the screen were the
-// image to reach the bottom. The last row (the key row or a label) goes out
-// as symbols and text.
-int imageRowsOf(const Canvas& canvas) { return canvas.textRows() - 1; }
+// The image covers every row of the grid but the last: after an image the
+// terminal puts the cursor on the row below it, which would scroll the screen
+// were the image to reach the bottom. The last row (the key row or a label)
+// goes out as symbols and text.
+int imageRowsOf(const RowMap& map) { return map.rows - 1; }
 
 // The pixels of a box of text cells as the terminal's, `cw` × `ch` to a cell,
 // in 8-bit RGBA: a terminal pixel is white where it covers any lit canvas
 // pixel, so that no line gets lost or blurred on the way, else black. The
 // pictures are drawn in the mode's foreground colour alone, which white
 // shows; two colours keep the images small.
-std::string boxRgba(const Canvas& canvas, const CellBox& box, int cw, int ch) {
+std::string boxRgba(const Canvas& canvas, const RowMap& map, const CellBox& box, int cw, int ch) {
     const GraphicsMode& m = canvas.mode();
     // The canvas pixels [first, last) under the terminal's pixel i of a cell
     // line, cells being `cells` terminal pixels and `from` canvas ones.
@@ -431,8 +494,11 @@ std::string boxRgba(const Canvas& canvas, const CellBox& box, int cw, int ch) {
     std::string rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, '\0');
     std::size_t p = 0;
     for (int y = 0; y < height; ++y) {
-        int yFirst, yLast;
-        span(y0 + y, ch, m.cellHeight, yFirst, yLast);
+        // The canvas rows of the terminal row (one, or two that share it).
+        const int termRow = (y0 + y) / ch + 1, within = (y0 + y) % ch;
+        const int from = map.count(termRow) * m.cellHeight, base = (map.firstRow(termRow) - 1) * m.cellHeight;
+        const int yFirst = base + within * from / ch;
+        int yLast = std::max(yFirst + 1, base + (within + 1) * from / ch);
         yLast = std::min(yLast, m.height);
         for (int x = 0; x < width; ++x, p += 4) {
             bool lit = false;
@@ -451,7 +517,7 @@ std::string boxRgba(const Canvas& canvas, const CellBox& box, int cw, int ch) {
 
 // Each box of the canvas as an image at its cells, on a terminal whose grid
 // starts below row `top` and right of column `left`.
-void paintImageBoxes(const ChafaCalls& c, const Canvas& canvas, const PictureTerminal& terminal,
+void paintImageBoxes(const ChafaCalls& c, const Canvas& canvas, const PictureTerminal& terminal, const RowMap& map,
                      const std::vector<CellBox>& boxes, int top, int left, std::string& out) {
     const int cw = cellWidthOf(terminal), ch = cellHeightOf(terminal);
     for (const CellBox& box : boxes) {
@@ -466,7 +532,7 @@ void paintImageBoxes(const ChafaCalls& c, const Canvas& canvas, const PictureTer
             c.canvas_config_set_geometry(config.get(), columns, box.height());
         }
         Owned<ChafaCanvas> picture(c.canvas_new(config.get()));
-        const std::string rgba = boxRgba(canvas, box, cw, ch);
+        const std::string rgba = boxRgba(canvas, map, box, cw, ch);
         c.canvas_draw_all_pixels(picture.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED,
                                  reinterpret_cast<const guint8*>(rgba.data()), columns * cw, box.height() * ch,
                                  columns * cw * 4);
@@ -477,8 +543,8 @@ void paintImageBoxes(const ChafaCalls& c, const Canvas& canvas, const PictureTer
 
 // The boxes of the whole image: all its rows, or, where sixel bands cannot
 // end at the last of them, the most rows they can and then the last rows.
-std::vector<CellBox> wholeImage(const Canvas& canvas, const PictureTerminal& terminal) {
-    const int rows = imageRowsOf(canvas), multiple = rowMultiple(terminal);
+std::vector<CellBox> wholeImage(const RowMap& map, const PictureTerminal& terminal) {
+    const int rows = imageRowsOf(map), multiple = rowMultiple(terminal);
     const int most = rows / multiple * multiple;
     std::vector<CellBox> boxes{CellBox{1, most, 1, Canvas::COLUMNS}};
     if (most < rows) boxes.push_back(CellBox{rows - multiple + 1, rows, 1, Canvas::COLUMNS});
@@ -486,7 +552,7 @@ std::vector<CellBox> wholeImage(const Canvas& canvas, const PictureTerminal& ter
 }
 
 bool fits(const Canvas& canvas, int rows, int columns) {
-    return rows >= canvas.textRows() && columns >= Canvas::COLUMNS;
+    return rows >= fewestRows(canvas.textRows()) && columns >= Canvas::COLUMNS;
 }
 
 }  // namespace
@@ -495,21 +561,17 @@ void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int row
     if (!canvas.active()) return;
     // The library first, so that a picture that cannot be made adds nothing.
     const ChafaCalls* c = terminal.protocol == PictureProtocol::Symbols ? nullptr : &chafa();
-    const int gridRows = canvas.textRows();
+    if (!fits(canvas, rows, columns)) return;  // the terminal's size notice is up
     out += "\x1b[0m";
-    if (!fits(canvas, rows, columns)) {
-        out += "\x1b[2J\x1b[1;1H";
-        if (rows > 0) out += ScreenPainter::tooSmallMessage(gridRows, Canvas::COLUMNS, rows, columns);
-        return;
-    }
-    const int top = (rows - gridRows) / 2, left = (columns - Canvas::COLUMNS) / 2;
+    const RowMap map = rowMapFor(canvas, terminal, rows);
+    const int top = (rows - map.rows) / 2, left = (columns - Canvas::COLUMNS) / 2;
     if (terminal.protocol == PictureProtocol::Symbols) {
-        paintSymbolRows(canvas, 1, gridRows, top, left, out);
+        paintSymbolRows(canvas, map, 1, map.rows, top, left, out);
         return;
     }
     if (terminal.protocol == PictureProtocol::Kitty) out += KITTY_DELETE_ALL;
-    paintImageBoxes(*c, canvas, terminal, wholeImage(canvas, terminal), top, left, out);
-    paintSymbolRows(canvas, gridRows, gridRows, top, left, out);
+    paintImageBoxes(*c, canvas, terminal, map, wholeImage(map, terminal), top, left, out);
+    paintSymbolRows(canvas, map, map.rows, map.rows, top, left, out);
 }
 
 void paintPictureChanges(const Canvas& shown, const Canvas& canvas, const PictureTerminal& terminal, int rows,
@@ -520,21 +582,25 @@ void paintPictureChanges(const Canvas& shown, const Canvas& canvas, const Pictur
         return;
     }
     if (!fits(canvas, rows, columns)) return;  // the size notice stands
-    const std::vector<bool> changed = changedCells(shown, canvas);
-    const int gridRows = canvas.textRows();
-    const int top = (rows - gridRows) / 2, left = (columns - Canvas::COLUMNS) / 2;
+    const RowMap map = rowMapFor(canvas, terminal, rows);
+    if (rowMapFor(shown, terminal, rows) != map) {  // rows that shared one no longer do
+        paintPicture(canvas, terminal, rows, columns, out);
+        return;
+    }
+    const std::vector<bool> changed = onTerminalRows(changedCells(shown, canvas), map);
+    const int top = (rows - map.rows) / 2, left = (columns - Canvas::COLUMNS) / 2;
     if (terminal.protocol == PictureProtocol::Symbols) {
-        paintChangedSymbols(canvas, changed, 1, gridRows, top, left, out);
+        paintChangedSymbols(canvas, map, changed, 1, map.rows, top, left, out);
         return;
     }
     const ChafaCalls& c = chafa();
-    const std::optional<std::vector<CellBox>> boxes = changedBoxes(changed, imageRowsOf(canvas), rowMultiple(terminal));
+    const std::optional<std::vector<CellBox>> boxes = changedBoxes(changed, imageRowsOf(map), rowMultiple(terminal));
     if (!boxes) {
         paintPicture(canvas, terminal, rows, columns, out);
         return;
     }
-    paintImageBoxes(c, canvas, terminal, *boxes, top, left, out);
-    paintChangedSymbols(canvas, changed, gridRows, gridRows, top, left, out);
+    paintImageBoxes(c, canvas, terminal, map, *boxes, top, left, out);
+    paintChangedSymbols(canvas, map, changed, map.rows, map.rows, top, left, out);
 }
 
 void loadPictureLibrary(PictureProtocol protocol) {

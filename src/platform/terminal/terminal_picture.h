@@ -52,8 +52,11 @@ PictureReplies parsePictureReplies(std::string_view input);
 PictureProtocol chooseProtocol(const PictureReplies& replies);
 
 // Appends what shows the canvas with its text grid in the middle of a
-// terminal of `rows` × `columns` (the whole picture each time), or a line
-// saying what size is needed when the grid does not fit.
+// terminal of `rows` × `columns` (the whole picture each time); nothing when
+// the terminal is smaller than fewestRows() of the grid (the terminal's size
+// notice is up then). In one row fewer than the grid has, two neighbouring
+// text rows share one row (see sharedSymbolRow; for an image they are above
+// its last row, which is text), every other row shown as it is.
 void paintPicture(const Canvas& canvas, const PictureTerminal& terminal, int rows, int columns, std::string& out);
 
 // Appends what brings a terminal that shows `shown` (as paintPicture or this
@@ -81,6 +84,13 @@ std::string pictureRemovalOnLeaving(PictureProtocol protocol);
 // bits of U+2800 number them (dots 1-3 and 7 down the left, 4-6 and 8 down
 // the right).
 unsigned brailleDots(const Canvas& canvas, int row, int column);
+
+// Which two text rows share one row of the terminal when the canvas is shown in
+// one row fewer than its grid has: `row` and the row below it, the lowest two
+// whose texts stand in different columns (the results graph's last value row
+// and its column indicator), else the last two, where the lower row's text
+// wins. Their dots are those of both rows, each dot standing for two.
+int sharedSymbolRow(const Canvas& canvas);
 
 // The canvas as 8-bit RGBA pixels, colour 0 black and the others in the PC
 // palette (white in the two-colour modes).

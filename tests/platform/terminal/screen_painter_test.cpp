@@ -46,6 +46,17 @@ void fillPattern(Console& console) {
     }
 }
 
+// A console row as a terminal shows it: each cell's glyph, trailing blanks removed.
+std::string rowOf(const Console& console, int row) {
+    std::string s;
+    for (int c = 1; c <= Console::COLUMNS; ++c) {
+        const char32_t glyph = cp437ToUnicode(console.charAt(row, c));
+        appendUtf8(s, glyph == 0 ? U' ' : glyph);
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
 TEST(ScreenPainter, EveryGlyphAndColourShowsAsOnThePc) {
     Console console;
     fillPattern(console);
@@ -270,8 +281,46 @@ TEST(ScreenPainter, ScreenSitsInTheMiddleOfALargerTerminal) {
     EXPECT_EQ(term.rowText(29), "");
 }
 
-TEST(ScreenPainter, TooSmallTerminalShowsOneLineUntilItGrows) {
+// In 24 rows a 25-row screen shows without its first row, every other row
+// one row higher; changes to the first row send nothing.
+TEST(ScreenPainter, In24RowsEveryRowButTheFirstShowsOneRowHigher) {
     Console console;
+    fillPattern(console);
+    ScreenPainter painter;
+    painter.setSize(24, 80);
+    ASSERT_TRUE(painter.fits(console));
+    Emulator term(24, 80);
+    std::string out;
+    painter.paint(console, out);
+    term.write(out);
+    for (int r = 2; r <= 25; ++r) EXPECT_EQ(term.rowText(r - 1), rowOf(console, r)) << r;
+
+    console.locate(1, 1);
+    console.write("ROW ONE");
+    out.clear();
+    EXPECT_FALSE(painter.paint(console, out)) << "row 1 is not on the terminal";
+    console.locate(25, 1);
+    console.write("LAST");
+    console.locate(2, 79);
+    console.write("!!");
+    out.clear();
+    painter.paint(console, out);
+    term.write(out);
+    EXPECT_EQ(term.rowText(24), rowOf(console, 25));
+    EXPECT_EQ(term.rowText(1), rowOf(console, 2));
+    EXPECT_EQ(out.find("ROW ONE"), std::string::npos);
+
+    painter.setSize(25, 80);  // one row more: the whole screen, row 1 too
+    term.resize(25, 80);
+    out.clear();
+    painter.paint(console, out);
+    term.write(out);
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(term.rowText(r), rowOf(console, r)) << r;
+}
+
+TEST(ScreenPainter, TooSmallTerminalShowsTheNoticeUntilItGrows) {
+    Console console;
+    console.locate(2, 1);
     console.write("HELLO");
     ScreenPainter painter;
     painter.setSize(20, 70);
@@ -279,15 +328,16 @@ TEST(ScreenPainter, TooSmallTerminalShowsOneLineUntilItGrows) {
     std::string out;
     painter.paint(console, out);
     term.write(out);
-    EXPECT_EQ(term.rowText(1), "OHMWISE needs at least 80x25; this one is 70x20");
-    EXPECT_EQ(term.rowText(2), "");
+    EXPECT_EQ(term.rowText(1), "OHMWISE needs at least 80x24; this one is 70x20");
+    EXPECT_EQ(term.rowText(2), "Make the terminal larger, or press Esc to quit.");
+    EXPECT_EQ(term.rowText(3), "");
 
     console.write(" AGAIN");  // changes while too small are not drawn...
     out.clear();
     EXPECT_FALSE(painter.paint(console, out));
 
-    painter.setSize(25, 80);  // ...but all of them come with the resize
-    term.resize(25, 80);
+    painter.setSize(24, 80);  // ...but all of them come with the resize
+    term.resize(24, 80);
     out.clear();
     painter.paint(console, out);
     term.write(out);
@@ -295,28 +345,40 @@ TEST(ScreenPainter, TooSmallTerminalShowsOneLineUntilItGrows) {
     EXPECT_EQ(term.rowText(2), "");
 }
 
-// The text screen and a graph of the text screen's 25 rows say the same,
-// whatever the size.
-TEST(ScreenPainter, TooSmallTextAndGraphicsScreensShowTheSameNotice) {
-    for (const auto& [rows, columns] : {std::pair{24, 80}, std::pair{20, 70}, std::pair{20, 60}, std::pair{10, 30}}) {
-        Console console;
+// The notice in every size below the smallest: what is needed, and what Esc
+// does, or the quit question once Esc has been pressed; each line cut to the
+// width. A graph of 30 rows needs 30.
+TEST(ScreenPainter, NoticeSaysWhatSizeIsNeededAndThatEscQuits) {
+    struct Case {
+        int gridRows, rows, columns;
+        bool asking;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {25, 23, 80, false, "OHMWISE needs at least 80x24; this one is 80x23", "Make the terminal larger, or press Esc to quit."},
+        {25, 23, 80, true, "OHMWISE needs at least 80x24; this one is 80x23", "Press ENTER to Quit or ESC to continue..."},
+        {25, 20, 46, false, "Need 80x24, have 46x20", "Esc quits"},
+        {25, 10, 30, false, "Need 80x24, have 30x10", "Esc quits"},
+        {25, 10, 30, true, "Need 80x24, have 30x10", "Press ENTER to Quit or ESC to"},
+        {30, 25, 80, false, "OHMWISE needs at least 80x30; this one is 80x25", "Make the terminal larger, or press Esc to quit."},
+        {25, 1, 80, false, "OHMWISE needs at least 80x24; this one is 80x1", nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.columns) + "x" + std::to_string(k.rows) + (k.asking ? " asking" : ""));
         ScreenPainter painter;
-        painter.setSize(rows, columns);
-        Emulator text(rows, columns);
+        painter.setSize(k.rows, k.columns);
+        EXPECT_FALSE(painter.showsGrid(k.gridRows));
+        Emulator term(k.rows, k.columns);
+        term.write("leftover text");
         std::string out;
-        painter.paint(console, out);
-        text.write(out);
-
-        Canvas canvas;
-        canvas.setMode(*findGraphicsMode(9));  // 640x350: 25 rows of 14 pixels
-        ASSERT_EQ(canvas.textRows(), Console::TEXT_ROWS);
-        Emulator graphics(rows, columns);
-        out.clear();
-        paintPicture(canvas, PictureTerminal{}, rows, columns, out);
-        graphics.write(out);
-        EXPECT_EQ(graphics.rowText(1), text.rowText(1)) << columns << "x" << rows;
-        EXPECT_EQ(text.rowText(1).rfind(columns >= 47 ? "OHMWISE needs at least 80x25; this one is " : "Need 80x25", 0), 0u)
-            << text.rowText(1);
+        painter.paintNotice(k.gridRows, k.asking, out);
+        term.write(out);
+        EXPECT_EQ(term.rowText(1), k.first);
+        if (k.second != nullptr) {
+            EXPECT_EQ(term.rowText(2), k.second);
+        }
+        for (int r = 3; r <= k.rows; ++r) EXPECT_EQ(term.rowText(r), "") << r;
     }
 }
 

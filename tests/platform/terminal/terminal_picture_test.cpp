@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include "emulator.h"
 #include "image_screen.h"
@@ -130,7 +131,7 @@ TEST(PictureOnSymbols, EveryCellShowsTheDotsOfItsPixels) {
     }
 }
 
-TEST(PictureOnSymbols, SitsInTheMiddleOfALargerTerminalOrSaysWhatItNeeds) {
+TEST(PictureOnSymbols, SitsInTheMiddleOfALargerTerminalAndIsNotDrawnInASmallerOne) {
     const Canvas c = sample(2);
     Emulator e(31, 90);
     std::string out;
@@ -142,12 +143,61 @@ TEST(PictureOnSymbols, SitsInTheMiddleOfALargerTerminalOrSaysWhatItNeeds) {
     EXPECT_FALSE(braille(e.ch(4, 5)));
     EXPECT_FALSE(braille(e.ch(5, 6)));
 
-    const Canvas tall = sample(12);
-    Emulator small(25, 80);
-    out.clear();
-    paintPicture(tall, PictureTerminal{}, 25, 80, out);
-    small.write(out);
-    EXPECT_EQ(small.text(1, 1, 26), "OHMWISE needs at least 80x");
+    // The terminal shows its size notice instead.
+    for (const auto& [mode, rows, columns] : {std::tuple{12, 29, 80}, std::tuple{9, 23, 80}, std::tuple{2, 25, 79}}) {
+        out.clear();
+        paintPicture(sample(mode), PictureTerminal{}, rows, columns, out);
+        EXPECT_EQ(out, "") << mode << " in " << columns << "x" << rows;
+    }
+}
+
+// In 24 rows a 25-row picture shares one row of symbols between two text
+// rows whose texts stand apart, the lowest two such: the graph's last value
+// row and its column indicator. Every other row is as in 25 rows; the shared
+// row has the texts of both and a dot for every lit pixel of either.
+TEST(PictureOnSymbols, In24RowsTwoRowsShareOneAndEveryOtherShowsAsIn25) {
+    for (int mode : {9, 3, 2}) {
+        SCOPED_TRACE(mode);
+        Canvas c;
+        c.setMode(*findGraphicsMode(mode));
+        for (int row = 1; row <= 23; ++row) {
+            c.locate(row, 1);
+            c.write(row % 2 ? cp437("▓") : cp437("░"));
+        }
+        c.locate(24, 2);
+        c.write(cp437("▓▓▓░░"));
+        c.locate(25, 1);
+        c.write("KEY ROW");
+        const int h = mode == 2 ? 8 : 14;
+        c.line(100, static_cast<float>(22 * h + 1), 200, static_cast<float>(22 * h + 1));  // in row 23
+        c.line(300, static_cast<float>(23 * h + h - 1), 400, static_cast<float>(23 * h + h - 1));  // row 24's foot
+        c.line(0, 3, 639, 3);  // in row 1
+        ASSERT_EQ(sharedSymbolRow(c), 23);
+
+        Emulator full(25, 80), shorter(24, 80);
+        std::string out;
+        paintPicture(c, PictureTerminal{}, 25, 80, out);
+        full.write(out);
+        out.clear();
+        paintPicture(c, PictureTerminal{}, 24, 80, out);
+        shorter.write(out);
+        for (int row = 1; row <= 22; ++row) EXPECT_EQ(shorter.rowText(row), full.rowText(row)) << row;
+        EXPECT_EQ(shorter.rowText(24), "KEY ROW");
+        EXPECT_EQ(shorter.text(23, 1, 6), toUtf8(cp437("▓▓▓▓░░"))) << "the band's last row and the column indicator";
+        // Row 23's line in the upper dots, row 24's in the lower ones.
+        EXPECT_TRUE(brailleWithDots(shorter.ch(23, 20)));
+        EXPECT_EQ(static_cast<unsigned>(shorter.ch(23, 20)) & 0x40u, 0u);
+        EXPECT_TRUE(brailleWithDots(shorter.ch(23, 40)));
+        EXPECT_NE(static_cast<unsigned>(shorter.ch(23, 40)) & 0xC0u, 0u);
+    }
+    // The Argand diagram's last two rows: "-j" with the axis and tick above it.
+    Canvas a;
+    a.setMode(*findGraphicsMode(2));
+    a.locate(1, 42);
+    a.write("+j");
+    a.locate(25, 42);
+    a.write("-j");
+    EXPECT_EQ(sharedSymbolRow(a), 24);
 }
 
 TEST(PictureAsImage, EachProtocolSendsItsImageAtTheGridsCorner) {
@@ -352,6 +402,50 @@ TEST(PictureChanges, AnImageGetsOnlyTheChangedPartAtItsCells) {
                 if (k.sent == Change::Nothing) {
                     EXPECT_EQ(changes, "");
                     EXPECT_EQ(images, 0);
+                }
+            }
+        }
+    }
+}
+
+// In one row fewer than a 25-row grid has: what the changes leave on the
+// terminal is what a fresh picture shows, in symbols and in images, and a
+// change sends no more than a whole picture would in 25 rows.
+TEST(PictureChanges, In24RowsTheChangesLeaveWhatAFreshPictureShows) {
+    const PictureTerminal terminals[] = {{}, {PictureProtocol::Sixel, 8, 12}, {PictureProtocol::Kitty, 7, 15}};
+    for (const PictureTerminal& terminal : terminals) {
+        for (int mode : {9, 3, 2}) {
+            for (const Change& k : CHANGES) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(terminal.protocol)) + " mode " + std::to_string(mode) + ": " +
+                             k.what);
+                const Canvas before = graphLike(mode);
+                Canvas after = before;
+                k.edit(after);
+                const int rows = before.textRows() - 1;
+                std::string whole, changes, afresh;
+                paintPicture(before, terminal, rows, 80, whole);
+                paintPictureChanges(before, after, terminal, rows, 80, changes);
+                paintPicture(after, terminal, rows, 80, afresh);
+                Emulator shown(rows, 80), fresh(rows, 80);
+                shown.write(withoutKittyImages(whole));
+                shown.write(withoutKittyImages(changes));
+                fresh.write(withoutKittyImages(afresh));
+                const int textRows = terminal.protocol == PictureProtocol::Symbols ? 1 : rows;
+                for (int row = textRows; row <= rows; ++row) EXPECT_EQ(shown.rowText(row), fresh.rowText(row)) << row;
+                if (terminal.protocol != PictureProtocol::Symbols) {
+                    const int cw = terminal.cellWidth, ch = terminal.cellHeight;
+                    test::ImageScreen shownImage(rows, 80, cw, ch), freshImage(rows, 80, cw, ch);
+                    shownImage.write(whole);
+                    shownImage.write(changes);
+                    freshImage.write(afresh);
+                    EXPECT_EQ(freshImage.lowestDrawn(), (rows - 1) * ch - 1) << "the image ends above the last row";
+                    EXPECT_EQ(pixelsUnlike(shownImage, freshImage, (rows - 1) * ch), 0);
+                }
+                if (k.sent != Change::Any) {
+                    EXPECT_LE(changes.size() * 10, afresh.size());
+                }
+                if (k.sent == Change::Nothing) {
+                    EXPECT_EQ(changes, "");
                 }
             }
         }
