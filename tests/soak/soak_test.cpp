@@ -10,7 +10,8 @@
 // computation).
 //
 // After every key: no escaped fault, the cursor and the text viewport on the
-// screen, no character written past the screen's last cell, the key's polls
+// screen, no character written past the screen's last cell, nothing on the
+// text screen's first row but the title box's top edge, the key's polls
 // within a bound. Whenever the main menu shows: the clock event on, the whole
 // screen as the viewport, the text screen in the colour pair of the settings.
 // At the end: no program file written outside the temporary directory and no
@@ -348,6 +349,13 @@ TEST(Soak, RandomKeysThroughEveryToolLeaveTheProgramWhole) {
             fail(std::to_string(c.overflowedCharacters() - overflowed) +
                  " characters were written past the last cell of the screen");
         overflowed = c.overflowedCharacters();
+        // A terminal of 24 rows leaves out the first: it may hold nothing but
+        // the title box's top edge.
+        if (h.display.mode() == 0)
+            for (int col = 1; col <= c.columns(); ++col)
+                if (const std::uint8_t ch = c.charAt(1, col); ch != ' ' && ch != 0 && ch != 196 && ch != 218 &&
+                                                              ch != 194 && ch != 191)
+                    fail("row 1 holds more than the title box's top edge");
 
         if (h.display.mode() != 0) ++figures.graphKeys;
         figures.mostResults = std::max<long>(figures.mostResults, h.program.solver.resultsTable.resultCount);
