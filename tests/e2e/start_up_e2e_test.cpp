@@ -66,5 +66,40 @@ TEST(StartUpInATerminal, APictureBeforeTheAnswerWaitsForItsTimeThenShowsSymbols)
     ASSERT_TRUE(t.waitForText("│ Polar 5 ▐_ 53.1301")) << t.screen();
 }
 
+// A report typed or pasted before the program asks looks like an answer but
+// is none: only what comes after the question answers it. The Argand diagram
+// (the first picture) is then drawn as the real answer says: a sixel image
+// after a sixel terminal's answer, symbols after none.
+TEST(StartUpInATerminal, AReportThatCameBeforeTheQuestionIsNoAnswer) {
+    struct Case {
+        const char* name;
+        std::string typedBefore, answer;
+        bool sixel;
+    } cases[] = {
+        {"a sixel report, then no answer", "\x1b[?62;4;22c", "", false},
+        {"a plain report, then a sixel answer", "\x1b[?1;2c", "\x1b[?62;4;22c", true},
+    };
+    for (const Case& c : cases) {
+        const OhmwiseScratch scratch;
+        PtyTerminal t(scratch.options());
+        t.send(c.typedBefore);  // waits in the terminal's input before the program has asked
+        ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << c.name << "\n" << t.screen();
+        ASSERT_TRUE(t.waitUntil([&] { return t.output().find(DEVICE_ATTRIBUTES) != std::string::npos; })) << c.name;
+        t.send(c.answer);
+        t.pump(300ms);  // longer than the answer is awaited
+        EXPECT_TRUE(t.row(25).find("ESC-Exit") != std::string::npos) << c.name << ": the reports were typed\n" << t.screen();
+        t.send(F3 + "r13\r4\r");
+        ASSERT_TRUE(t.waitForText("│ Polar 5 ▐_ 53.1301")) << c.name << "\n" << t.screen();
+        const std::size_t diagramFrom = t.output().size();
+        t.send("a");
+        ASSERT_TRUE(t.waitUntil([&] { return t.output().size() > diagramFrom + 500; })) << c.name << "\n" << t.screen();
+        t.pump(200ms);
+        EXPECT_EQ(t.output().find("\x1bP", diagramFrom) != std::string::npos, c.sixel) << c.name;
+        t.send(" " + ESC);
+        ASSERT_TRUE(t.waitForText("Alt-(D)OS Shell")) << c.name << "\n" << t.screen();
+        ASSERT_NO_FATAL_FAILURE(quitFromMainMenu(t)) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace ohm::e2e

@@ -166,11 +166,12 @@ void TerminalFrontEnd::afterFirstFrame(std::function<void()> step) {
 }
 
 // The key table takes some 0.25 ms to read from the terminfo entry and make:
-// it is made at the first read of input, once the first frame has gone out.
+// it is made at the first read of input, once the first frame has gone out
+// (whose work after it, afterFirstFrame, may read input already).
 void TerminalFrontEnd::bindKeys() {
+    if (!framed_) present();
     if (keysBound_) return;
     keysBound_ = true;
-    present();
     caps_.keys = readTerminalKeys(out_);
     parser_.setTable(keyTableFor(caps_));
 }
@@ -184,6 +185,22 @@ void TerminalFrontEnd::readInput() {
         if (n > 0) {
             parser_.feed(std::string_view(buf, static_cast<std::size_t>(n)), nowMs());
             if (static_cast<std::size_t>(n) < sizeof buf) break;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) hungUp();
+        break;
+    }
+    dropKeysWhileHidden();
+}
+
+void TerminalFrontEnd::readAllInput() {
+    bindKeys();
+    char buf[4096];
+    for (int i = 0; i < 64; ++i) {  // a quarter of a megabyte at most
+        const ssize_t n = ::read(in_, buf, sizeof buf);
+        if (n > 0) {
+            parser_.feed(std::string_view(buf, static_cast<std::size_t>(n)), nowMs());
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -229,6 +246,10 @@ Text TerminalFrontEnd::readKey() {
 
 void TerminalFrontEnd::ask(const std::string& question, long answerMs, bool strings) {
     if (!active_) return;
+    // What arrived before the question cannot be its answer, even when it
+    // looks like one (a report typed or pasted at start-up): it is read now,
+    // as keys and stray reports, and only what comes after is the answer.
+    readAllInput();
     parser_.awaitReply(nowMs(), answerMs, strings);
     writeFully(out_, question);  // a terminal gone: the next key read finds out
 }

@@ -88,7 +88,8 @@ public:
     void afterFirstFrame(std::function<void()> step);
     // Asks the terminal for its device attributes (after any other questions
     // in `question`) without waiting: the answer is read among the keys, and
-    // counts as due within `answerMs`. With `strings`, the other questions
+    // counts as due within `answerMs`. Input that came before the question
+    // is read first and is never the answer, whatever it looks like. With `strings`, the other questions
     // are answered by string replies (see KeyParser).
     void ask(const std::string& question, long answerMs, bool strings);
     // Whether the answer has come; the replies read so far (taken once).
@@ -125,6 +126,7 @@ public:
 private:
     Text nextKey();
     void readInput();
+    void readAllInput();  // all that waits to be read, however much
     void bindKeys();
     void dropKeysWhileHidden();
     bool showingNotice();
