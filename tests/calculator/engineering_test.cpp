@@ -2,7 +2,9 @@
 // of register texts.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "calculator/calculator_parts.h"
@@ -38,6 +40,15 @@ TEST(EngineeringText, RewritesEachValueAsTheTableSays) {
         {-2.2E-12, "-2.2D-12", "-2.2", "pico "},
         {1E+16, " 10D15", " 10", "Peta "},
         {-1.5E-16, "-150D-18", "-150", "atto "},
+        // The mantissa is the value's own digits with the point moved.
+        {8200, " 8.2D 3", " 8.2", "Kilo "},
+        {0.07, " 70D-3", " 70", "mili "},
+        {8.2E-9, " 8.2D-9", " 8.2", "nano "},
+        {0.56, " 560D-3", " 560", "mili "},
+        {1234567890123456, " 1.234567890123456D 15", " 1.234567890123456", "Peta "},
+        {0.001234567890123456, " 1.234567890123456D-03", " 1.234567890123456", "mili "},
+        {1.234567890123456E+20, " 123.4567890123456D18", " 123.4567890123456", "Exa  "},
+        {-4.7E-17, "-47D-18", "-47", "atto "},
     };
     for (const Case& c : cases) {
         const Text text = engineeringText(doubleToText(c.value));
@@ -66,24 +77,32 @@ TEST(EngineeringText, AnUnreadableTextRaisesOverflow) {
     }
 }
 
-// Over values of every size: the rewritten text reads back as the value to
-// the digits a double text holds, fits the X field, and where it shows a
-// label its mantissa lies from 1 to below 1000.
-TEST(EngineeringText, ReadsBackAsItsValueAndFitsTheField) {
+// Over values of every size and kind: the rewritten text reads back as
+// exactly the value the text with engineering notation off reads as, fits
+// the X field, and where it shows a label its mantissa lies from 1 to below
+// 1000.
+TEST(EngineeringText, ReadsBackAsTheValueOfThePlainTextAndFitsTheField) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> mantissa(-10, 10);
     std::uniform_int_distribution<int> exponent(-299, 307);
-    for (int i = 0; i < 20000; ++i) {
-        const double value = mantissa(random) * std::pow(10.0, i % 4 == 0 ? exponent(random) % 25 : exponent(random));
-        if (value == 0) continue;
-        const Text text = engineeringText(doubleToText(value));
+    for (int i = 0; i < 40000; ++i) {
+        double value;
+        switch (i % 4) {
+            case 0: value = mantissa(random) * std::pow(10.0, exponent(random) % 25); break;
+            case 1: value = mantissa(random) * std::pow(10.0, exponent(random)); break;
+            case 2: value = std::round(mantissa(random) * 1000) * std::pow(10.0, exponent(random) % 20); break;
+            default: value = std::bit_cast<double>(random()); break;
+        }
+        if (value == 0 || !std::isfinite(value)) continue;
+        const Text plain = doubleToText(value);
+        const Text text = engineeringText(plain);
         ASSERT_LE(text.size(), X_FIELD_WIDTH) << text;
-        const double back = textToNumber(text);
-        ASSERT_NEAR(back, value, std::fabs(value) * 1e-15) << text;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(textToNumber(text)), std::bit_cast<std::uint64_t>(textToNumber(plain)))
+            << plain << " became " << text;
         const RegisterParts parts = splitEngineering(text);
         if (parts.exponent != 0) {
             const double m = std::fabs(textToNumber(parts.mantissa));
-            EXPECT_GE(m, 0.9999999999999) << text;
+            EXPECT_GE(m, 1) << text;
             EXPECT_LT(m, 1000) << text;
         }
     }

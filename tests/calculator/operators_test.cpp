@@ -208,7 +208,22 @@ TEST(Operators, TypedDecimalsShowAsTyped) {
         {{".56*1="}, {}, " .56", {0.56, 0.56}},
         {{".07+0="}, {}, " .07", {0.07}},
         {{"1/3="}, {}, " .3333333333333333", {1.0 / 3, 1}},
+        // Engineering notation moves the point of the same digits.
+        {{"8200+0="}, ENGINEERING, " 8.2D 3", {8200}},
+        {{".07+0="}, ENGINEERING, " 70D-3", {0.07}},
+        {{".56*1="}, ENGINEERING, " 560D-3", {0.56, 0.56}},
     });
+}
+
+TEST(Operators, EngineeringNotationShowsTheDigitsOfTheValue) {
+    Harness h;
+    story(h, {"8200+0="}, ENGINEERING);
+    EXPECT_EQ(shown(xField(h)), "8.2");
+    EXPECT_EQ(h.text(18, 73, 79), "╡Kilo ╞");
+    Harness small;
+    story(small, {".07+0="}, ENGINEERING);
+    EXPECT_EQ(shown(xField(small)), "70");
+    EXPECT_EQ(small.text(18, 73, 79), "╡mili ╞");
 }
 
 struct Failure {
