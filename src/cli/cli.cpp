@@ -4,6 +4,8 @@
 #include <ostream>
 
 #include "cli/commands.h"
+#include "graphics/png_image.h"
+#include "platform/shared_library.h"
 #include "numbers/number_text.h"
 #include "platform/fault.h"
 #include "shell/error_trap.h"
@@ -27,7 +29,7 @@ struct Command {
 const OptionSet NO_OPTIONS{};
 const OptionSet RECORD_OPTIONS{{}, {"--csv", "--json"}};
 const OptionSet SOLVER_OPTIONS{{"--x", "--y"}, {"--csv", "--json"}};
-const OptionSet PLOT_OPTIONS{{"--x", "--y", "--png"}, {}};
+const OptionSet PLOT_OPTIONS{{"--x", "--y", "--png", "--band"}, {}};
 const OptionSet PNG_OPTION{{"--png"}, {}};
 const OptionSet SERIES_OPTIONS{{"--series"}, {"--csv", "--json"}};
 const OptionSet DIVIDER_OPTIONS{{"--series", "--tol"}, {"--csv", "--json"}};
@@ -119,17 +121,24 @@ const std::array<Command, 9> COMMANDS = {{
      "table goes on and the status is 1. A step that does not move its variable\n"
      "(0, or too small to change the start) is refused. FORMULA is as for eval.\n"
      "Example: ohmwise table 'X^2' --x 0:4:1 --csv\n", SOLVER_OPTIONS},
-    {"plot", plotCommand, "plot FORMULA --x START:STOP:STEP [--y START:STOP:STEP] --png FILE",
+    {"plot", plotCommand, "plot FORMULA --x START:STOP:STEP [--y START:STOP:STEP [--band N]] --png FILE",
      "the graph of a tabulation as a PNG file",
      "Tabulates FORMULA as F2 does (its first 5001 points, until one fails; a cut\n"
      "range is said on standard error) and writes the results graph F10 draws as a\n"
-     "640x480 PNG image of one bit a pixel. FILE is any path, or - for standard\n"
-     "output; the picture is written beside it first and then renamed over it,\n"
-     "so a link there is replaced and what it points to is never written.\n"
-     "Example: ohmwise plot 'Sin X' --x 0:360:1 --png sine.png\n", PLOT_OPTIONS},
+     "640x480 PNG image of one bit a pixel, its bottom row showing the values line\n"
+     "V shows (Ymin, Ymax, Xmin, Xmax) instead of the keys. For a formula in X and\n"
+     "Y the graph is band N (default 1): the results for the N-th value of Y over\n"
+     "the X range, which the values line names. FILE is any path, or - for\n"
+     "standard output; the picture is written beside it first and then renamed\n"
+     "over it, so a link there is replaced and what it points to is never written.\n"
+     "Example: ohmwise plot 'Sin X' --x 0:360:1 --png sine.png\n"
+     "Example: ohmwise plot 'X*Y' --x 0:10:1 --y 0:10:1 --band 3 --png band.png\n",
+     PLOT_OPTIONS},
     {"argand", argandCommand, "argand Z --png FILE", "the Argand diagram of a complex number as a PNG file",
-     "Writes the Argand diagram of Z (as for complex) as a 640x200 PNG image of\n"
-     "one bit a pixel. FILE is as for plot: any path, or - for standard output.\n"
+     "Writes the Argand diagram of Z (as for complex) as the complex calculator's A\n"
+     "draws it, as a PNG image of one bit a pixel whose 200 rows are stretched to\n"
+     "644 so that its pixels are square: the vector stands at the number's angle.\n"
+     "FILE is as for plot: any path, or - for standard output.\n"
      "Example: ohmwise argand 3+j4 --png vector.png\n", PNG_OPTION},
 }};
 
@@ -279,21 +288,25 @@ void requirePngPath(const std::string& path, const Outside& outside) {
     if (path != "-") namedFile(path, outside, "--png");
 }
 
-bool writePicture(const Outside& outside, const std::string& path, const HeadlessKeyboard& keyboard,
+bool writePicture(const Outside& outside, const std::string& path, const Canvas& canvas, int height,
                   const Output& output) {
-    if (keyboard.pictureError != 0) {
-        const std::string problem = keyboard.pictureProblem.empty() ? toUtf8(errorMessage(keyboard.pictureError))
-                                                                    : keyboard.pictureProblem;
-        output.error("cannot make '" + path + "': " + problem);
+    std::string png;
+    try {
+        png = canvasPng(canvas, height);
+    } catch (const LibraryMissing& missing) {
+        output.error("cannot make '" + path + "': " + missing.text());
+        return false;
+    } catch (const Fault& fault) {
+        output.error("cannot make '" + path + "': " + toUtf8(errorMessage(fault.number)));
         return false;
     }
     if (path == "-") {
-        output.out << keyboard.picture;
+        output.out << png;
         return static_cast<bool>(output.out);
     }
     try {
         const NamedFile named = namedFile(path, outside, "--png");
-        named.files->writeTextNamed(named.givenName, keyboard.picture);  // the name's bytes as given
+        named.files->writeTextNamed(named.givenName, png);  // the name's bytes as given
         return true;
     } catch (const Fault& fault) {
         output.error("cannot write '" + path + "': " + toUtf8(errorMessage(fault.number)));

@@ -112,11 +112,12 @@ NamedFile namedFile(const std::string& path, const Outside& outside, std::string
 
 // A --png PATH: "-" (standard output) or a path namedFile takes.
 void requirePngPath(const std::string& path, const Outside& outside);
-// Writes the picture the keyboard took to the path, or to standard output
-// for "-"; false (and the error told) when it could not be made or the files
-// refused it. Nothing is written then. A file is written whole beside its
-// target and renamed over it: never through a link the target is.
-bool writePicture(const Outside& outside, const std::string& path, const HeadlessKeyboard& keyboard,
+// Writes the canvas as a PNG (canvasPng, `height` rows when above 0) to the
+// path, or to standard output for "-"; false (and the error told) when it
+// could not be made or the files refused it. Nothing is written then. A file
+// is written whole beside its target and renamed over it: never through a
+// link the target is.
+bool writePicture(const Outside& outside, const std::string& path, const Canvas& canvas, int height,
                   const Output& output);
 
 }  // namespace ohm::cli

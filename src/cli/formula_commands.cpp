@@ -3,6 +3,8 @@
 // as a PNG file. The formula is checked as F1 and F2 check it.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <span>
 #include <istream>
 #include <optional>
 #include <string_view>
@@ -225,6 +227,14 @@ Range movingRange(const std::string& text, const std::string& what, const char* 
     return r;
 }
 
+// How many values the Y range has, counted up to `most` (the ranges were
+// checked to move).
+long yCount(const ResultsTable& t, long most) {
+    long count = 0;
+    while (count < most && rangePoint(t.yStart, t.yStop, t.yStep, count)) ++count;
+    return count;
+}
+
 struct Tabulation {
     Formula formula;
     ResultsTable table;
@@ -354,6 +364,14 @@ int plotCommand(const Arguments& arguments, const Outside& outside, const Output
     requirePngPath(*png, outside);
     HeadlessProgram headless(outside);
     Tabulation t = tabulation(headless, arguments, outside);
+    const bool two = t.table.yRangeEntered == 1;
+    long bandNumber = 1;
+    if (const std::string* b = arguments.value("--band")) {
+        if (!two) throw BadArgument{"--band is for a table of X and Y"};
+        const double n = valueArgument(*b, "--band");
+        if (n < 1 || n != std::floor(n) || n > 1E9) throw BadArgument{"--band '" + *b + "' is not a whole number from 1"};
+        bandNumber = static_cast<long>(n);
+    }
     if (output.reported(std::exchange(headless.errors, {})) != 0) return 1;
 
     // The table as F2 fills it: its first 5001 points, until one fails.
@@ -377,11 +395,29 @@ int plotCommand(const Arguments& arguments, const Outside& outside, const Output
         output.error("the graph holds the first " + std::to_string(MAX_TABULATED_RESULTS) +
                      " points of the ranges, as the screen's table does; the rest are left out");
 
-    if (chooseGraphicsMode(headless.app))
-        showResultsGraph(headless.app, GraphData{.results = table.results, .resultCount = table.resultCount,
-                                                 .xStart = table.xStart, .xStop = table.xStop, .xStep = table.xStep});
-    if (output.reported(headless.errors) != 0) return 1;
-    return writePicture(outside, *png, headless.keyboard, output) ? 0 : 1;
+    // A table of X and Y: the band of the Y value asked for, over the X range.
+    std::vector<double> band;
+    GraphFooter footer{true, {}};
+    if (two) {
+        // Past the table's slots every band stride reaches one result at most.
+        const long count = yCount(table, std::max<long>(bandNumber, RESULTS_CAPACITY));
+        if (bandNumber > count)
+            throw BadArgument{"--band " + std::to_string(bandNumber) + ": the Y range has " + std::to_string(count) +
+                              " values"};
+        for (long i = bandNumber - 1; i < table.resultCount; i += count)
+            band.push_back(table.results[static_cast<std::size_t>(i)]);
+        const double y = *rangePoint(table.yStart, table.yStop, table.yStep, bandNumber - 1);
+        footer.note = "  Band " + std::to_string(bandNumber) + ": Y=" + utf8ToCp437(machineNumber(y));
+    }
+    const GraphData data{.results = two ? std::span<const double>(band) : std::span<const double>(table.results),
+                         .resultCount = two ? static_cast<std::int16_t>(band.size()) : table.resultCount,
+                         .xStart = table.xStart, .xStop = table.xStop, .xStep = table.xStep};
+    // Drawn straight onto a canvas of the best mode, 640x480.
+    Canvas canvas;
+    canvas.setMode(GRAPHICS_MODES[0]);
+    const bool drawn = drawResultsGraph(headless.app.solverErrorTrap, canvas, data, footer);
+    if (output.reported(headless.errors) != 0 || !drawn) return 1;
+    return writePicture(outside, *png, canvas, 0, output) ? 0 : 1;
 }
 
 }  // namespace ohm::cli

@@ -1,8 +1,6 @@
 #include "cli/headless.h"
 
-#include "graphics/png_image.h"
 #include "platform/fault.h"
-#include "platform/shared_library.h"
 #include "platform/key_names.h"
 
 namespace ohm::cli {
@@ -10,30 +8,7 @@ namespace ohm::cli {
 Text HeadlessKeyboard::readKey() {
     if (!waiting_) return {};  // the polls of long work find no key
     waiting_ = false;
-    if (leaveGraphics_) {
-        leaveGraphics_ = false;
-        return Text(keys::ESC);
-    }
     return Text(keys::ENTER);
-}
-
-void HeadlessKeyboard::idle() {
-    waiting_ = true;
-    Text message;
-    for (int column = 1; column <= Console::COLUMNS; ++column)
-        message += static_cast<char>(console_.charAt(console_.rows(), column));
-    messagesAtWaits.push_back(message.substr(0, message.find_last_not_of(' ') + 1));
-    if (display_.mode() != 0 && picture.empty() && pictureError == 0) {
-        try {
-            picture = canvasPng(display_.canvas());
-        } catch (const LibraryMissing& missing) {
-            pictureError = missing.number;
-            pictureProblem = missing.text();
-        } catch (const Fault& fault) {
-            pictureError = fault.number;
-        }
-        leaveGraphics_ = true;
-    }
 }
 
 void AbsentPrinter::write(const Text&) { throw Fault{ERR_DEVICE_UNAVAILABLE}; }

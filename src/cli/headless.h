@@ -1,8 +1,7 @@
 #pragma once
 // The program's records on devices that nobody watches, for running one tool
 // from the command line: the console grid in memory, a keyboard that answers
-// Enter whenever a tool waits for a key (and Esc once the picture of a
-// graphics screen has been taken) and has no key for a poll, no sound, a display that can show every
+// Enter whenever a tool waits for a key and has no key for a poll, no sound, a display that can show every
 // graphics mode, a printer that is never there and the caller's files. The
 // errors the traps report are collected, by number, in the order reported.
 #include <functional>
@@ -28,24 +27,11 @@ struct Outside {
 
 class HeadlessKeyboard : public Keyboard {
 public:
-    HeadlessKeyboard(const Console& console, Display& display) : console_(console), display_(display) {}
     Text readKey() override;
-    void idle() override;
-
-    // The message line as it stood at every wait for a key.
-    std::vector<Text> messagesAtWaits;
-    // The PNG of the first graphics screen a tool waited on; empty if none,
-    // or if making it failed with the error `pictureError` (and, when a
-    // library was missing, what it was: `pictureProblem`).
-    std::string picture;
-    int pictureError = 0;
-    std::string pictureProblem;
+    void idle() override { waiting_ = true; }
 
 private:
-    const Console& console_;
-    Display& display_;
     bool waiting_ = false;
-    bool leaveGraphics_ = false;
 };
 
 class QuietSound : public Sound {
@@ -101,7 +87,7 @@ struct HeadlessProgram {
 
     Console console;
     EveryModeDisplay display;
-    HeadlessKeyboard keyboard{console, display};
+    HeadlessKeyboard keyboard;
     QuietSound sound;
     HeadlessClock clock;
     AbsentPrinter printer;

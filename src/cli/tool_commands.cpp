@@ -209,9 +209,12 @@ int argandCommand(const Arguments& arguments, const Outside& outside, const Outp
     HeadlessProgram headless(outside);
     ComplexLocation& z = headless.program.complex.location(1);
     enter(headless.app, z, typed);
-    showArgandDiagram(headless.app, z.real, z.imaginary);
-    // An entry step that failed leaves the fields as the screen would show them: drawn all the same.
-    const bool written = writePicture(outside, *png, headless.keyboard, output);
+    // Drawn straight onto a canvas of the diagram's mode. An entry step that
+    // failed leaves the fields as the screen would show them: drawn all the same.
+    Canvas canvas;
+    canvas.setMode(*findGraphicsMode(ARGAND_MODE));
+    drawArgandDiagram(headless.app.mainErrorTrap, canvas, z.real, z.imaginary);
+    const bool written = writePicture(outside, *png, canvas, ARGAND_SQUARE_ROWS, output);
     return output.reported(headless.errors) != 0 || !written ? 1 : 0;
 }
 

@@ -40,7 +40,15 @@ bool chooseGraphicsMode(App& app);
 // the value band and X column indicators and the key row, drawn onto
 // `canvas`, which is in a graphics mode (its mode places the graph). False
 // when a step failed; `trap` has reported it and the picture ends there.
-bool drawResultsGraph(ErrorTrap& trap, Canvas& canvas, const GraphData& data);
+//
+// A picture that stands alone (a PNG file) has no keys to show: with
+// `valuesLine` its bottom row shows instead the values line the V key shows
+// first (Ymin, Ymax, Xmin, Xmax of the curve), followed by `note`.
+struct GraphFooter {
+    bool valuesLine = false;
+    Text note;
+};
+bool drawResultsGraph(ErrorTrap& trap, Canvas& canvas, const GraphData& data, const GraphFooter& footer = {});
 
 // Draws the results as a curve over X in the mode chosen, with the value band
 // and X column indicators, until Esc; returns with the display in text mode.
@@ -50,6 +58,10 @@ bool showResultsGraph(App& app, const GraphData& data);
 
 // The Argand diagram's mode: 640×200 in two colours.
 inline constexpr int ARGAND_MODE = 2;
+// The rows of a picture of the Argand diagram whose pixels are square in the
+// diagram's own units: its viewport is 580 pixels across and 180 down for
+// the same span of both parts, so the 200 rows stretch to 200 x 580 / 180.
+inline constexpr int ARGAND_SQUARE_ROWS = 644;
 
 // The Argand diagram of real + j imaginary onto `canvas`, which is in
 // ARGAND_MODE: the dotted axes, their labels and ticks, and the vector from

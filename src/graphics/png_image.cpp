@@ -57,10 +57,10 @@ void flushNothing(png_structp) {}
 
 }  // namespace
 
-std::string canvasPng(const Canvas& canvas) {
+std::string canvasPng(const Canvas& canvas, int rows) {
     if (!canvas.active()) throw Fault{ERR_NOT_SOLVEABLE};
     const PngCalls& c = libpng();
-    const int width = canvas.width(), height = canvas.height();
+    const int width = canvas.width(), height = rows > 0 ? rows : canvas.height();
     std::string out;
     png_structp png = c.create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failed, nullptr);
     if (!png) throw Fault{ERR_OUT_OF_MEMORY};
@@ -74,8 +74,9 @@ std::string canvasPng(const Canvas& canvas) {
         std::vector<png_byte> row(static_cast<std::size_t>((width + 7) / 8));
         for (int y = 0; y < height; ++y) {
             std::fill(row.begin(), row.end(), png_byte{0});
+            const int source = static_cast<int>(static_cast<long>(y) * canvas.height() / height);
             for (int x = 0; x < width; ++x)
-                if (canvas.pixel(x, y) != 0) row[static_cast<std::size_t>(x / 8)] |= static_cast<png_byte>(0x80 >> (x % 8));
+                if (canvas.pixel(x, source) != 0) row[static_cast<std::size_t>(x / 8)] |= static_cast<png_byte>(0x80 >> (x % 8));
             c.write_row(png, row.data());
         }
         c.write_end(png, nullptr);

@@ -121,8 +121,8 @@ public:
     bool redraw();
     void drawIndicators();
     // The values lines: the limits of the curve last drawn, then the statistics.
-    void writeLimits() const {
-        valuesLine({{"Ymin=", yLow}, {" Ymax=", yHigh}, {"   Xmin=", xLeft}, {" Xmax=", xRight}});
+    void writeLimits(const Text& note = {}) const {
+        valuesLine({{"Ymin=", yLow}, {" Ymax=", yHigh}, {"   Xmin=", xLeft}, {" Xmax=", xRight}}, note);
     }
     void writeStatistics() const { valuesLine({{" Av=", resultAverage}, {"   RMS=", resultRms}}); }
 
@@ -166,7 +166,7 @@ private:
     };
 
     bool drawCurve();
-    void valuesLine(std::initializer_list<Piece> pieces) const;
+    void valuesLine(std::initializer_list<Piece> pieces, const Text& note = {}) const;
     double result(int i) const {
         return i >= 0 && static_cast<std::size_t>(i) < data_.results.size() ? data_.results[static_cast<std::size_t>(i)] : 0;
     }
@@ -257,7 +257,7 @@ void GraphPicture::drawIndicators() {
     });
 }
 
-void GraphPicture::valuesLine(std::initializer_list<Piece> pieces) const {
+void GraphPicture::valuesLine(std::initializer_list<Piece> pieces, const Text& note) const {
     trap_.step([&] {
         canvas_.locate(R + 2, 1);
         canvas_.write(Text(80, ' '));
@@ -266,6 +266,9 @@ void GraphPicture::valuesLine(std::initializer_list<Piece> pieces) const {
             canvas_.write(p.label);
             writeCanvasNumber(canvas_, storeSingle(p.value));
         }
+        // What fits of the note on the row.
+        const int room = Canvas::COLUMNS + 1 - canvas_.cursorColumn();
+        if (canvas_.cursorRow() == R + 2 && room > 0) canvas_.write(note.substr(0, static_cast<std::size_t>(room)));
     });
 }
 
@@ -350,13 +353,14 @@ bool ResultsGraph::run() {
 
 }  // namespace
 
-bool drawResultsGraph(ErrorTrap& trap, Canvas& canvas, const GraphData& data) {
+bool drawResultsGraph(ErrorTrap& trap, Canvas& canvas, const GraphData& data, const GraphFooter& footer) {
     GraphPicture picture(trap, canvas, canvas.active() ? canvas.mode().number : 0, data);
     picture.selectAll();
     if (!picture.statistics(true)) return false;
     if (canvas.active()) picture.prepare();
     if (!picture.redraw()) return false;
     picture.drawIndicators();
+    if (footer.valuesLine) picture.writeLimits(footer.note);
     return true;
 }
 

@@ -3,9 +3,14 @@
 // against the canvas F10 and the Argand diagram draw, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 
 #include "cli/cli_rig.h"
 #include "complex/complex_calculator.h"
+#include "cli/arguments.h"
+#include "graphics/graphics.h"
 #include "graphics/png_image.h"
 #include "numbers/number_text.h"
 #include "shell/error_trap.h"
@@ -364,35 +369,34 @@ TEST(PlotCommand, ARangeBeyondTheTableIsCutAndSaidSo) {
 
 using test::canvasPixels;
 
-TEST(PlotCommand, WritesTheCanvasF10DrawsPixelForPixel) {
+// The graph F10 draws, pixel for pixel, with the values line V shows (Ymin,
+// Ymax, Xmin, Xmax) where the screen shows its keys.
+TEST(PlotCommand, WritesTheGraphF10DrawsWithTheValuesLine) {
     const TableCase table[] = {
         {"X^2", {"0", "4", "1"}, {"--x", "0:4:1"}, ""},
         {"Sin X", {"0", "360", "5"}, {"--x", "0:360:5"}, ""},
-        {"X*Y", {"1", "3", "1", "1", "2", "1"}, {"--x", "1:3:1", "--y", "1:2:1"}, ""},
-        // A constant, and a single point: the window is widened around them.
-        {"X*0", {"0", "4", "1"}, {"--x", "0:4:1"}, ""},
-        {"X+1", {"2", "2", "1"}, {"--x", "2:2:1"}, ""},
+        {"X*1E-30", {"-1", "1", ".5"}, {"--x", "-1:1:.5"}, ""},
     };
     for (const TableCase& k : table) {
         Harness h;
         h.display.modes = {12, 9, 3, 2};
         setFormula(h, k.formula);
         for (const std::string& t : k.typed) h.type(t).press(keys::ENTER);
-        // Esc answers "Results calculated." (the polls between points may
-        // take keys scripted before it) and then leaves the graph.
         std::vector<png_byte> drawn;
-        int width = 0;
-        for (int i = 0; i < 3; ++i)
-            h.whenWaiting([&] {
-                 if (h.display.mode() == 0 || width != 0) return;
-                 drawn = canvasPixels(h.display.canvas());
-                 width = h.display.canvas().width();
-             }).press(keys::ESC);
+        std::string valuesRow;
+        h.whenWaiting([] {}).press(keys::ENTER);  // "Results calculated."
+        h.whenWaiting([] {}).press("V");
+        h.whenWaiting([&] {
+             drawn = canvasPixels(h.display.canvas());
+             valuesRow = toUtf8(h.display.canvas().textRow(30));
+         }).press(keys::ENTER);
+        h.whenWaiting([] {}).press(keys::ENTER);  // the statistics
+        h.whenWaiting([] {}).press(keys::ESC);
         h.run([&](App& app) {
             tabulate(app, h.program.solver);
             graphResults(app, h.program.solver);
         });
-        ASSERT_EQ(width, 640) << k.formula;
+        ASSERT_TRUE(valuesRow.starts_with("Ymin=")) << k.formula << ": " << valuesRow;
 
         std::vector<std::string> args = {"plot", k.formula};
         args.insert(args.end(), k.options.begin(), k.options.end());
@@ -408,28 +412,118 @@ TEST(PlotCommand, WritesTheCanvasF10DrawsPixelForPixel) {
     }
 }
 
-TEST(ArgandCommand, WritesTheDiagramPixelForPixel) {
+// A table of X and Y: the band of one Y value over the X range, named on the
+// values line; the graph of the formula with that Y written in.
+TEST(PlotCommand, ATableOfXAndYPlotsOneBand) {
+    Harness h;
+    const struct {
+        std::vector<std::string> args;
+        std::string same, xRange, note;
+    } table[] = {
+        {{"plot", "X*Y", "--x", "0:10:1", "--y", "0:10:1", "--band", "3"}, "X*2", "0:10:1", "  Band 3: Y=2"},
+        {{"plot", "X+Y", "--x", "0:4:1", "--y", "5:7:1"}, "X+5", "0:4:1", "  Band 1: Y=5"},
+        {{"plot", "X-Y", "--x=0:4:.5", "--y=.5:1:.25", "--band=3"}, "X-1", "0:4:.5", "  Band 3: Y=1"},
+    };
+    for (const auto& k : table) {
+        std::vector<std::string> args = k.args;
+        args.insert(args.end(), {"--png", "band.png"});
+        const CliRun run = runCli(h, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        // The one-variable graph of the same results, its values line noting the band.
+        std::vector<double> results;
+        for (const std::string& line : splitLines(runCli(h, {"table", k.same, "--x", k.xRange, "--csv"}).out))
+            if (line != "x,result") results.push_back(textToNumber(line.substr(line.find(',') + 1)));
+        const cli::Range r = cli::rangeArgument(k.xRange, "--x");
+        Canvas expected;
+        expected.setMode(GRAPHICS_MODES[0]);
+        bool drawn = false;
+        h.run([&](App& app) {
+            drawn = drawResultsGraph(app.solverErrorTrap, expected,
+                                     GraphData{.results = results,
+                                               .resultCount = static_cast<std::int16_t>(results.size()),
+                                               .xStart = r.start, .xStop = r.stop, .xStep = r.step},
+                                     GraphFooter{true, k.note});
+        });
+        ASSERT_TRUE(drawn);
+        EXPECT_TRUE(test::decodePng(h.readFile("band.png")).pixels == canvasPixels(expected)) << k.args[1];
+        const std::string valuesRow = toUtf8(expected.textRow(30));
+        EXPECT_TRUE(valuesRow.starts_with("Ymin=") && valuesRow.find(k.note) != std::string::npos) << valuesRow;
+    }
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"plot", "X*Y", "--x", "0:1:1", "--y", "0:2:1", "--band", "4", "--png", "b.png"},
+             {"plot", "X*Y", "--x", "0:1:1", "--y", "0:2:1", "--band", "1.5", "--png", "b.png"},
+             {"plot", "X", "--x", "0:1:1", "--band", "1", "--png", "b.png"}}) {
+        const CliRun run = runCli(h, bad);
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(bad);
+        EXPECT_NE(run.err.find("--band"), std::string::npos) << run.err;
+        EXPECT_FALSE(h.fileExists("b.png"));
+    }
+}
+
+// The diagram Argand draws, its rows stretched so that its pixels are square
+// in the diagram's units: the vector stands at the number's own angle.
+TEST(ArgandCommand, WritesTheDiagramWithSquarePixels) {
     struct ArgandCase {
         std::string z, form, first, second;
+        double degrees;  // the number's angle
     };
-    const ArgandCase table[] = {
-        {"3+j4", "R", "3", "4"}, {"-2-j2", "R", "-2", "-2"}, {"5@30", "P", "5", "30"}, {"0+j0", "R", "0", "0"}};
+    const ArgandCase table[] = {{"3+j4", "R", "3", "4", 53.130102},  {"-2-j2", "R", "-2", "-2", -135},
+                                {"5@30", "P", "5", "30", 30},         {"1-j3", "R", "1", "-3", -71.565051},
+                                {"-4+j1", "R", "-4", "1", 165.963757}, {"0+j0", "R", "0", "0", 0}};
     for (const ArgandCase& k : table) {
         Harness h;
         h.display.modes = {2};
-        const std::string z = k.z;
         std::vector<png_byte> drawn;
         h.press(k.form, "1").type(k.first).press(keys::ENTER).type(k.second).press(keys::ENTER);
         h.press("A");
         h.whenWaiting([&] { drawn = canvasPixels(h.display.canvas()); }).press(keys::ENTER);
         h.run([&](App& app) { runComplexCalculator(app, h.program.complex); });
 
-        const CliRun run = runCli(h, {"argand", z, "--png", "z.png"});
+        const CliRun run = runCli(h, {"argand", k.z, "--png", "z.png"});
         EXPECT_EQ(run.status, 0) << run.err;
         const test::DecodedPng p = test::decodePng(h.readFile("z.png"));
-        EXPECT_EQ(p.width, 640u);
-        EXPECT_EQ(p.height, 200u);
-        EXPECT_TRUE(p.pixels == drawn) << z;
+        ASSERT_EQ(p.width, 640u);
+        ASSERT_EQ(p.height, 644u);
+        // Each row is a row of the screen's picture.
+        bool rowsAsDrawn = true;
+        for (std::size_t y = 0; y < p.height; ++y)
+            rowsAsDrawn = rowsAsDrawn && std::equal(p.pixels.begin() + static_cast<long>(y * 640),
+                                                    p.pixels.begin() + static_cast<long>((y + 1) * 640),
+                                                    drawn.begin() + static_cast<long>(y * 200 / 644 * 640));
+        EXPECT_TRUE(rowsAsDrawn) << k.z;
+        if (k.z == "0+j0") continue;
+
+        // The angle measured in the image: the axes cross where the rows
+        // and columns with the most lit pixels meet; the vector's pixels are
+        // those away from the axes, their ticks and labels.
+        const auto lit = [&](long x, long y) { return p.pixels[static_cast<std::size_t>(y * 640 + x)] != 0; };
+        long axisRow = 0, axisColumn = 0, most = -1;
+        std::vector<long> rowCount(p.height, 0), columnCount(640, 0);
+        for (long y = 0; y < static_cast<long>(p.height); ++y)
+            for (long x = 0; x < 640; ++x)
+                if (lit(x, y)) ++rowCount[static_cast<std::size_t>(y)], ++columnCount[static_cast<std::size_t>(x)];
+        for (long y = 0; y < static_cast<long>(p.height); ++y)
+            if (rowCount[static_cast<std::size_t>(y)] > most) most = rowCount[static_cast<std::size_t>(y)], axisRow = y;
+        most = -1;
+        for (long x = 0; x < 640; ++x)
+            if (columnCount[static_cast<std::size_t>(x)] > most) most = columnCount[static_cast<std::size_t>(x)], axisColumn = x;
+        double sxx = 0, sxy = 0, syy = 0, farthest = 0, farX = 0, farY = 0;
+        for (long y = 0; y < static_cast<long>(p.height); ++y)
+            for (long x = 0; x < 640; ++x) {
+                const double dx = static_cast<double>(x - axisColumn), dy = static_cast<double>(axisRow - y);
+                if (!lit(x, y) || std::fabs(dx) < 12 || std::fabs(dy) < 40 || x > 600 || y < 40 ||
+                    y > static_cast<long>(p.height) - 40)
+                    continue;
+                sxx += dx * dx, sxy += dx * dy, syy += dy * dy;
+                if (dx * dx + dy * dy > farthest) farthest = dx * dx + dy * dy, farX = dx, farY = dy;
+            }
+        ASSERT_GT(farthest, 0) << k.z;
+        // The direction of the line through the origin that fits the pixels best, on the side of the farthest one.
+        double angle = std::atan2(2 * sxy, sxx - syy) / 2;
+        if (std::cos(angle) * farX + std::sin(angle) * farY < 0) angle += std::numbers::pi;
+        double degrees = angle * 180 / std::numbers::pi;
+        if (degrees > 180) degrees -= 360;
+        EXPECT_NEAR(degrees, k.degrees, 1.0) << k.z;
     }
 }
 
