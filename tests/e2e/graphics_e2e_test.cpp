@@ -5,6 +5,8 @@
 // they were redrawn.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -274,16 +276,38 @@ TEST(GraphKeys, SendOnlyWhatChanged) {
                 EXPECT_GE(sent * 2, whole) << sent << " of " << whole;
             }
         }
+        // Back from the values lines; then a stop and continue, and a resize,
+        // each send the whole picture again.
+        t.send(" ");
+        t.pump(150ms);
+        t.send(" ");
+        ASSERT_TRUE(t.waitUntil([&] { return t.row(25) == KEY_ROW; })) << t.screen();
+        t.pump(150ms);
+        from = t.output().size();
+        t.kill(SIGTSTP);
+        ASSERT_TRUE(t.waitUntil([&] { return !t.altScreen(); })) << t.screen();
+        t.kill(SIGCONT);
+        ASSERT_TRUE(t.waitUntil([&] { return t.altScreen() && t.row(25) == KEY_ROW; })) << t.screen();
+        t.pump(150ms);
+        EXPECT_GE((t.output().size() - from) * 2, whole) << "after a continue";
+        from = t.output().size();
+        t.resize(27, 84);
+        ASSERT_TRUE(t.waitUntil([&] { return t.row(26).find("PgUp/PgDn") != std::string::npos; })) << t.screen();
+        t.resize(25, 80);
+        ASSERT_TRUE(t.waitUntil([&] { return t.row(25) == KEY_ROW; })) << t.screen();
+        t.pump(150ms);
+        EXPECT_GE(t.output().size() - from, whole * 2 - whole / 2) << "after two resizes";
         // The terminal shows what the program drew after the same keys.
         const Canvas drawn = drawnInMemory([&](test::Harness& h) {
             h.press(keys::F(2)).type("x*x").press(keys::F(2)).type("0").press(keys::ENTER).type("4").press(keys::ENTER);
             h.type("1").press(keys::ENTER).whenWaiting([] {}).press(keys::ENTER, keys::F(10));
             for (const Key& k : keys) h.press(k.key);
+            h.press(keys::SPACE, keys::SPACE);
         });
         if (!sixel) {
             EXPECT_EQ(cellsUnlike(t, drawn), "") << t.screen();
         }
-        EXPECT_EQ(t.row(25), "Ymin= 0  Ymax= 16    Xmin= 0  Xmax= 4") << t.screen();
+        EXPECT_EQ(t.row(25), KEY_ROW) << t.screen();
     }
 }
 
