@@ -112,6 +112,18 @@ void PtyTerminal::send(const std::string& bytes) {
     }
 }
 
+// How much of `bytes` ends with whole UTF-8 characters: all but an
+// unfinished multi-byte character at its end.
+std::size_t PtyTerminal::completeUtf8(const std::string& bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((c & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+}
+
 void PtyTerminal::emulate(const std::string& bytes) { vterm_input_write(vt_.get(), bytes.data(), bytes.size()); }
 
 void PtyTerminal::pump(std::chrono::milliseconds time) {
@@ -121,7 +133,13 @@ void PtyTerminal::pump(std::chrono::milliseconds time) {
         const ssize_t n = ::read(master_, buf, sizeof buf);
         if (n > 0) {
             output_.append(buf, static_cast<std::size_t>(n));
-            vterm_input_write(vt_.get(), buf, static_cast<std::size_t>(n));
+            // libvterm shows a UTF-8 character split between two of its
+            // inputs as U+FFFD: a read that ends inside one keeps its start
+            // for the next.
+            unsent_.append(buf, static_cast<std::size_t>(n));
+            const std::size_t whole = completeUtf8(unsent_);
+            vterm_input_write(vt_.get(), unsent_.data(), whole);
+            unsent_.erase(0, whole);
             char answer[256];
             while (vterm_output_read(vt_.get(), answer, sizeof answer) > 0) {
             }

@@ -84,6 +84,7 @@ public:
     void kill(int signal);
 
 private:
+    static std::size_t completeUtf8(const std::string& bytes);
     static int onProp(VTermProp prop, VTermValue* value, void* self);
     static int onBell(void* self);
     static int onOsc(const char* command, std::size_t length, void* self);
@@ -102,6 +103,7 @@ private:
     bool exited_ = false;
     int status_ = -1;
     std::string output_;
+    std::string unsent_;  // the start of a character the last read cut off
 };
 
 // Runs a program with its standard streams on pipes (stdin from `input`);
