@@ -123,7 +123,10 @@ soak-sweep: soak-asan-build
 # Installs the program (stripped, as in the package), its manual page and README under
 # PREFIX (staged under DESTDIR when set).
 PREFIX ?= /usr/local
-install: build
+# Only what is installed is built, which needs only what `make run` installs.
+install: setup-run
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOHMWISE_WERROR=$(WERROR)
+	cmake --build $(BUILD) -j $(JOBS) --target ohmwise ohm_docs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 # The Debian package, ohmwise_<version>_<arch>.deb in the top folder, built in
