@@ -112,20 +112,19 @@ struct Point {
     }
 };
 
-// Evaluates the formula at one point as F1 does; nothing when the evaluation
-// failed, its messages then told on standard error naming the point.
-std::optional<double> evaluatePoint(HeadlessProgram& headless, const Formula& formula, const Point& point,
-                                    const Output& output) {
+// Evaluates the formula at one point as F1 does; the errors its steps
+// reported are left in headless.errors for tellFailure.
+TabulatedPoint evaluatePoint(HeadlessProgram& headless, const Formula& formula, const Point& point) {
     SolverRecords& r = headless.program.solver;
     headless.errors.clear();
     TabulatedPoint t;
+    t.point.x = point.x, t.point.y = point.y;
     const EvaluationDevices devices = commandDevices(headless.app);
     t.stepDone = headless.app.solverErrorTrap.step([&] {
         t.evaluation = evaluateFormula(devices, solverConstants(headless.app), formula, r.switches, r.scratch,
                                        point.x, point.y);
     });
-    if (tellFailure(headless, t, point.named(), output)) return std::nullopt;
-    return t.evaluation.result;
+    return t;
 }
 
 // The values of eval's points: X, Y or X and Y for each, from the words, and
@@ -290,21 +289,28 @@ int evalCommand(const Arguments& arguments, const Outside& outside, const Output
     std::optional<RecordWriter> records;
     if (output.format != Format::Lines) records.emplace(output, fields);
     bool failed = false;
+    // Each point's line first, then what went wrong with it.
     const auto evaluate = [&](const Point& point, bool several) {
-        const std::optional<double> result = evaluatePoint(headless, formula, point, output);
-        failed = failed || !result;
+        const TabulatedPoint t = evaluatePoint(headless, formula, point);
+        const bool bad = t.failed() || !headless.errors.empty();
+        failed = failed || bad;
+        const std::optional<double> result = bad ? std::nullopt : std::optional<double>(t.evaluation.result);
+        bool written = true;
         if (records) {
             std::vector<RecordWriter::Cell> cells;
             if (x) cells.emplace_back(point.x);
             if (y) cells.emplace_back(point.y);
             cells.emplace_back(result);
-            return records->record(cells);
+            written = records->record(cells);
+        } else {
+            if (result)
+                output.out << machineNumber(*result) << '\n';
+            else if (several)
+                output.out << '\n';  // the lines stay one for each value
+            written = static_cast<bool>(output.out);
         }
-        if (result)
-            output.out << machineNumber(*result) << '\n';
-        else if (several)
-            output.out << '\n';  // the lines stay one for each value
-        return static_cast<bool>(output.out);
+        tellFailure(headless, t, point.named(), output);
+        return written;
     };
     if (!x && !y) {
         evaluate(Point{}, false);
