@@ -227,12 +227,12 @@ bool GraphPicture::redraw() {
 // The curve through the results, X from the tabulation's range; false when
 // a step failed.
 bool GraphPicture::drawCurve() {
-    const double start = data_.xStart, stop = data_.xStop, step = data_.xStep;
-    if (const std::optional<double> first = rangePoint(start, stop, step, 0)) {
+    const RangePoints range(data_.xStart, data_.xStop, data_.xStep);
+    if (const std::optional<double> first = range.at(0)) {
         if (!trap_.step([&] { canvas_.setPoint(storeSingle(*first), storeSingle(result(0))); })) return false;
     }
     for (int i = 0;;) {
-        const std::optional<double> x = rangePoint(start, stop, step, i);
+        const std::optional<double> x = range.at(i);
         if (!x) break;
         if (!trap_.step([&] { canvas_.lineTo(storeSingle(*x), storeSingle(result(i))); })) return false;
         if (*x > xRight) break;

@@ -36,8 +36,9 @@ inline TableShape tableShape(const ResultsTable& table) {
 // of 0 never ends by itself.
 template <class Pass>
 void rangeLoop(double& variable, double start, double stop, double step, Pass&& pass) {
+    const RangePoints range(start, stop, step);
     for (long index = 0;; ++index) {
-        const std::optional<double> value = rangePoint(start, stop, step, index);
+        const std::optional<double> value = range.at(index);
         if (!value) return;
         variable = *value;
         if (!pass()) return;

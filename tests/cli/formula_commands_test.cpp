@@ -132,6 +132,15 @@ TEST(EvalCommand, TypedDecimalsComeBackAsTyped) {
     }
 }
 
+TEST(TableCommand, EachXOfADecimalStepIsItsDecimal) {
+    Harness h;
+    const CliRun run = runCli(h, {"table", "X*10", "--x", "0:1:.1", "--csv"});
+    ASSERT_EQ(run.lines.size(), 12u) << run.err;
+    EXPECT_EQ(run.lines[7], "0.6,6");
+    EXPECT_EQ(run.lines[8], "0.7,7");
+    EXPECT_EQ(run.lines[11], "1,10");
+}
+
 // Where the screen would wait for Esc (a bracket that never comes down to one
 // value) the command line gives up at once: no result, a message, status 1.
 TEST(EvalCommand, ABracketThatNeverReducesEndsWithAMessage) {

@@ -2,9 +2,16 @@
 // the results table makes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "numbers/number_text.h"
 
 #include "solver/results_lines.h"
 #include "solver/results_table.h"
@@ -37,7 +44,7 @@ TEST(RangeLoop, RunsUpOrDownToTheStopValueAndAStepOfZeroNeverEnds) {
         EXPECT_EQ(rangeValues(c.start, c.stop, c.step, 5), c.values) << c.start << ".." << c.stop << " step " << c.step;
 }
 
-TEST(RangePoint, IsTheStartPlusTheIndexTimesTheStepAndReachesAStopWithinATolerance) {
+TEST(RangePoint, IsTheDecimalStartPlusTheIndexTimesTheStepAndReachesAStopWithinATolerance) {
     struct Case {
         double start, stop, step;
         long index;
@@ -46,7 +53,15 @@ TEST(RangePoint, IsTheStartPlusTheIndexTimesTheStepAndReachesAStopWithinAToleran
     const Case cases[] = {
         {0, .3, .1, 3, .3},            // 3 × .1 is just above .3, within the tolerance: the stop itself
         {0, .3, .1, 4, {}},
-        {0, 1, .1, 7, 7 * .1},         // between the ends: no sum of seven tenths
+        {0, 1, .1, 7, .7},             // seven tenths, not 7 x .1 (.7000000000000001)
+        {0, 1, .1, 6, .6},
+        {-1, 1, .1, 3, -.7},
+        {.1, 1, .2, 3, .7},
+        {1e-3, 1, 1e-3, 998, .999},
+        {1e6, 2e6, 1e-4, 3, 1000000.0003},
+        {2.5, 0, -.3, 4, 1.3},
+        {0, 1e300, 1e299, 7, 7e299},   // digits far apart from the tenths: still decimal
+        {1e300, 2e300, 1, 5, 1e300},   // a step too small to count: the start, as in binary
         {0, 1, .1, 10, 1},
         {0, 10, .001, 10000, 10},
         {0, 10, .001, 10001, {}},
@@ -72,6 +87,33 @@ TEST(RangePoint, IsTheStartPlusTheIndexTimesTheStepAndReachesAStopWithinAToleran
     for (const Case& c : cases)
         EXPECT_EQ(rangePoint(c.start, c.stop, c.step, c.index), c.value)
             << c.start << ".." << c.stop << " step " << c.step << " index " << c.index;
+}
+
+// Ranges typed with a few decimals: every point is the double nearest to its
+// exact decimal, and its text is that decimal.
+TEST(RangeLoop, EveryPointIsTheDoubleNearestToItsDecimal) {
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 2000; ++i) {
+        const long long startDigits = static_cast<long long>(random() % 200001) - 100000;
+        const long long stepDigits = static_cast<long long>(random() % 999) + 1;
+        const int startPlaces = static_cast<int>(random() % 6), stepPlaces = static_cast<int>(random() % 6);
+        const auto decimal = [](long long digits, int places) {
+            return std::strtod((std::to_string(digits) + "e-" + std::to_string(places)).c_str(), nullptr);
+        };
+        const double start = decimal(startDigits, startPlaces), step = decimal(stepDigits, stepPlaces);
+        const int places = std::max(startPlaces, stepPlaces);
+        long long power[2] = {1, 1};
+        for (int k = startPlaces; k < places; ++k) power[0] *= 10;
+        for (int k = stepPlaces; k < places; ++k) power[1] *= 10;
+        const long index = static_cast<long>(random() % 5001);
+        const long long exact = startDigits * power[0] + index * stepDigits * power[1];
+        const double expected = decimal(exact, places);
+        const std::optional<double> point = rangePoint(start, HUGE_VAL, step, index);
+        ASSERT_TRUE(point);
+        ASSERT_EQ(*point, expected) << start << " step " << step << " index " << index;
+        ASSERT_EQ(textToNumber(doubleToText(*point)), *point);
+        ASSERT_EQ(doubleToText(*point), doubleToText(expected));
+    }
 }
 
 TEST(RangeLoop, ReachesTheStopOfADecimalStepWithoutDrift) {

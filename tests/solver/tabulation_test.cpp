@@ -395,6 +395,20 @@ TEST(ViewResults, XOfADecimalStepReachesTheStop) {
     s.run();
 }
 
+// Each X of a decimal step is the decimal typed times its index, so the
+// results are those of the decimals: X*10 gives whole numbers.
+TEST(ViewResults, EachXOfADecimalStepIsItsDecimal) {
+    SolverStory s;
+    s.setFormula({"X", "*", "10"});
+    s.tabulateX("0", "1", ".1", 11).press("k", F(4)).then([&] {
+        EXPECT_ROW(s.h, 22, oneVariableLine(" .6", " 6"));
+        EXPECT_ROW(s.h, 23, oneVariableLine(" .7", " 7"));
+    });
+    s.h.press("k");
+    s.run();
+    EXPECT_EQ(storedResults(s), (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
 TEST(ViewResults, EscAtAPageBreakEndsTheListing) {
     SolverStory s;
     s.setFormula({"X", "+", "Y"});
