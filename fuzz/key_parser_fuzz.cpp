@@ -12,7 +12,8 @@
 //
 // Checked after every step: every key is a key the keyboard has (one
 // character other than NUL, or NUL and a scan code that the standard key
-// table gives for some terminal key), and so is the Alt key a screen reads
+// table gives for some terminal key) or a well-formed mouse event (a known
+// button on a cell of 1-255), and so is the Alt key a screen reads
 // it as where it is a character of xterm's Meta; no more keys wait than the parser
 // keeps; a reset leaves nothing unfinished; a flush at the deadline always
 // settles what waits, so no key is ever held back for good. A second parser
@@ -88,6 +89,10 @@ void checkKey(const Text& key) {
     }
     if (key.size() == 1) {
         if (key[0] == '\0') fail("a NUL character key", key);
+        return;
+    }
+    if (ohm::keys::isMouse(key)) {
+        if (!ohm::keys::mouseEvent(key)) fail("a malformed mouse event", key);
         return;
     }
     if (!ohm::keys::isExtended(key)) fail("not a key text", key);

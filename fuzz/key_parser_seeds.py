@@ -48,6 +48,13 @@ SEEDS = {
     "reports_typed_among_keys": [feed(E + b"[?62;4;22c" + b"x" + E + b"[?1;2c" + E + b"OP"),
                                  feed(E + b"[?62;", 5), feed(b"4;22c" + E + b"d", 100),
                                  feed(E + b"[?1036;2$y" + E + b"[?64;1;2;4;6;9;15;16;17;18;21;22;28c", 1001)],
+    "mouse_sgr": [feed(E + b"[<0;10;5M" + E + b"[<0;10;5m" + E + b"[<64;40;12M" + E + b"[<65;40;12M"
+                       + E + b"[<2;80;25M" + E + b"[<32;3;3M" + E + b"[<66;1;1M" + E + b"[<0;300;999M"),
+                  feed(E + b"[<0;1", 10), feed(b"2;3M", 500), feed(E + b"[<0;;5M" + E + b"[<0;1:2;3M" + b"x"),
+                  feed(E + E + b"[<1;2;3M"), feed(E + b"[<0;9"), step(SETTLE), feed(b"ab")],
+    "mouse_x10": [feed(E + b"[M !!" + E + b"[M#!!" + E + b"[M`++" + E + b"[Ma++" + E + b"[M \xff\xff"),
+                  feed(E + b"[M", 5), feed(b" ", 250), feed(b"(%", 500), feed(E + b"[M !\r"),
+                  feed(E + b"[M"), step(SETTLE), feed(b"q"), feed(E + b"[M !"), step(RESET), feed(b"z")],
     "control_characters": [feed(bytes(range(0, 32)) + b"\x7f")],
     "paste_and_resets": [feed(b"2*(3+4)=\r" * 8), step(TAKE), feed(E + b"[1;"), step(RESET), feed(b"5P"),
                          feed(E + b"[" + b"9" * 40 + b"~"), feed(E + b"[<0;10;5M" + E + b"[?1;2c")],

@@ -1,8 +1,11 @@
 #pragma once
 // Key texts as the keyboard delivers them: one character, or two for an
-// extended key (NUL and the PC keyboard's scan code). Every part of the
+// extended key (NUL and the PC keyboard's scan code), and the mouse's
+// presses as texts of their own kind (below). Every part of the
 // program names keys through this file: the key parser that makes them, the
 // menus and tools that read them, and the tests that script them.
+#include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -179,5 +182,40 @@ inline Text metaAltKey(std::string_view key) {
     const bool letter = (c >= 0xC1 && c <= 0xDA) || (c >= 0xE1 && c <= 0xFA);
     return digit || letter ? altKeyOf(static_cast<char>(c - 0x80)) : Text();
 }
+
+// The mouse. A press of a button or a turn of the wheel travels with the
+// keys as a text of five bytes: NUL, MOUSE_MARK, the button, the screen row
+// and the screen column (each 1-255). No key is five bytes long, so no key
+// table row matches one and no text field takes one for text; a screen that
+// maps the mouse turns it into the key it stands for (shell/key_table.h).
+// Releases and movements are never reported. Where the program waits for any
+// key, a press is a key.
+enum class MouseButton : unsigned char { Left = 1, Middle, Right, WheelUp, WheelDown };
+
+inline constexpr char MOUSE_MARK = 'M';
+
+struct MouseEvent {
+    MouseButton button;
+    int row;     // 1-255, as the screen counts them
+    int column;  // 1-255
+};
+
+// Row and column are kept within 1-255 (a place beyond that is off the screen anyway).
+inline Text mouse(MouseButton button, int row, int column) {
+    const auto byte = [](int v) { return static_cast<char>(std::clamp(v, 1, 255)); };
+    return Text{'\0', MOUSE_MARK, static_cast<char>(button), byte(row), byte(column)};
+}
+inline Text click(int row, int column) { return mouse(MouseButton::Left, row, column); }
+inline Text wheelUp(int row = 1, int column = 1) { return mouse(MouseButton::WheelUp, row, column); }
+inline Text wheelDown(int row = 1, int column = 1) { return mouse(MouseButton::WheelDown, row, column); }
+
+inline std::optional<MouseEvent> mouseEvent(std::string_view key) {
+    if (key.size() != 5 || key[0] != '\0' || key[1] != MOUSE_MARK) return std::nullopt;
+    const auto button = static_cast<unsigned char>(key[2]);
+    const auto row = static_cast<unsigned char>(key[3]), column = static_cast<unsigned char>(key[4]);
+    if (button < 1 || button > 5 || row == 0 || column == 0) return std::nullopt;
+    return MouseEvent{static_cast<MouseButton>(button), row, column};
+}
+inline bool isMouse(std::string_view key) { return key.size() == 5 && key[0] == '\0' && key[1] == MOUSE_MARK; }
 
 }  // namespace ohm::keys

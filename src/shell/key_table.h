@@ -9,7 +9,15 @@
 // Esc for Alt) is that Alt key to a table that has no row for the character
 // itself: dispatch() tries the key as it is, then as keys::metaAltKey gives
 // it. Text fields read their keys without a table and keep such characters.
+//
+// A screen that maps the mouse has one ClickRow table beside its key table:
+// each row names the key that a press on its cells stands for (the label of
+// a key panel, a menu line), that a click anywhere stands for, or that a turn
+// of the wheel stands for. clickedKey() turns a mouse event into that key,
+// which then goes through the screen's key table like any other, so a click
+// does exactly what its key does.
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -81,6 +89,54 @@ const Action* dispatch(const KeyRow<Action> (&table)[N], std::string_view key) {
 template <class Action, std::size_t N, class Prepare>
 const Action* dispatch(const KeyRow<Action> (&table)[N], std::string_view key, Prepare prepare) {
     return dispatch(std::span<const KeyRow<Action>>(table), key, prepare);
+}
+
+// A place the mouse can press, and the key a press there stands for.
+struct ClickRow {
+    keys::MouseButton button;
+    int row;  // 0: anywhere on the screen
+    int firstColumn, lastColumn;
+    KeyMatch match;  // Scan or Char
+    int code;
+
+    Text key() const { return match == KeyMatch::Scan ? keys::extended(code) : Text(1, static_cast<char>(code)); }
+};
+
+// A left click on row `row`, columns `first`..`last`, is the extended key or the character.
+constexpr ClickRow clickScan(int row, int first, int last, int scanCode) {
+    return {keys::MouseButton::Left, row, first, last, KeyMatch::Scan, scanCode};
+}
+constexpr ClickRow clickChar(int row, int first, int last, char c) {
+    return {keys::MouseButton::Left, row, first, last, KeyMatch::Char, static_cast<unsigned char>(c)};
+}
+// A left click on any cell the rows before do not take.
+constexpr ClickRow clickAnywhereScan(int scanCode) { return clickScan(0, 1, 255, scanCode); }
+constexpr ClickRow clickAnywhereChar(char c) { return clickChar(0, 1, 255, c); }
+// A turn of the wheel, wherever the pointer is.
+constexpr ClickRow wheelScan(keys::MouseButton turn, int scanCode) {
+    return {turn, 0, 1, 255, KeyMatch::Scan, scanCode};
+}
+constexpr ClickRow wheelChar(keys::MouseButton turn, char c) {
+    return {turn, 0, 1, 255, KeyMatch::Char, static_cast<unsigned char>(c)};
+}
+
+// The key that the mouse event `key` stands for by the first row that takes
+// it; the empty text (no key) for a mouse event no row takes; any other key
+// as it is.
+inline Text clickedKey(std::span<const ClickRow> clicks, std::string_view key) {
+    const std::optional<keys::MouseEvent> event = keys::mouseEvent(key);
+    if (!event) return keys::isMouse(key) ? Text() : Text(key);
+    for (const ClickRow& c : clicks) {
+        if (c.button != event->button) continue;
+        if (c.row != 0 && c.row != event->row) continue;
+        if (event->column < c.firstColumn || event->column > c.lastColumn) continue;
+        return c.key();
+    }
+    return Text();
+}
+template <std::size_t N>
+Text clickedKey(const ClickRow (&clicks)[N], std::string_view key) {
+    return clickedKey(std::span<const ClickRow>(clicks), key);
 }
 
 }  // namespace ohm

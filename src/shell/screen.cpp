@@ -116,6 +116,7 @@ Text readField(App& app, std::int16_t maximumLength) {
         writeAt(app, row, column + n, block);
         console.locate(row, column + n);
         const Text key = app.platform.waitKey();
+        if (keys::isMouse(key)) continue;  // no text, and no key a field reads
         if (key == "\b") {
             const int blockColumn = column + n;
             n = n > 0 ? n - 1 : 0;
@@ -138,6 +139,13 @@ Text readField(App& app, std::int16_t maximumLength) {
             ++n;
         }
         if (key == "\x1b") return Text();
+    }
+}
+
+Text waitKeyOrClick(App& app, std::span<const ClickRow> clicks) {
+    for (;;) {
+        const Text key = clickedKey(clicks, app.platform.waitKey());
+        if (!key.empty()) return key;
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The main frame and the screen helpers every tool draws with.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "numbers/engineering_value.h"
 #include "platform/text.h"
+#include "shell/key_table.h"
 
 namespace ohm {
 
@@ -35,7 +38,17 @@ void showOutputLine(App& app, const Text& text, std::int16_t panelLine, std::int
 // A key beyond the maximum length, and a typed character that code page 437
 // lacks (keys::isUntypable), is refused with FIELD_FULL_TONE. Characters are
 // kept as they are: a field never reads "ä" as Alt-D (see key_table.h).
+// The mouse's events are no keys to a field: it waits past them.
 Text readField(App& app, std::int16_t maximumLength);
+
+// Waits for the answer to a question that takes certain keys: a mouse event
+// is the key `clicks` gives it (clickedKey), and one they give none is waited
+// past, where any other key would count as "none of the answers".
+Text waitKeyOrClick(App& app, std::span<const ClickRow> clicks);
+template <std::size_t N>
+Text waitKeyOrClick(App& app, const ClickRow (&clicks)[N]) {
+    return waitKeyOrClick(app, std::span<const ClickRow>(clicks));
+}
 
 // A field that takes a value as engineers write it and parts print it
 // (numbers/engineering_value.h): plain, with an exponent, with an SI prefix

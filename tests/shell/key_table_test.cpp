@@ -80,5 +80,40 @@ TEST(KeyTable, TheScreensChangeOfAKeyAppliesToTheAltKeyToo) {
     EXPECT_EQ(dispatch(screen, cp437("ö")), nullptr);
 }
 
+// A mouse event is the key of the first click row that takes it (its button,
+// its row or anywhere, its columns); one that no row takes is no key at all;
+// every other key goes on as it is.
+TEST(ClickTable, AMouseEventIsTheKeyOfTheFirstRowThatTakesIt) {
+    using keys::MouseButton;
+    const ClickRow clicks[] = {
+        clickScan(5, 2, 20, keys::scan::F(1)),
+        clickChar(5, 25, 30, 'S'),
+        clickChar(5, 30, 34, 'P'),  // column 30 is taken by the row above
+        wheelScan(MouseButton::WheelUp, keys::scan::UP),
+        clickAnywhereChar('\x1b'),
+    };
+    struct Case {
+        const char* name;
+        Text key, expected;
+    } cases[] = {
+        {"first cell of a label", keys::click(5, 2), keys::F(1)},
+        {"last cell of a label", keys::click(5, 20), keys::F(1)},
+        {"a character label", keys::click(5, 27), "S"},
+        {"a cell two rows claim goes to the first", keys::click(5, 30), "S"},
+        {"the next label", keys::click(5, 31), "P"},
+        {"beyond the labels: anywhere", keys::click(5, 40), keys::ESC},
+        {"another row: anywhere", keys::click(6, 2), keys::ESC},
+        {"the wheel up", keys::wheelUp(12, 40), keys::UP},
+        {"the wheel down, which no row names", keys::wheelDown(12, 40), ""},
+        {"the right button, which no row names", keys::mouse(MouseButton::Right, 5, 2), ""},
+        {"a key", keys::F(2), keys::F(2)},
+        {"a character", "s", "s"},
+        {"no key", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(clickedKey(clicks, c.key), c.expected) << c.name;
+    const ClickRow noAnywhere[] = {clickChar(1, 1, 1, 'x')};
+    EXPECT_EQ(clickedKey(noAnywhere, keys::click(2, 1)), "") << "a click no row takes";
+}
+
 }  // namespace
 }  // namespace ohm

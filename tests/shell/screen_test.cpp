@@ -119,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"an extended key counts as one position", {keys::F(1), "5", keys::ENTER}, 5, " ;", " 5    ", 0},
         FieldCase{"accented letters are one position each", {cp437("é"), cp437("Ü"), keys::ENTER}, 2, "éÜ", "éÜ    ", 0},
         FieldCase{"a character code page 437 lacks sounds the tone and is dropped",
-                  {"a", keys::UNTYPABLE, "b", keys::ENTER}, 5, "ab", "ab    ", 1}),
+                  {"a", keys::UNTYPABLE, "b", keys::ENTER}, 5, "ab", "ab    ", 1},
+        FieldCase{"the mouse's clicks and wheel are no keys, not even in a full field",
+                  {"4", keys::click(25, 10), keys::wheelUp(), "2", keys::wheelDown(), keys::ENTER}, 2, "42", "42    ", 0}),
     [](const ::testing::TestParamInfo<FieldCase>& param) { return caseName(param.param.story); });
 
 TEST(ReadField, ShowsTheBlockWhereTheNextKeyGoes) {

@@ -200,9 +200,12 @@ void KeyParser::flush(long nowMs) {
 
 long KeyParser::deadline() const { return state_ == State::Ground ? -1 : settleTime(); }
 
+// A reply, or a mouse report once its first bytes have come: a report is
+// written at once, so a pause in it is the system's, not the user's.
 bool KeyParser::replyUnderWay() const {
-    return state_ == State::String ||
-           ((state_ == State::Csi || state_ == State::Discard) && seq_.size() > 2 && seq_[2] == '?');
+    return state_ == State::String || state_ == State::X10Mouse ||
+           ((state_ == State::Csi || state_ == State::Discard) && seq_.size() > 2 &&
+            (seq_[2] == '?' || seq_[2] == '<'));
 }
 
 long KeyParser::settleTime() const {
@@ -350,6 +353,7 @@ void KeyParser::byte(unsigned char b) {
             break;
         case State::Utf8: utf8(b); break;
         case State::String: string(b); break;
+        case State::X10Mouse: x10Mouse(b); break;
     }
 }
 
@@ -500,6 +504,11 @@ void KeyParser::csi(unsigned char b) {
         seq_ += '[';
         return;
     }
+    if (seq_.size() == 2 && b == 'M') {  // the old mouse report: three bytes follow
+        state_ = State::X10Mouse;
+        seq_ += 'M';
+        return;
+    }
     seq_ += static_cast<char>(b);
     // Finals are 0x40-0x7E; rxvt also ends ESC [ n with $ (Shift), ^ (Ctrl) or @
     // (never a report, ESC [ ? ... $ y, where $ comes before the final).
@@ -560,7 +569,62 @@ void KeyParser::decodeModeReport() {
     if (ps == '2' || ps == '4') utf8Meta_ = true;
 }
 
+// A mouse report: the button byte as the terminal numbers it (0-2 a button,
+// 3 a release in the old form, +4 Shift, +8 Meta, +16 Ctrl, +32 a movement,
+// +64 the wheel, +128 the buttons beyond) and the terminal's cell, from 1.
+// Only presses of the three buttons and turns of the wheel up and down go on.
+void KeyParser::emitMouse(int report, int column, int row) {
+    if (altPrefix_) emitKey(keyId(TermKey::Escape));
+    if (column < 1 || row < 1 || (report & (32 | 128)) != 0) return;
+    const int number = report & 3;
+    keys::MouseButton button;
+    if (report & 64) {
+        if (number > 1) return;  // the wheel turned sideways
+        button = number == 0 ? keys::MouseButton::WheelUp : keys::MouseButton::WheelDown;
+    } else {
+        if (number == 3) return;
+        button = static_cast<keys::MouseButton>(number + 1);
+    }
+    emit(keys::mouse(button, row, column));
+}
+
+// ESC [ < b ; column ; row M (a press) or m (a release).
+void KeyParser::decodeSgrMouse() {
+    const unsigned char final = static_cast<unsigned char>(seq_.back());
+    std::vector<int> p;
+    if ((final != 'M' && final != 'm') ||
+        !parameters(std::string_view(seq_).substr(3, seq_.size() - 4), p) || p.size() != 3 ||
+        std::ranges::any_of(p, [](int v) { return v < 0; })) {
+        if (altPrefix_) emitKey(keyId(TermKey::Escape));
+        return;
+    }
+    if (final == 'm') {
+        if (altPrefix_) emitKey(keyId(TermKey::Escape));
+        return;
+    }
+    emitMouse(p[0], p[1], p[2]);
+}
+
+// ESC [ M and three bytes: the button and the cell, each plus 32. A control
+// character cuts the report short and counts on its own.
+void KeyParser::x10Mouse(unsigned char b) {
+    if (b < 0x20) {
+        reset();
+        ground(b);
+        return;
+    }
+    seq_ += static_cast<char>(b);
+    if (seq_.size() < 6) return;
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(seq_[i]) - 32; };
+    emitMouse(at(3), at(4), at(5));
+    reset();
+}
+
 void KeyParser::decodeCsi() {
+    if (seq_[2] == '<') {
+        decodeSgrMouse();
+        return;
+    }
     if (seq_[2] == '?') {  // a report, not a key (an Esc just before it was one)
         if (altPrefix_) emitKey(keyId(TermKey::Escape));
         decodeModeReport();

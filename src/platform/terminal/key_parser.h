@@ -210,7 +210,7 @@ public:
     Text keyOf(std::string_view sequence);
 
 private:
-    enum class State { Ground, Escape, Csi, Ss3, LinuxFn, Utf8, Discard, String };
+    enum class State { Ground, Escape, Csi, Ss3, LinuxFn, Utf8, Discard, String, X10Mouse };
 
     void byte(unsigned char b);
     void matchByte(unsigned char b);
@@ -227,6 +227,9 @@ private:
     void decodeCsi();
     void decodeModeReport();
     void decodeSs3();
+    void decodeSgrMouse();
+    void x10Mouse(unsigned char b);
+    void emitMouse(int report, int column, int row);
     void emit(const Text& key);
     void emitKey(KeyId id);
     void emitDecoded(KeyId id);

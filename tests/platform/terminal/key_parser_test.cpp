@@ -418,6 +418,85 @@ TEST(KeyParser, UnfinishedSequenceIsDroppedAfterSilence) {
     EXPECT_EQ(codes({parser.takeKey()}), codes({"A"}));
 }
 
+// The mouse's reports: SGR (ESC [ < b ; column ; row M or m) and the old
+// form (ESC [ M and three bytes, each plus 32). Presses of the buttons and
+// turns of the wheel become mouse events with the cell as row and column;
+// releases, movements, sideways wheels and every report that is malformed or
+// cut short give nothing, and the key after them is read as it is.
+TEST(KeyParser, MouseReportsAreMouseEventsAndNeverKeys) {
+    using keys::MouseButton;
+    const auto x10 = [](int b, int column, int row) {
+        return E + "[M" + static_cast<char>(b + 32) + static_cast<char>(column + 32) + static_cast<char>(row + 32);
+    };
+    const std::vector<Case> cases = {
+        {"SGR left press", E + "[<0;10;5M", {keys::click(5, 10)}},
+        {"SGR middle press", E + "[<1;80;25M", {keys::mouse(MouseButton::Middle, 25, 80)}},
+        {"SGR right press", E + "[<2;1;1M", {keys::mouse(MouseButton::Right, 1, 1)}},
+        {"SGR release", E + "[<0;10;5m", {}},
+        {"SGR wheel up", E + "[<64;3;4M", {keys::wheelUp(4, 3)}},
+        {"SGR wheel down", E + "[<65;3;4M", {keys::wheelDown(4, 3)}},
+        {"SGR wheel sideways", E + "[<66;3;4M", {}},
+        {"SGR press with Shift, Meta and Ctrl", E + "[<28;7;8M", {keys::click(8, 7)}},
+        {"SGR movement with a button held", E + "[<32;7;8M", {}},
+        {"SGR button beyond the wheel", E + "[<128;7;8M", {}},
+        {"SGR cell far right and below is kept at 255", E + "[<0;300;999M", {keys::click(255, 255)}},
+        {"SGR two parameters", E + "[<0;10M", {}},
+        {"SGR four parameters", E + "[<0;10;5;1M", {}},
+        {"SGR empty parameter", E + "[<0;;5M", {}},
+        {"SGR column 0", E + "[<0;0;5M", {}},
+        {"SGR colon inside", E + "[<0;1:2;5M", {}},
+        {"SGR other final", E + "[<0;10;5A", {}},
+        {"SGR longer than any key", E + "[<0;10;5" + std::string(40, '0') + "M", {}},
+        {"SGR number too long", E + "[<0;1000000;5M", {}},
+        {"SGR after Esc", E + E + "[<0;2;3M", {keys::ESC, keys::click(3, 2)}},
+        {"two reports at once", E + "[<64;1;1M" + E + "[<65;1;1M", {keys::wheelUp(1, 1), keys::wheelDown(1, 1)}},
+        {"report then a key", E + "[<0;10;5Mx", {keys::click(5, 10), "x"}},
+        {"X10 left press", x10(0, 10, 5), {keys::click(5, 10)}},
+        {"X10 right press", x10(2, 10, 5), {keys::mouse(MouseButton::Right, 5, 10)}},
+        {"X10 release", x10(3, 10, 5), {}},
+        {"X10 wheel", x10(64, 10, 5) + x10(65, 10, 5), {keys::wheelUp(5, 10), keys::wheelDown(5, 10)}},
+        {"X10 far cell (eight-bit bytes)", x10(0, 223, 200), {keys::click(200, 223)}},
+        {"X10 then a key", x10(0, 1, 2) + "q", {keys::click(2, 1), "q"}},
+        {"X10 cut short by Enter", E + "[M !\r", {keys::ENTER}},
+        {"X10 cut short by Esc", E + "[M !" + E + "[A", {keys::UP}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(codes(parse(c.bytes)), codes(c.keys)) << c.name;
+        KeyParser parser;
+        for (std::size_t i = 0; i < c.bytes.size(); ++i) parser.feed(c.bytes.substr(i, 1), 1000 + 10 * static_cast<long>(i));
+        parser.flush(100000);
+        std::vector<Text> keys;
+        while (parser.hasKey()) keys.push_back(parser.takeKey());
+        EXPECT_EQ(codes(keys), codes(c.keys)) << c.name << ", byte by byte";
+    }
+}
+
+// Once its first bytes have come, a report waits for its rest longer than a
+// lone Esc waits (a busy system may split it); one the terminal never
+// finishes is dropped after a second of silence, and what comes after it is
+// read as keys again.
+TEST(KeyParser, MouseReportsSplitByAPauseDecodeAndUnfinishedOnesAreDropped) {
+    const struct {
+        std::string head, rest;
+        Text event;
+    } reports[] = {
+        {E + "[<0;12", ";3M", keys::click(3, 12)}, {E + "[M", " ,#", keys::click(3, 12)}, {E + "[M !", "#", keys::click(3, 1)}};
+    for (const auto& [head, rest, event] : reports) {
+        KeyParser parser;
+        parser.feed(head, 100);
+        parser.flush(600);
+        EXPECT_FALSE(parser.hasKey()) << codes({head});
+        parser.feed(rest, 600);
+        EXPECT_EQ(codes({parser.takeKey()}), codes({event})) << codes({head});
+
+        parser.feed(head, 1000);
+        parser.flush(1000 + KeyParser::REPORT_MS);
+        EXPECT_FALSE(parser.hasKey()) << codes({head});
+        parser.feed("ab", 5000);
+        EXPECT_EQ(codes({parser.takeKey(), parser.takeKey()}), codes({"a", "b"})) << codes({head});
+    }
+}
+
 TEST(KeyParser, LongPasteIsTakenWithoutLimitOnInputAndQueueIsBounded) {
     KeyParser parser;
     std::string paste;
