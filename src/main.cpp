@@ -1,6 +1,7 @@
 // Wires the real platform to the program.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
         ohm::DiskFiles files;
         ohm::TerminalDisplay display(terminal);
         ohm::SpoolerPrinter printer(terminal);  // Esc stops a job the spooler does not take
-        ohm::TerminalClipboard clipboard(terminal);
+        ohm::TerminalClipboard clipboard(terminal, std::getenv("TERM"));
         ohm::Platform platform(ohm::Devices{.console = console,
                                             .keyboard = terminal,
                                             .sound = terminal,

@@ -19,8 +19,10 @@ std::string clipboardSequence(std::string_view utf8) {
     return sequence + '\a';
 }
 
+bool takesClipboardSequence(std::string_view term) { return !(term == "linux" || term.starts_with("linux-")); }
+
 void TerminalClipboard::copy(const Text& text) {
-    if (!terminal_.inFullScreen()) return;
+    if (!sends_ || !terminal_.inFullScreen()) return;
     // Line by line: in code page 437 the line end's byte is a glyph too.
     std::string utf8;
     for (std::size_t start = 0; start <= text.size();) {

@@ -16,5 +16,12 @@ TEST(ClipboardSequence, IsOsc52WithTheTextInBase64) {
     for (const auto& [text, base64] : table) EXPECT_EQ(clipboardSequence(text), "\x1b]52;c;" + base64 + "\a") << text;
 }
 
+TEST(ClipboardSequence, GoesToEveryTerminalButTheLinuxConsole) {
+    for (const char* term : {"xterm", "xterm-256color", "tmux-256color", "screen", "xterm-kitty", "foot", "alacritty",
+                             "rxvt-unicode-256color", "linuxish"})
+        EXPECT_TRUE(takesClipboardSequence(term)) << term;
+    for (const char* term : {"linux", "linux-16color", "linux-basic"}) EXPECT_FALSE(takesClipboardSequence(term)) << term;
+}
+
 }  // namespace
 }  // namespace ohm::test
