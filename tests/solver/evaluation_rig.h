@@ -36,11 +36,12 @@ public:
             sinceEsc_ = 0;
             return keys::ESC;
         }
-        return Text();
+        return between;
     }
     void idle() override {}
 
     int escPeriod = 1;
+    Text between;  // what every other read gives: nothing, or a key that answers a report
     long reads = 0;
 
 private:

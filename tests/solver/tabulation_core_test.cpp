@@ -21,13 +21,15 @@ struct Seen {
     std::vector<TabulatedPoint> after;
 };
 
-// Tabulates `formula` on a rig whose keyboard never gives Esc, with devices
+// Tabulates `formula` on a rig whose keyboard never gives Esc (an error
+// report is answered by the next key, a blank), with devices
 // that do not wait where a bracket never reduces; the run ends before the
 // point of index `stopBefore` is evaluated, after that of `stopAfter`, or
 // with the ranges.
 Seen tabulate(const char* formula, const TableRanges& ranges, long stopBefore = -1, long stopAfter = -1) {
     rig::Rig r;
     r.keyboard.escPeriod = 1 << 30;
+    r.keyboard.between = Text(" ");
     EvaluationDevices devices = solverDevices(r.app);
     devices.waitWhereStuck = false;
     const FormulaConstants constants = solverConstants(r.app);
