@@ -40,23 +40,20 @@ struct Big {
             if (w[i] != 0) return static_cast<int>(64 * i) + 64 - std::countl_zero(w[i]);
         return 0;
     }
-    constexpr bool bit(int i) const {
-        return (w[static_cast<std::size_t>(i / 64)] >> (i % 64)) & 1;
+    // The 64 bits from bit `from` up; bits below 0 read as zeros.
+    constexpr std::uint64_t bitsFrom(int from) const {
+        if (from <= -64) return 0;
+        if (from < 0) return w[0] << -from;
+        const auto word = static_cast<std::size_t>(from / 64);
+        const int offset = from % 64;
+        std::uint64_t bits = w[word] >> offset;
+        if (offset != 0 && word + 1 < WORDS) bits |= w[word + 1] << (64 - offset);
+        return bits;
     }
     // The 128 bits from the top one down; zeros past the lowest.
     constexpr Mantissa128 top() const {
         const int length = bitLength();
-        std::uint64_t high = 0, low = 0;
-        for (int k = 0; k < 128; ++k) {
-            const int i = length - 1 - k;
-            const std::uint64_t b = i >= 0 && bit(i) ? 1 : 0;
-            if (k < 64) {
-                high = (high << 1) | b;
-            } else {
-                low = (low << 1) | b;
-            }
-        }
-        return {high, low};
+        return {bitsFrom(length - 64), bitsFrom(length - 128)};
     }
     constexpr void timesFive() {
         Wide carry = 0;
