@@ -351,13 +351,14 @@ TEST(TableCommand, EveryPointIsListedAndAFailedOneLeftEmpty) {
         }
     }
 
-    // No cap: every one of a million points, the last one 10^6.
+    // No cap: every point, far past the screen's 5001 (a million are timed in
+    // bench/cli_bench.cpp).
     Harness h;
-    const CliRun big = runCli(h, {"table", "X+1", "--x", "0:999999:1", "--csv"});
+    const CliRun big = runCli(h, {"table", "X+1", "--x", "0:29999:1", "--csv"});
     EXPECT_EQ(big.status, 0);
-    ASSERT_EQ(big.lines.size(), 1000001u);
+    ASSERT_EQ(big.lines.size(), 30001u);
     EXPECT_EQ(big.lines[5002], "5001,5002");
-    EXPECT_EQ(big.lines.back(), "999999,1000000");
+    EXPECT_EQ(big.lines.back(), "29999,30000");
 }
 
 // The graph keeps the screen's table: its first 5001 points, and says so.
