@@ -1,7 +1,8 @@
 // A key poll that finds no key, as long work makes between its steps: the
 // terminal front end on a pseudo-terminal that sends nothing, against one
-// look at the monotonic clock, which every poll makes to decide whether the
-// signals, the window size and the terminal are due to be looked at.
+// look at the kernel's coarse clock, which every poll makes to decide whether
+// the signals, the window size and the terminal are due to be looked at, and
+// one look at the fine monotonic clock.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -46,9 +47,14 @@ void BM_PollWithNoKeyWaiting(benchmark::State& state) {
 }
 BENCHMARK(BM_PollWithNoKeyWaiting);
 
-void BM_BaselineClockLook(benchmark::State& state) {
+void BM_BaselineCoarseClockLook(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(ohm::coarseMonotonicNs());
+}
+BENCHMARK(BM_BaselineCoarseClockLook);
+
+void BM_BaselineFineClockLook(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ohm::monotonicNs());
 }
-BENCHMARK(BM_BaselineClockLook);
+BENCHMARK(BM_BaselineFineClockLook);
 
 }  // namespace

@@ -36,4 +36,13 @@ std::int64_t monotonicNs() {
 
 long nowMs() { return static_cast<long>(monotonicNs() / 1000000); }
 
+std::int64_t coarseMonotonicNs() {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec ts{};
+    if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts) == 0)
+        return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+#endif
+    return monotonicNs();
+}
+
 }  // namespace ohm

@@ -14,5 +14,9 @@ bool writeFully(int fd, std::string_view bytes);
 // The monotonic clock, in nanoseconds and in milliseconds, from any start.
 std::int64_t monotonicNs();
 long nowMs();
+// The same clock as the kernel last noted it: it moves in steps of its tick
+// (1-10 ms) and costs a tenth of monotonicNs() to read; the fine clock where
+// there is no such clock.
+std::int64_t coarseMonotonicNs();
 
 }  // namespace ohm

@@ -266,18 +266,18 @@ void TerminalFrontEnd::awaitAnswer() {
 Text TerminalFrontEnd::nextKey() {
     // A key read without waiting is a poll, made between two steps of a
     // computation up to millions of times a second. Each one looks at the
-    // clock (some tens of nanoseconds); the signals, the window size and the
-    // terminal itself are looked at once CHECK_INTERVAL_NS has passed since
-    // the last look, which still answers a key, a signal or a resize within
-    // about a millisecond however often or seldom the polls come. Keys read
+    // kernel's coarse clock (a few nanoseconds); the signals, the window size
+    // and the terminal itself are looked at once CHECK_INTERVAL_NS has passed
+    // on it since the last look, so within a millisecond or a tick of that
+    // clock (at most 10 ms) however often or seldom the polls come. Keys read
     // before are handed out in between.
-    const std::int64_t nowNs = monotonicNs();
-    if (nowNs - lastCheckNs_ < CHECK_INTERVAL_NS) return parser_.takeKey();
-    lastCheckNs_ = nowNs;
+    const std::int64_t coarseNs = coarseMonotonicNs();
+    if (coarseNs - lastCheckNs_ < CHECK_INTERVAL_NS) return parser_.takeKey();
+    lastCheckNs_ = coarseNs;
     checkSignals();
     handleResize();
     readInput();
-    const long now = static_cast<long>(nowNs / 1000000);
+    const long now = nowMs();
     parser_.flush(now);
     dropKeysWhileHidden();
     if (now - lastPresentMs_ >= 16) present();
@@ -295,6 +295,7 @@ void TerminalFrontEnd::idle() {
     if (const long due = parser_.deadline(); due >= 0)
         timeout = static_cast<int>(std::clamp<long>(due - nowMs(), 0, timeout));
     waitForInput(timeout, true);
+    parser_.flush(nowMs());  // a lone Esc whose time has come is the key at once
     checkSignals();
 }
 

@@ -156,7 +156,7 @@ private:
     bool askingToQuit_ = false; // ... with the quit question
     std::uint64_t presentedVersion_ = ~std::uint64_t{0};
     long lastPresentMs_ = -1000;
-    // How long a poll that finds no key waiting skips the checks after the last ones.
+    // How long (on the coarse clock) a poll skips the checks after the last ones.
     static constexpr std::int64_t CHECK_INTERVAL_NS = 1000000;
     std::int64_t lastCheckNs_ = -CHECK_INTERVAL_NS;
     long lastToneMs_ = -1000;
