@@ -9,14 +9,15 @@ set -euo pipefail
 # Building and running: the compiler and build tools, the terminal library, and
 # the headers of the libraries the program opens while it runs.
 run_packages=(g++ make cmake ninja-build pkg-config libncurses-dev
-              libchafa-dev libglib2.0-dev libpng-dev libfast-float-dev)
+              libchafa-dev libglib2.0-dev libpng-dev)
 # The package: dpkg-shlibdeps, and file, with which CPack finds the programs.
 deb_packages=(dpkg-dev file)
 # The tests, benchmarks and fuzzers: GoogleTest, Google Benchmark, libvterm,
 # clang's fuzzer runtime, the terminals and tools the stories run, the Linux
-# console's fonts and key maps, the manual page formatter, and python3 for
-# the CSV check.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+# console's fonts and key maps, the manual page formatter, python3 for the
+# CSV check, and fast_float, against whose reading the number reader is
+# checked.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev libfast-float-dev
                clang libclang-rt-14-dev tmux xterm xvfb xdotool kitty-terminfo
                console-data console-setup-linux groff-base python3)
 

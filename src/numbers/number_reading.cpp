@@ -1,5 +1,3 @@
-#include <fast_float/fast_float.h>
-
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <system_error>
 
 #include "numbers/number_text.h"
+#include "numbers/powers_of_five.h"
 #include "platform/fault.h"
 
 namespace ohm {
@@ -76,6 +75,69 @@ struct Mantissa {
 
 }  // namespace
 
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+// The double nearest to w x 10^q from one product of w with the 128-bit
+// mantissa of 5^q, or of its upper half alone where that settles the bits
+// that count (Eisel and Lemire's method): 55 bits of the product give the
+// 53 of the double, one to round by and one that the product may lack. It
+// fails (false) only where the product's lower bits do not tell the
+// rounding, which the caller settles by reading the digits as a text. Zero
+// below the double range; for q beyond it the caller has answered.
+bool nearestByProduct(std::uint64_t w, int q, double& out) {
+    const int lz = std::countl_zero(w);
+    w <<= lz;
+    const Mantissa128& five = powerOfFive(q);
+    Wide product = Wide{w} * five.high;
+    constexpr std::uint64_t LOW_NINE = 0x1FF;  // the bits below the 55
+    if ((static_cast<std::uint64_t>(product >> 64) & LOW_NINE) == LOW_NINE) {
+        product += (Wide{w} * five.low) >> 64;  // the lower half of 5^q to the lowest bits
+    }
+    const auto high = static_cast<std::uint64_t>(product >> 64);
+    const auto low = static_cast<std::uint64_t>(product);
+    // Where 5^q fits a word the product is exact; elsewhere a lower part of
+    // all ones may have been carried out of.
+    if (low == ~0ull && !(q >= -27 && q <= 55)) return false;
+    const int upper = static_cast<int>(high >> 63);
+    std::uint64_t mantissa = high >> (upper + 64 - 52 - 3);
+    // The binary exponent of the result, biased as the double's field: the
+    // power of two of 10^q is floor(q log2 10) = floor(q log2 5) + q.
+    int power2 = ((q * 217706) >> 16) + 63 + upper - lz + 1023;
+    if (power2 <= 0) {
+        // A subnormal: shifted down to its place and rounded there (a tie
+        // cannot arise this far down).
+        if (-power2 + 1 >= 64) {
+            out = 0;
+            return true;
+        }
+        mantissa >>= -power2 + 1;
+        mantissa += mantissa & 1;
+        mantissa >>= 1;
+        // Rounding up may make it the smallest normal double.
+        power2 = mantissa < (1ull << 52) ? 0 : 1;
+        out = std::bit_cast<double>(mantissa | (static_cast<std::uint64_t>(power2) << 52));
+        return true;
+    }
+    // Half-way between two doubles, exactly: only for small q, where the
+    // product is exact. Then round to the even one.
+    if (low <= 1 && q >= -4 && q <= 23 && (mantissa & 3) == 1 && (mantissa << (upper + 64 - 52 - 3)) == high)
+        mantissa &= ~1ull;
+    mantissa += mantissa & 1;
+    mantissa >>= 1;
+    if (mantissa >= (2ull << 52)) {
+        mantissa = 1ull << 52;
+        ++power2;
+    }
+    mantissa &= ~(1ull << 52);
+    if (power2 >= 0x7FF) throw Fault{ERR_OVERFLOW};
+    out = std::bit_cast<double>(mantissa | (static_cast<std::uint64_t>(power2) << 52));
+    return true;
+}
+
+}  // namespace
+
 double decimalToDouble(std::uint64_t mantissa, std::int64_t exponent) {
     if (mantissa == 0) return 0;
     // Both factors exact, so one rounding: the nearest double.
@@ -83,22 +145,17 @@ double decimalToDouble(std::uint64_t mantissa, std::int64_t exponent) {
         const double m = static_cast<double>(mantissa);
         return exponent >= 0 ? m * POWERS_OF_10[exponent] : m / POWERS_OF_10[-exponent];
     }
-    if (exponent > 400) throw Fault{ERR_OVERFLOW};
-    if (exponent < -400) return 0;
-    // The product with a 128-bit power of five settles all but the closest
-    // cases at once.
-    using Binary = fast_float::binary_format<double>;
-    const fast_float::adjusted_mantissa am = fast_float::compute_float<Binary>(exponent, mantissa);
-    if (am.power2 >= 0) {
-        if (am.power2 >= Binary::infinite_power()) throw Fault{ERR_OVERFLOW};
-        return std::bit_cast<double>(am.mantissa | (static_cast<std::uint64_t>(am.power2) << 52));
-    }
+    // Beyond these, a mantissa below 10^19 gives a value past the double
+    // range or below half its smallest subnormal.
+    if (exponent > 308) throw Fault{ERR_OVERFLOW};
+    if (exponent < -342) return 0;
+    double value;
+    if (nearestByProduct(mantissa, static_cast<int>(exponent), value)) return value;
     // Digits, "e", the exponent: a text the library reads with one rounding.
     char buf[48];
     char* p = std::to_chars(buf, buf + 24, mantissa).ptr;
     *p++ = 'e';
     p = std::to_chars(p, buf + sizeof buf, exponent).ptr;
-    double value = 0;
     const auto result = std::from_chars(buf, p, value);
     if (result.ec == std::errc::result_out_of_range) {
         if (exponent > 0) throw Fault{ERR_OVERFLOW};

@@ -1,5 +1,6 @@
 // Random values of every magnitude, denormals included, against digits taken
 // from the C library's exact decimal expansion and its shortest form.
+#include <fast_float/fast_float.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -243,25 +244,55 @@ TEST(NumberRoundTrip, ShortDecimalsAreTheValuesOfAtMostSixteenDigits) {
     for (const auto& c : cases) EXPECT_EQ(isShortDecimal(c.value), c.isShort) << c.value;
 }
 
-// decimalToDouble against the C library's reading of the same digits, over
-// mantissas of up to 19 digits and every exponent the double range spans.
+// decimalToDouble against fast_float's reading of the same digits, over
+// mantissas of every length up to 19 digits and every exponent the double
+// range spans, and over the decimals that lie exactly half-way between two
+// doubles (odd multiples of half a unit: w x 10^q whose w x 5^q, or w / 5^-q,
+// is a 54-bit odd number) and their neighbours.
 TEST(NumberRoundTrip, DecimalToDoubleIsTheNearestDouble) {
     std::mt19937_64 random(12);
-    for (int i = 0; i < 100000; ++i) {
-        std::uint64_t mantissa = random() % 10000000000000000000ull;
-        mantissa >>= random() % 60;
-        if (mantissa == 0) continue;
-        const int exponent = static_cast<int>(random() % 700) - 360;
+    const auto expectNearest = [](std::uint64_t mantissa, int exponent) {
         const std::string text = std::to_string(mantissa) + "e" + std::to_string(exponent);
-        const double expected = std::strtod(text.c_str(), nullptr);
+        double expected = 0;
+        const auto result = fast_float::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(result.ptr, text.data() + text.size()) << text;
         if (std::isinf(expected)) {
             EXPECT_THROW(decimalToDouble(mantissa, exponent), Fault) << text;
         } else {
-            ASSERT_EQ(decimalToDouble(mantissa, exponent), expected) << text;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(decimalToDouble(mantissa, exponent)),
+                      std::bit_cast<std::uint64_t>(expected))
+                << text;
+        }
+    };
+    for (int i = 0; i < 300000; ++i) {
+        std::uint64_t mantissa = random() % 10000000000000000000ull;
+        mantissa >>= random() % 64;
+        if (mantissa == 0) continue;
+        expectNearest(mantissa, static_cast<int>(random() % 720) - 370);
+    }
+    std::uint64_t five = 1;
+    for (int q = 1; q <= 23; ++q) {
+        five *= 5;
+        // odd = w x 5^q from 2^53 to below 2^54, w odd
+        const std::uint64_t low = ((1ull << 53) + five - 1) / five, high = ((1ull << 54) - 1) / five;
+        for (int i = 0; i < 500; ++i) {
+            const std::uint64_t w = (low + random() % (high - low + 1)) | 1;
+            if (w > high) continue;
+            for (std::uint64_t n : {w - 1, w, w + 1}) expectNearest(n, q);  // w x 10^q = odd x 2^q
+            if (q <= 4) {
+                const std::uint64_t m = w * five * five;  // m x 10^-q = odd / 2^q
+                for (std::uint64_t n : {m - 1, m, m + 1}) expectNearest(n, -q);
+            }
+        }
+    }
+    for (int k = 53; k <= 63; ++k) {
+        for (int i = 0; i < 2000; ++i) {
+            const std::uint64_t unit = 1ull << (k - 53);
+            const std::uint64_t halfway = (1ull << k) + (random() % (1ull << 52)) * 2 * unit + unit;
+            for (int exponent : {0, -1, -5, -20, -300, 1, 5, 200}) expectNearest(halfway, exponent);
         }
     }
 }
-
 
 // The quick rounding (one 128-bit product) against the general one (the
 // library's 15-digit form and the tie rule) on the values each family holds:
