@@ -71,7 +71,8 @@ double decimalValue(const Decimal& d) {
 template <typename Real>
 Decimal shortestDecimal(Real value) {
     char buf[64];
-    const char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific).ptr;
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific).ptr;
+    *end = '\0';  // for atoi
     Decimal d;
     const char* p = buf;
     for (; p < end && *p != 'e'; ++p)
