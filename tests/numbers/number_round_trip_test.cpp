@@ -77,7 +77,11 @@ Decimal shortestDecimal(Real value) {
     const char* p = buf;
     for (; p < end && *p != 'e'; ++p)
         if (*p != '.') d.digits += *p;
-    d.point = std::atoi(p + 1) + 1;
+    // The exponent's digits end at `end`: the buffer holds no terminator.
+    int exponent = 0;
+    const char* digits = p + 1 < end && p[1] == '+' ? p + 2 : p + 1;
+    std::from_chars(digits, end, exponent);
+    d.point = exponent + 1;
     return d;
 }
 
