@@ -163,9 +163,47 @@ const KeyRow<Action> KEYS[] = {
     onChar('<', constant<'<'>), onChar('>', constant<'>'>),
 };
 
+// The mouse: each label of the key help, the SI prefix keys of the menu
+// column, the hint line's keys and the scroll label's arrows are their keys;
+// the wheel scrolls the result memory as Up and Down do. (A click on a row of
+// the result memory recalls that result: see clickedResult.)
+using keys::MouseButton;
+constexpr ClickRow CLICKS[] = {
+    clickChar(5, 25, 30, 'S'),  clickChar(5, 38, 51, 'P'),  clickChar(5, 57, 62, 'I'),  clickChar(5, 70, 74, 'Y'),
+    clickChar(6, 25, 30, 'C'),  clickChar(6, 38, 51, 'O'),  clickChar(6, 57, 64, 'L'),  clickChar(6, 70, 74, 'E'),
+    clickChar(7, 25, 30, 'T'),  clickChar(7, 38, 49, 'W'),  clickChar(7, 57, 61, 'N'),  clickChar(7, 70, 74, 'B'),
+    clickChar(8, 25, 33, 'A'),  clickChar(8, 38, 50, 'K'),  clickChar(8, 57, 61, 'Q'),  clickChar(8, 70, 75, 'M'),
+    clickChar(9, 38, 50, 'Z'),  clickChar(9, 57, 60, 'R'),
+    clickChar(10, 25, 33, '>'), clickChar(10, 38, 50, 'V'),
+    clickChar(11, 25, 33, '<'), clickScan(11, 60, 79, alt('R')),
+    clickChar(12, 43, 55, '%'), clickChar(12, 64, 74, 'D'),
+    clickChar(13, 43, 54, '!'), clickChar(13, 64, 64, '['), clickChar(13, 65, 65, ']'),
+    clickChar(14, 25, 37, 'X'), clickChar(14, 44, 53, '\\'), clickChar(14, 64, 76, ' '),
+    clickScan(9, 2, 21, F(5)),  clickScan(10, 2, 21, F(6)), clickScan(11, 2, 21, F(7)),
+    clickScan(12, 2, 21, F(8)), clickScan(13, 2, 21, F(9)), clickScan(14, 2, 21, F(10)),
+    clickScan(24, 32, 32, UP),  clickScan(24, 33, 33, DOWN),
+    clickChar(25, 1, 13, '\x1b'), clickScan(25, 18, 36, alt('C')), clickScan(25, 40, 52, alt('E')),
+    clickScan(25, 56, 66, alt('S')), clickChar(25, 70, 80, '\t'),
+    wheelScan(MouseButton::WheelUp, UP), wheelScan(MouseButton::WheelDown, DOWN),
+};
+
+// The result memory's four rows (rows 20-23, inside the box's columns): the
+// number of the result a left click there recalls into X, or 0.
+int clickedResult(const CalculatorState& s, const Text& key) {
+    const std::optional<keys::MouseEvent> e = keys::mouseEvent(key);
+    if (!e || e->button != MouseButton::Left || e->row < 20 || e->row > 23 || e->column < 28 || e->column > 53) return 0;
+    return s.resultsTop + (e->row - 20);
+}
+
 // Carries out the key's action; every action ends with the register texts
 // in their fields.
-After actOn(Calculator& c, const Text& key) {
+After actOn(Calculator& c, const Text& typed) {
+    if (const int result = clickedResult(c.state, typed); result != 0) {
+        recallShownResult(c, result);
+        fitRegisters(c.state);
+        return After::NextKey;
+    }
+    const Text key = clickedKey(CLICKS, typed);
     const Action* action = dispatch(KEYS, key);
     const After after = action != nullptr ? (*action)(c) : After::NextKey;
     fitRegisters(c.state);

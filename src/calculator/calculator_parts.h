@@ -68,6 +68,8 @@ void scrollResultsUp(CalculatorState& s);
 void scrollResultsDown(CalculatorState& s);
 void exchangeXY(Calculator& c);
 void recallResult(Calculator& c);
+// Result `number` (1-99) into X, as Alt-R with that number and X recalls it.
+void recallShownResult(Calculator& c, int number);
 // Esc; true when the calculator is to be left.
 bool escapeKey(Calculator& c);
 

@@ -180,6 +180,14 @@ void recallResult(Calculator& c) {
     formatEngineering(c.core());
 }
 
+void recallShownResult(Calculator& c, int number) {
+    setText(c, c.state.xText, [&] {
+        if (number < 1 || number + 1 > static_cast<int>(RESULT_MEMORY_SIZE)) throw Fault{9};
+        return c.records.resultMemory[static_cast<std::size_t>(number - 1)];
+    });
+    formatEngineering(c.core());
+}
+
 // ---- Esc -------------------------------------------------------------------------
 
 bool escapeKey(Calculator& c) {

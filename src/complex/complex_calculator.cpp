@@ -229,11 +229,25 @@ Text tableKey(const Session& s, const Text& key) {
     return Text(1, MENU_ENTRIES[static_cast<std::size_t>(s.position - 1)].key);
 }
 
+// The mouse: each entry's line of the menu column is its key, the four
+// operators of "+-*/" theirs, "\ Parallel" the backslash, "ESC - Exit" Esc.
+constexpr ClickRow COMPLEX_CLICKS[] = {
+    clickChar(5, 2, 21, 'P'),  clickChar(6, 2, 21, 'R'),  clickChar(7, 2, 21, 'T'),  clickChar(8, 2, 21, 'E'),
+    clickChar(9, 2, 21, 'X'),  clickChar(10, 2, 21, 'Y'), clickChar(11, 2, 21, 'A'),
+    clickChar(13, 2, 2, '+'),  clickChar(13, 3, 3, '-'),  clickChar(13, 4, 4, '*'),  clickChar(13, 5, 5, '/'),
+    clickChar(14, 2, 11, '\\'), clickChar(25, 1, 10, '\x1b'),
+};
+
+// The question's choices on panel line 1, and the hint's Esc.
+constexpr ClickRow LOCATION_CLICKS[] = {
+    clickChar(5, 24, 28, '1'), clickChar(5, 33, 37, '2'), clickChar(25, 1, 10, '\x1b'),
+};
+
 }  // namespace
 
 std::int16_t askLocation(App& app) {
     showOutputLine(app, "(1)st or (2)nd location. ?", PROMPT_LINE, 0);
-    const Text key = app.platform.waitKey();
+    const Text key = waitKeyOrClick(app, LOCATION_CLICKS);
     if (key == "1") return 1;
     if (key == "2") return 2;
     return 0;
@@ -263,7 +277,8 @@ void runComplexCalculator(App& app, ComplexRecords& records) {
                 showMessage(app, "ESC - Exit");
                 s.copyNoted = false;
             }
-            const auto act = dispatch(KEY_TABLE, key, [&](const Text& k) { return tableKey(s, k); });
+            const auto act =
+                dispatch(KEY_TABLE, clickedKey(COMPLEX_CLICKS, key), [&](const Text& k) { return tableKey(s, k); });
             if (act != nullptr) then = (*act)(s);
         }
         if (then == Then::Leave) return;

@@ -55,7 +55,9 @@ void showArgandDiagram(App& app, float real, float imaginary) {
         // Without the mode there is nothing to draw on and no picture to wait over.
         if (trap.step([&] { platform.display.setMode(ARGAND_MODE); })) {
             drawArgandDiagram(trap, platform.display.canvas(), real, imaginary);
-            platform.waitKey();
+            // Any key leaves it, and so does a click anywhere; the wheel does not.
+            static constexpr ClickRow LEAVE[] = {clickAnywhereChar('\x1b')};
+            waitKeyOrClick(app, LEAVE);
         }
     }
     returnToTextMode(app);

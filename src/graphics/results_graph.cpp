@@ -289,6 +289,13 @@ private:
         Then then;
     };
     static const KeyRow<GraphKey> KEYS[];
+    // A click anywhere leaves the graph as Esc does; the wheel moves the
+    // column indicator as Left and Right do.
+    static constexpr ClickRow CLICKS[] = {
+        clickAnywhereChar('\x1b'),
+        wheelScan(keys::MouseButton::WheelUp, keys::scan::LEFT),
+        wheelScan(keys::MouseButton::WheelDown, keys::scan::RIGHT),
+    };
 
     bool redraw();
     // The values lines; the whole picture goes to the screen afresh with the first.
@@ -341,7 +348,7 @@ bool ResultsGraph::run() {
     for (Then next = Then::Redraw;;) {
         if (next == Then::Redraw && !redraw()) return false;
         picture_.drawIndicators();
-        const GraphKey* key = dispatch(KEYS, app_.platform.waitKey());
+        const GraphKey* key = dispatch(KEYS, clickedKey(CLICKS, app_.platform.waitKey()));
         next = key == nullptr ? Then::Indicators : key->then;
         if (key != nullptr && key->act != nullptr) key->act(*this);
         if (next == Then::Leave) {

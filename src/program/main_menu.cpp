@@ -180,9 +180,26 @@ const MenuAction* rowFor(const Menu& m, const Text& key) {
     return firstMatch(rows.subspan(KEYS_AS_THEY_ARRIVE), upper == keys::ENTER ? keys::F(m.position) : upper);
 }
 
-// The action of `key`, or of the Alt key it stands for as xterm's Meta
-// ("ä" is Alt-D) when the menu has no use for the character itself.
-const MenuAction* actionOf(const Menu& m, const Text& key) {
+// A click on an entry's line of the menu column opens it as its function key
+// does; one on a key the hint names is that key (its F1/F2/F3 and their
+// Forgnd/Bkgnd/Save Colors the Alt-F keys).
+constexpr ClickRow MENU_CLICKS[] = {
+    clickScan(5, 2, 21, keys::scan::F(1)),  clickScan(6, 2, 21, keys::scan::F(2)),
+    clickScan(7, 2, 21, keys::scan::F(3)),  clickScan(8, 2, 21, keys::scan::F(4)),
+    clickScan(9, 2, 21, keys::scan::F(5)),  clickScan(10, 2, 21, keys::scan::F(6)),
+    clickScan(14, 2, 21, keys::scan::F(10)),
+    clickChar(25, 1, 8, '\x1b'),
+    clickScan(25, 19, 20, keys::scan::altF(1)), clickScan(25, 22, 23, keys::scan::altF(2)),
+    clickScan(25, 25, 26, keys::scan::altF(3)), clickScan(25, 30, 35, keys::scan::altF(1)),
+    clickScan(25, 37, 41, keys::scan::altF(2)), clickScan(25, 43, 53, keys::scan::altF(3)),
+    clickScan(25, 60, 74, keys::scan::alt('D')),
+};
+
+// The action of `key` (a click as the key it stands for), or of the Alt key
+// it stands for as xterm's Meta ("ä" is Alt-D) when the menu has no use for
+// the character itself.
+const MenuAction* actionOf(const Menu& m, const Text& typed) {
+    const Text key = clickedKey(MENU_CLICKS, typed);
     if (const MenuAction* action = rowFor(m, key)) return action;
     const Text alt = keys::metaAltKey(key);
     return alt.empty() ? nullptr : rowFor(m, alt);

@@ -149,6 +149,19 @@ Text waitKeyOrClick(App& app, std::span<const ClickRow> clicks) {
     }
 }
 
+Text waitPageKey(App& app, std::span<const ClickRow> labels) {
+    static constexpr ClickRow TURNS[] = {
+        clickAnywhereChar(' '),
+        wheelChar(keys::MouseButton::WheelDown, ' '),
+    };
+    for (;;) {
+        const Text key = app.platform.waitKey();
+        if (!keys::isMouse(key)) return key;
+        if (Text label = clickedKey(labels, key); !label.empty()) return label;
+        if (Text turn = clickedKey(TURNS, key); !turn.empty()) return turn;
+    }
+}
+
 double FieldValue::value() const {
     if (reading.fault == EngineeringFault::TooLarge) throw Fault{ERR_OVERFLOW};
     return reading.value;

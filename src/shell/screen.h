@@ -50,6 +50,12 @@ Text waitKeyOrClick(App& app, const ClickRow (&clicks)[N]) {
     return waitKeyOrClick(app, std::span<const ClickRow>(clicks));
 }
 
+// Waits for the key at the end of a page of a listing: a click on one of
+// `labels` is its key; any other click, or the wheel turned down, is the
+// space bar (the next page); the wheel turned up is waited past, since a
+// listing goes only forward.
+Text waitPageKey(App& app, std::span<const ClickRow> labels = {});
+
 // A field that takes a value as engineers write it and parts print it
 // (numbers/engineering_value.h): plain, with an exponent, with an SI prefix
 // or as an RKM code ("4.7", "4.7E3", "4.7k", "4k7", "2R2", "100n"), blanks

@@ -166,6 +166,29 @@ constexpr auto SOLVER_KEYS = [] {
     return rows;
 }();
 
+// A click on a label of the help panels is its key, and so is one on a
+// status field (the angle mode is Tab's, the printer Alt-P's).
+using keys::scan::F;
+constexpr ClickRow SOLVER_CLICKS[] = {
+    clickScan(5, 3, 15, keys::scan::LEFT),   clickScan(6, 3, 16, keys::scan::RIGHT),
+    clickScan(7, 3, 14, keys::scan::DEL),    clickScan(8, 3, 14, keys::scan::INS),
+    clickChar(9, 3, 16, '\b'),               clickScan(10, 3, 6, keys::scan::HOME),
+    clickScan(10, 8, 10, keys::scan::END),   clickChar(12, 3, 12, '\x1b'),
+    clickScan(14, 2, 21, keys::scan::alt('P')),
+    clickChar(5, 25, 30, 'S'),  clickChar(6, 25, 30, 'C'),  clickChar(7, 25, 30, 'T'),  clickChar(8, 25, 33, 'A'),
+    clickChar(9, 25, 30, 'M'),  clickChar(10, 25, 28, 'R'), clickChar(11, 25, 29, 'Q'), clickChar(12, 25, 32, 'L'),
+    clickChar(13, 25, 31, 'H'), clickChar(14, 25, 29, 'E'),
+    clickChar(5, 37, 47, '^'),  clickChar(6, 37, 41, 'P'),  clickChar(7, 37, 49, 'D'),  clickChar(8, 37, 47, '\\'),
+    clickChar(9, 37, 37, '['),  clickChar(9, 38, 38, ']'),  clickChar(10, 37, 48, '\t'),
+    clickChar(11, 37, 37, 'X'), clickChar(11, 39, 39, 'Y'),
+    clickChar(12, 37, 37, '+'), clickChar(12, 38, 38, '-'), clickChar(12, 39, 39, '*'), clickChar(12, 40, 40, '/'),
+    clickChar(13, 37, 47, 'B'), clickChar(14, 37, 44, 'N'),
+    clickScan(5, 56, 72, F(1)), clickScan(6, 56, 75, F(2)), clickScan(7, 56, 71, F(3)), clickScan(8, 56, 71, F(4)),
+    clickScan(9, 56, 72, F(5)), clickScan(10, 56, 71, F(6)), clickScan(11, 56, 71, F(7)), clickScan(12, 56, 71, F(8)),
+    clickScan(13, 56, 72, F(9)), clickScan(14, 56, 73, F(10)),
+    clickChar(15, 36, 50, '\t'), clickScan(15, 56, 66, keys::scan::alt('P')),
+};
+
 Next dispatchKey(App& app, SolverRecords& records, const Text& key) {
     const SolverKey* action = dispatch(std::span<const KeyRow<SolverKey>>(SOLVER_KEYS), key);
     if (action == nullptr) return Next::Key;
@@ -184,7 +207,7 @@ Next keyLoop(App& app, SolverRecords& records) {
             showFormula(app, records);
             showStatusFields(app, records);
         });
-        const Text key = app.platform.waitKey();
+        const Text key = clickedKey(SOLVER_CLICKS, app.platform.waitKey());
         // What Alt-W copied stays on the message line until the next key.
         if (copyNoted) showMessage(app, "");
         copyNoted = key == keys::alt('W');

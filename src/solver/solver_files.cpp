@@ -52,7 +52,7 @@ void showListing(App& app, const Listing& listing) {
         }
         if (row > LAST) {
             showMessage(app, "More files follow - Press any key...");
-            app.platform.waitKey();
+            waitPageKey(app);
             console.clear();
             row = FIRST;
         }

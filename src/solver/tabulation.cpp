@@ -267,6 +267,9 @@ AfterCommand tabulate(App& app, SolverRecords& r) {
     return AfterCommand::NextKey;
 }
 
+// The keys the listing's message names: "Press ESC to exit or SPACE for next screen...".
+constexpr ClickRow LISTING_LABELS[] = {clickChar(25, 7, 9, '\x1b'), clickChar(25, 22, 26, ' ')};
+
 AfterCommand viewResults(App& app, SolverRecords& r) {
     Console& console = app.platform.console;
     const ResultsTable& t = r.resultsTable;
@@ -303,12 +306,12 @@ AfterCommand viewResults(App& app, SolverRecords& r) {
         }
         if (++row < 25) return true;
         row = 16;
-        return app.platform.waitKey() != keys::ESC;
+        return waitPageKey(app, LISTING_LABELS) != keys::ESC;
     });
     // A short last page: the rows it does not use show nothing of the page before.
     if (row > 16)
         for (int unused = row; unused < 25; ++unused) blankRow(unused);
-    app.platform.waitKey();
+    waitPageKey(app, LISTING_LABELS);
     discardTypeAhead(app);
     console.clear();
     return AfterCommand::NextKey;

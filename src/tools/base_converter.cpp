@@ -71,13 +71,19 @@ constexpr KeyRow<void (*)(App&)> BASES[] = {
     onLetter('H', &fromGroups<'H', hexGroups, HEX_FIELD>),
 };
 
+// The question's choices, "(B)inary (O)ctal (D)ecimal or (H)ex ?", clicked;
+// a click elsewhere is waited past, as it is no key.
+constexpr ClickRow BASE_CLICKS[] = {
+    clickChar(5, 24, 31, 'B'), clickChar(5, 33, 39, 'O'), clickChar(5, 41, 49, 'D'), clickChar(5, 54, 58, 'H'),
+};
+
 }  // namespace
 
 void convertBases(App& app) {
     clearMenuColumn(app);
     showOutputLine(app, "", 1, 1);
     showOutputLine(app, "(B)inary (O)ctal (D)ecimal or (H)ex ?", 1, 0);
-    if (const auto convert = dispatch(BASES, app.platform.waitKey())) (*convert)(app);
+    if (const auto convert = dispatch(BASES, waitKeyOrClick(app, BASE_CLICKS))) (*convert)(app);
     discardTypeAhead(app);
 }
 

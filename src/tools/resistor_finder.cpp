@@ -67,11 +67,14 @@ constexpr KeyRow<UnitAnswer> UNIT_KEYS[] = {
     onLetter('K', UnitAnswer::Kilohms),
 };
 
+// The question's choices, "(O)Ω (K)Ω or ESC...", clicked.
+constexpr ClickRow UNIT_CLICKS[] = {clickChar(6, 24, 27, 'O'), clickChar(6, 29, 32, 'K'), clickChar(6, 37, 42, '\x1b')};
+
 // The unit, "" for ohms or "K" for kilohms; false on Esc.
 bool askUnit(App& app, Text& unit) {
     showOutputLine(app, cp437("(O)Ω (K)Ω or ESC..."), 2, 0);
     const UnitAnswer* answer = nullptr;
-    while (answer == nullptr) answer = dispatch(UNIT_KEYS, app.platform.waitKey());
+    while (answer == nullptr) answer = dispatch(UNIT_KEYS, waitKeyOrClick(app, UNIT_CLICKS));
     if (*answer == UnitAnswer::Leave) return false;
     unit.clear();
     if (*answer == UnitAnswer::Kilohms) unit.assign(1, 'K');  // (not = "K": a false -Wrestrict of GCC 12)
@@ -98,7 +101,7 @@ bool listPairs(App& app, const std::vector<ResistorPair>& pairs, const Text& uni
         if (line > 8) {
             // A new page: the lines of the one before go, so that no tail of
             // a longer line and no line of an earlier page is left beside it.
-            if (app.platform.waitKey() == keys::ESC) return false;
+            if (waitPageKey(app) == keys::ESC) return false;
             for (std::int16_t panelLine = 3; panelLine <= 10; ++panelLine) showOutputLine(app, "", panelLine, 0);
             line = 1;
         }
@@ -146,7 +149,7 @@ void findResistorPairs(App& app) {
     }
     app.platform.sound.beep();
     if (pairs.empty()) showOutputLine(app, E12_NO_MATCH, 1, 1);
-    app.platform.waitKey();
+    waitPageKey(app);
     clearPanel(app);
     discardTypeAhead(app);
 }

@@ -130,12 +130,12 @@ void designVoltageDivider(App& app) {
         });
         ++line;
         if (line == 11) {
-            app.platform.waitKey();
+            waitPageKey(app);
             line = 3;
             clearPanel(app);
         }
     }
-    app.platform.waitKey();
+    waitPageKey(app);
     clearPanel(app);
     discardTypeAhead(app);
 }

@@ -120,5 +120,21 @@ TEST(ArgandDiagram, WithoutItsModeReportsOnceAndReturns) {
     EXPECT_EQ(h.row(25), "");
 }
 
+// A click anywhere leaves the diagram as any key does; the wheel does not.
+TEST(ArgandDiagram, AClickAnywhereLeavesItAndTheWheelDoesNot) {
+    Harness h;
+    h.display.modes = {ARGAND_MODE};
+    h.press(keys::wheelUp(10, 10), keys::wheelDown(10, 10), keys::mouse(keys::MouseButton::Right, 3, 3));
+    h.then([&] { EXPECT_EQ(h.display.mode(), ARGAND_MODE) << "still shown"; });
+    h.press(keys::click(25, 80));
+    bool left = false;
+    h.run([&](App& app) {
+        showArgandDiagram(app, 3, 4);
+        left = true;
+    });
+    EXPECT_TRUE(left);
+    EXPECT_EQ(h.display.mode(), 0);
+}
+
 }  // namespace
 }  // namespace ohm::test

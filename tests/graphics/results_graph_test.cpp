@@ -281,5 +281,25 @@ TEST(ResultsGraph, EachFailureIsReportedOnTheTextScreenAndEndsTheGraph) {
     }
 }
 
+// The wheel moves the column indicator as Left and Right do, and a click
+// anywhere leaves the graph as Esc does.
+TEST(ResultsGraph, TheWheelMovesTheColumnsAndAClickLeaves) {
+    GraphStory g;
+    g.h.display.modes = {2};
+    g.table({0, 1, 4, 9, 16}, 0, 4, 1);
+    g.h.press(keys::HOME, keys::HOME, keys::HOME);
+    g.h.then([&] { EXPECT_EQ(g.columns(), std::make_pair(4, 79)); });
+    g.h.press(keys::wheelUp(12, 40));
+    g.h.then([&] { EXPECT_EQ(g.columns(), std::make_pair(3, 78)) << "as Left"; });
+    g.h.press(keys::wheelDown(12, 40), keys::wheelDown(1, 1));
+    g.h.then([&] { EXPECT_EQ(g.columns(), std::make_pair(4, 79)) << "as Right, which stops at the edge"; });
+    g.h.press(keys::mouse(keys::MouseButton::Right, 12, 40));
+    g.h.then([&] { EXPECT_EQ(g.h.display.mode(), 2) << "the right button leaves nothing"; });
+    g.h.press(keys::click(12, 40));
+    EXPECT_TRUE(g.run());
+    EXPECT_EQ(g.errorFlag, 0);
+    EXPECT_EQ(g.h.display.mode(), 0);
+}
+
 }  // namespace
 }  // namespace ohm::test
