@@ -60,6 +60,7 @@ inline void expectTerminalRestored(const PtyTerminal& t) {
     EXPECT_FALSE(t.altScreen());
     EXPECT_TRUE(t.cursorVisible());
     EXPECT_TRUE(t.penIsDefault());
+    EXPECT_EQ(t.mouseMode(), 0) << "the mouse's reports off again";
 }
 
 // Every row but the one with the clock (row 2).

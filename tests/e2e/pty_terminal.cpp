@@ -85,6 +85,7 @@ int PtyTerminal::onProp(VTermProp prop, VTermValue* value, void* self) {
     auto* t = static_cast<PtyTerminal*>(self);
     if (prop == VTERM_PROP_ALTSCREEN) t->altScreen_ = value->boolean;
     if (prop == VTERM_PROP_CURSORVISIBLE) t->cursorVisible_ = value->boolean;
+    if (prop == VTERM_PROP_MOUSE) t->mouseMode_ = value->number;
     return 1;
 }
 
@@ -96,6 +97,17 @@ int PtyTerminal::onOsc(const char* command, std::size_t length, void* self) {
 int PtyTerminal::onBell(void* self) {
     ++static_cast<PtyTerminal*>(self)->bells_;
     return 1;
+}
+
+void PtyTerminal::mouse(int row, int column, int button, bool pressed) {
+    pump();
+    char buf[4096];
+    while (vterm_output_read(vt_.get(), buf, sizeof buf) > 0) {}  // what the emulator would have answered before
+    vterm_mouse_move(vt_.get(), row - 1, column - 1, VTERM_MOD_NONE);
+    vterm_mouse_button(vt_.get(), button, pressed, VTERM_MOD_NONE);
+    std::string report;
+    for (std::size_t n; (n = vterm_output_read(vt_.get(), buf, sizeof buf)) > 0;) report.append(buf, n);
+    send(report);
 }
 
 void PtyTerminal::send(const std::string& bytes) {

@@ -68,6 +68,14 @@ public:
     // and without attributes (as after SGR 0).
     bool penIsDefault() const;
     bool cursorVisible() const { return cursorVisible_; }
+    // The mouse reports the program asked for: 0 none, 1 presses (mode 1000),
+    // 2 with movements while a button is held, 3 with every movement.
+    int mouseMode() const { return mouseMode_; }
+    // The mouse as a person uses it: button 1-3 (4 and 5 the wheel up and
+    // down) pressed, or released, on the terminal's cell `row`, `column`
+    // (from 1). The terminal sends what it reports of it in the form the
+    // program asked for, or nothing where it asked for none.
+    void mouse(int row, int column, int button, bool pressed = true);
     int bells() const { return bells_; }
     // The operating system commands the emulator does not act on itself
     // ("52;c;..." for the clipboard), each without its ESC ] and its end.
@@ -99,6 +107,7 @@ private:
     std::vector<std::string> oscs_;
     bool altScreen_ = false;
     bool cursorVisible_ = true;
+    int mouseMode_ = 0;
     int bells_ = 0;
     bool exited_ = false;
     int status_ = -1;

@@ -118,6 +118,20 @@ void ScreenPainter::setSize(int rows, int columns) {
 
 bool ScreenPainter::fits(const Console& console) const { return showsGrid(console.rows()); }
 
+int ScreenPainter::gridTop(int gridRows) const {
+    const int first = firstShownRow(gridRows, termRows_);
+    return first > 1 ? 1 - first : (termRows_ - gridRows) / 2;
+}
+
+bool ScreenPainter::gridCell(int gridRows, int& row, int& column) const {
+    if (!showsGrid(gridRows)) return false;
+    const int r = row - gridTop(gridRows), c = column - (termColumns_ - Console::COLUMNS) / 2;
+    if (r < firstShownRow(gridRows, termRows_) || r > gridRows || c < 1 || c > Console::COLUMNS) return false;
+    row = r;
+    column = c;
+    return true;
+}
+
 std::string ScreenPainter::tooSmallMessage(int needRows, int needColumns, int rows, int columns) {
     std::string need = std::to_string(needColumns) + "x" + std::to_string(needRows);
     std::string have = std::to_string(columns) + "x" + std::to_string(rows);
@@ -158,7 +172,7 @@ bool ScreenPainter::paint(Console& console, std::string& out) {
     const std::size_t before = out.size();
     // Grid row r goes on terminal row top + r; rows above `first` are not shown.
     const int first = firstShownRow(console.rows(), termRows_);
-    const int top = first > 1 ? 1 - first : (termRows_ - console.rows()) / 2;
+    const int top = gridTop(console.rows());
     const int left = (termColumns_ - console.columns()) / 2;
     attribute_ = -1;
     cursorRow_ = cursorColumn_ = 0;

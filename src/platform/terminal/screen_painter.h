@@ -82,12 +82,19 @@ public:
         return termRows_ >= fewestRows(gridRows) && termColumns_ >= Console::COLUMNS;
     }
 
+    // The cell of a grid of `gridRows` rows that the terminal's cell (`row`,
+    // `column`, from 1) shows, as the grid counts them (with the 25-row grid
+    // in 24 rows, terminal row 1 is grid row 2); false, and both left as they
+    // are, where the terminal shows no cell of the grid there.
+    bool gridCell(int gridRows, int& row, int& column) const;
+
     // The SGR sequence that selects a cell's colours (PC colours 0-15, 16-31 blinking).
     const std::string& colours(int fg, int bg) const {
         return sgr_[static_cast<std::size_t>((fg & 31) * 16 + (bg & 15))];
     }
 
 private:
+    int gridTop(int gridRows) const;  // the terminal row above the grid's row 1
     void paintRow(const Console& console, int row, int top, int left, std::string& out);
     void writeCell(const Cell& cell, std::string& out);
 

@@ -57,6 +57,7 @@ TerminalCaps readTerminalCaps(int fd, const char* term, bool withKeys) {
     if (std::string s = capability("sgr0"); !s.empty()) caps.resetAttributes = s;
     caps.defaultColours = capability("op");
     if (std::string s = capability("bel"); !s.empty()) caps.bellSequence = s;
+    caps.mouse = !capability("kmous").empty();
     if (withKeys) caps.keys = keyCapabilities();
     del_curterm(cur_term);
     return caps;

@@ -21,6 +21,7 @@ struct TerminalCaps {
     std::string resetAttributes = "\x1b[0m";  // every attribute off, colours the default (sgr0)
     std::string defaultColours;               // the default colour pair (op), where listed
     std::string bellSequence = "\a";
+    bool mouse = false;          // it reports the mouse (its entry names the mouse's key, kmous)
     std::vector<KeyCapability> keys;  // the key capabilities it lists
 };
 

@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
+#include <optional>
 #include <utility>
 
+#include "platform/key_names.h"
 #include "platform/posix/posix_io.h"
 #include "platform/terminal/terminal_modes.h"
 
@@ -239,9 +241,22 @@ void TerminalFrontEnd::waitForInput(int timeoutMs, bool takeInput) {
 }
 
 Text TerminalFrontEnd::readKey() {
-    Text key = nextKey();
+    Text key = onGrid(nextKey());
     if (pictureHook_) pictureHook_();
     return key;
+}
+
+// A mouse event comes with the terminal's cell: it goes on with the grid's
+// cell shown there (the painter's placing of the grid, so that on 24 rows
+// terminal row 1 is the screen's row 2), or with a cell off the screen
+// (255, 255) where no cell of the grid is shown, which only "anywhere"
+// counts.
+Text TerminalFrontEnd::onGrid(Text key) const {
+    const std::optional<keys::MouseEvent> event = keys::mouseEvent(key);
+    if (!event) return key;
+    int row = event->row, column = event->column;
+    if (!painter_.gridCell(console_.rows(), row, column)) row = column = 255;
+    return keys::mouse(event->button, row, column);
 }
 
 void TerminalFrontEnd::ask(const std::string& question, long answerMs, bool strings) {

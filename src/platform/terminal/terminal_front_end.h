@@ -125,6 +125,7 @@ public:
 
 private:
     Text nextKey();
+    Text onGrid(Text key) const;
     void readInput();
     void readAllInput();  // all that waits to be read, however much
     void bindKeys();

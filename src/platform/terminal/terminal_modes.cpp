@@ -18,6 +18,13 @@ constexpr std::string_view META_SENDS_ESCAPE = "\x1b[?1036;1039s\x1b[?1036;1039h
 // The two modes as they were before.
 constexpr std::string_view META_AS_BEFORE = "\x1b[?1036;1039r";
 
+// The mouse's presses and its wheel (1000), reported in the SGR form (1006),
+// which any column can be told in; a terminal without that form sends the
+// old one. Asked only of a terminal whose entry says it has a mouse, and
+// switched off again on every way out.
+constexpr std::string_view MOUSE_ON = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view MOUSE_OFF = "\x1b[?1006l\x1b[?1000l";
+
 constexpr std::string_view NO_AUTOMATIC_MARGINS = "\x1b[?7l";
 constexpr std::string_view AUTOMATIC_MARGINS = "\x1b[?7h";
 constexpr std::string_view CLEAR_SCREEN = "\x1b[H\x1b[2J";
@@ -43,9 +50,11 @@ FullScreenModes fullScreenModes(int in, int out, const TerminalCaps& caps) {
     m.enter = caps.enterAltScreen + caps.keypadOn + caps.hideCursor;
     m.enter += NO_AUTOMATIC_MARGINS;
     m.enter += META_SENDS_ESCAPE;
+    if (caps.mouse) m.enter += MOUSE_ON;
 
     m.leave = "\x1b[0m";
     m.leave += CLEAR_SCREEN;
+    if (caps.mouse) m.leave += MOUSE_OFF;
     m.leave += META_AS_BEFORE;
     m.leave += AUTOMATIC_MARGINS;
     m.leave += caps.keypadOff + caps.showCursor + caps.leaveAltScreen;

@@ -25,7 +25,8 @@ struct FullScreenModes {
 //
 // Entering: the alternate screen, keypad mode, no cursor, no automatic
 // margins, and Alt as an Esc before the key (xterm's "meta sends escape" and
-// "alt sends escape", saved first and asked about; see the .cpp).
+// "alt sends escape", saved first and asked about; see the .cpp), and the
+// mouse's reports where the terminal has a mouse.
 //
 // Leaving: the screen shown is cleared in the terminal's default colours
 // (the only one, where the terminal has no alternate screen or ignores the
