@@ -90,11 +90,16 @@ Text trimBlanks(const Text& text) {
 }
 
 // N: a number typed on the message line, written as it stands (even empty).
+// A value with an SI prefix or as an RKM code ("4k7", "100n") is written as
+// the number it is, which the evaluation reads; any other text that is no
+// number ("4,7", "12abc") is refused with the field's tone and asked again,
+// so a token never stands for its leading digits alone.
 void enterNumber(App& app, SolverRecords& r) {
     Formula& f = r.formula;
     if (f.cursor == f.tokenCount && !roomFor(app, f.tokenCount + 1)) return;
     showMessage(app, "Enter Number : ");
-    r.fileNameText = trimBlanks(readField(app, 18));
+    const FieldValue field = readValueField(app, 18);
+    r.fileNameText = field.reading.hasPrefix ? trimBlanks(doubleToText(field.reading.value)) : field.typed;
     showMessage(app, "");
     writeToken(app, f, r.fileNameText);
 }

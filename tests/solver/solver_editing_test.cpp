@@ -84,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"BackspaceBringsTheCursorBackToTheEnd", XPY, {BACKSPACE, BACKSPACE, "Y"}, {"X", "Y"}, 2},
         EditCase{"NumberWithoutItsBlanks", {"X", "*"}, {"N", " ", "1", "2", ".", "5", " ", ENTER}, {"X", "*", "12.5"}, 3},
         EditCase{"NumberAbandonedWithEscIsAnEmptyToken", {"X"}, {"n", "7", ESC, "+"}, {"X", "", "+"}, 3},
-        EditCase{"NumberOverwritesLikeATokenKey", XPY, {LEFT, "N", "4", "2", ENTER}, {"X", "+", "42"}, 3}),
+        EditCase{"NumberOverwritesLikeATokenKey", XPY, {LEFT, "N", "4", "2", ENTER}, {"X", "+", "42"}, 3},
+        EditCase{"NumberAsPartsPrintItIsWrittenAsItsValue", {"X", "*"}, {"N", "4", "k", "7", ENTER}, {"X", "*", "4700"}, 3},
+        EditCase{"NumberWithAPrefixLetterAlone", {}, {"N", "1", "0", "0", "n", ENTER, "+", "n", "2", "R", "2", ENTER},
+                 {".0000001", "+", "2.2"}, 3},
+        EditCase{"TextThatIsNoNumberIsAskedAgain", {"X"},
+                 {"N", "4", ",", "7", ENTER, "1", "2", "a", ENTER, "1", "E", "3", ENTER}, {"X", "1E3"}, 2}),
     [](const ::testing::TestParamInfo<EditCase>& p) { return std::string(p.param.story); });
 
 TEST(SolverScreen, FormulaShowsItsTokensRunTogetherWithTheCursorTokenInInverse) {
