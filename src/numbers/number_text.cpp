@@ -119,22 +119,28 @@ __extension__ typedef unsigned __int128 Wide;
 // values whose scale it cannot settle (then the general routes below
 // answer). Inlined, so that its results stay in registers.
 struct Scaled {
-    std::uint64_t whole;     // 10^15 <= whole < 10^16
+    std::uint64_t whole;     // 10^(places - 1) <= whole < 10^places
     std::uint64_t fraction;  // in 2^-64 units
-    int point;               // value = (whole + fraction) x 10^(point - 16)
-    Wide halfUnit;           // half the value's unit in the last place, in 2^-64 units
+    int point;               // value = (whole + fraction) x 10^(point - places)
+    Wide halfUnit;           // half the unit in the last place, in 2^-64 units
+    bool exact;              // 5^q, and so the product, exact: whole and fraction are the true ones, cut off
 };
 
+// The value scaled to `Places` digits before the point; `UnitBits` more
+// bits in the unit in the last place than the double's (29 for a single).
+template <int Places, int UnitBits>
 [[gnu::always_inline]] inline bool scaleByProduct(double value, Scaled& out) {
+    constexpr std::uint64_t TOP = Places == 16 ? TEN_TO_16 : 10000000;
+    constexpr std::uint64_t BOTTOM = TOP / 10;
     auto [m, e] = binaryParts(value);
-    const int unitExponent = e;  // the unit in the last place is 2^e
+    const int unitExponent = e + UnitBits;  // the unit in the last place
     const int shift = std::countl_zero(m);
     m <<= shift;
     e -= shift;  // m now has its top bit set
     // 10^k <= value for k = floor(log10 2^(e+63)), and value < 10^(k+2).
     int k = ((e + 63) * 315653) >> 20;
     for (int tries = 0; tries < 2; ++tries) {
-        const int q = 15 - k;
+        const int q = Places - 1 - k;
         if (q < SMALLEST_POWER_OF_FIVE || q > LARGEST_POWER_OF_FIVE) return false;
         const auto [high, low] = powerOfFive(q);
         // 5^q = (high:low) x 2^fiveExponent
@@ -148,14 +154,15 @@ struct Scaled {
         const int drop = -(64 + fiveExponent + e + q);
         if (drop <= 64 || drop >= 128) return false;
         const std::uint64_t whole = top >> (drop - 64);
-        if (whole >= TEN_TO_16) {
+        if (whole >= TOP) {
             ++k;
             continue;
         }
-        if (whole < TEN_TO_15) return false;
+        if (whole < BOTTOM) return false;
         out.whole = whole;
         out.fraction = (top << (128 - drop)) | (middle >> (drop - 64));
-        out.point = 16 - q;
+        out.point = Places - q;
+        out.exact = q >= 0 && q <= 55;
         // 2^(unitExponent - 1) x high x 2^(fiveExponent + 64) x 2^q x 2^64
         const int unitShift = unitExponent + fiveExponent + q + 127;
         if (unitShift < -63 || unitShift > 40) return false;
@@ -180,33 +187,27 @@ struct Scaled {
     return true;
 }
 
-// The digits of a text from its scaled value s, as multiples of `Grid` (1
-// for the 16 digits of a double, 10^9 for the 7 of a single): the shortest
-// decimal that reads back as the value, if one of them does, else the
-// nearest one, which is the half-up rounding. A decimal reads back as the
-// value when it lies within half a unit in the last place of it (`above`;
-// `below`, a quarter of a unit below a power of two, where the unit below
-// is half the unit above). Half a unit is below 1.2 grid steps, so reach
-// holds at most three multiples, and at most one of those ends in 0: that
-// one is the shortest, else the nearest of them. Fails when an end of reach
-// lies within `edge` of a multiple, or s within `nearlyEqual` of the middle
-// between two (ties among those): then the general routes answer. The
-// usual outcomes are chosen without branches, as nothing predicts them.
-template <std::uint64_t Grid>
-[[gnu::always_inline]] inline bool digitsNear(Wide scaled, Wide above, Wide below, Wide edge, Wide nearlyEqual,
-                                              std::uint64_t& chosen, bool& itself) {
-    constexpr Wide STEP = Wide{Grid} << 64;
+// The digits of a text from its scaled value s: the shortest decimal that
+// reads back as the value, if one of its places does, else the nearest
+// whole number, the half-up rounding. A decimal reads back as the value
+// when it lies within half a unit in the last place of it (`above`; `below`,
+// a quarter of a unit below a power of two, where the unit below is half the
+// unit above). Half a unit is below 1.2 scaled units, so reach holds at most
+// three whole numbers, and at most one of those ends in 0: that one is the
+// shortest, else the nearest of them. Fails when an end of reach lies within
+// `edge` (in 2^-64 units) of a whole number, or s within `nearlyEqual` of the
+// middle between two: then the general routes answer. The usual outcomes
+// are chosen without branches, as nothing predicts them.
+[[gnu::always_inline]] inline bool digitsNear(Wide scaled, Wide above, Wide below, std::uint64_t edge,
+                                              std::uint64_t nearlyEqual, std::uint64_t& chosen, bool& itself) {
+    constexpr std::uint64_t HALF = 1ull << 63;
     const Wide lo = scaled - below, hi = scaled + above;
-    const auto loUnits = static_cast<std::uint64_t>(lo >> 64), hiUnits = static_cast<std::uint64_t>(hi >> 64);
-    const auto units = static_cast<std::uint64_t>(scaled >> 64);
-    const Wide loOff = (Wide{loUnits % Grid} << 64) | static_cast<std::uint64_t>(lo);
-    const Wide hiOff = (Wide{hiUnits % Grid} << 64) | static_cast<std::uint64_t>(hi);
-    const Wide off = (Wide{units % Grid} << 64) | static_cast<std::uint64_t>(scaled);
-    constexpr Wide HALF = STEP / 2;
-    if (loOff - edge > STEP - 2 * edge || hiOff - edge > STEP - 2 * edge || off - (HALF - nearlyEqual) < 2 * nearlyEqual)
+    const auto loFraction = static_cast<std::uint64_t>(lo), hiFraction = static_cast<std::uint64_t>(hi);
+    const auto fraction = static_cast<std::uint64_t>(scaled);
+    if (loFraction + edge < 2 * edge || hiFraction + edge < 2 * edge || fraction - (HALF - nearlyEqual) < 2 * nearlyEqual)
         return false;
-    const std::uint64_t first = loUnits / Grid + 1, last = hiUnits / Grid;
-    const std::uint64_t nearest = units / Grid + (off > HALF);
+    const auto first = static_cast<std::uint64_t>(lo >> 64) + 1, last = static_cast<std::uint64_t>(hi >> 64);
+    const std::uint64_t nearest = static_cast<std::uint64_t>(scaled >> 64) + (fraction >= HALF);
     const std::uint64_t tenth = last - last % 10;
     itself = first <= last;
     chosen = itself && tenth >= first ? tenth : nearest;
@@ -292,14 +293,15 @@ SixteenDigits digitsByLibrary(Real value, int places, Rounding rounding, bool& i
 [[gnu::always_inline]] inline SixteenDigits doubleDigits(double value, bool& itself) {
     Scaled s;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    if (((bits >> 52) & 0x7FF) != 0 && scaleByProduct(value, s)) {
+    if (((bits >> 52) & 0x7FF) != 0 && scaleByProduct<16, 0>(value, s)) {
         // Below a power of two above the smallest normal double the unit
         // in the last place is half the unit above.
         const bool narrow = (bits & ((1ull << 52) - 1)) == 0 && ((bits >> 52) & 0x7FF) > 1;
         const Wide scaled = (Wide{s.whole} << 64) | s.fraction;
         std::uint64_t chosen;
-        if (digitsNear<1>(scaled, s.halfUnit, narrow ? s.halfUnit / 2 : s.halfUnit, Wide{1} << 12, Wide{1} << 12,
-                          chosen, itself))
+        // An exact product tells an exact tie (which rounds up) from a near one.
+        if (digitsNear(scaled, s.halfUnit, narrow ? s.halfUnit / 2 : s.halfUnit, 1ull << 12, s.exact ? 0 : 1ull << 12,
+                       chosen, itself))
             return candidateDigits(chosen, 1, s.point);
     }
     return digitsByLibrary(value, 16, [&] { return digitsInGeneral(value); }, itself);
@@ -308,7 +310,7 @@ SixteenDigits digitsByLibrary(Real value, int places, Rounding rounding, bool& i
 SixteenDigits digitsOf(double value) {
     Scaled s;
     SixteenDigits out;
-    if (scaleByProduct(value, s) && roundScaled(s, out)) return out;
+    if (scaleByProduct<16, 0>(value, s) && roundScaled(s, out)) return out;
     return digitsInGeneral(value);
 }
 
@@ -330,23 +332,98 @@ SixteenDigits singleDigits(float value) {
     const double wide = value;
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     Scaled s;
-    if (((bits >> 23) & 0xFF) != 0 && scaleByProduct(wide, s)) {
-        constexpr std::uint64_t TEN_TO_9 = 1000000000;
-        // The single's unit in the last place is 2^29 of the double's.
-        const Wide above = s.halfUnit << 29;
+    if (((bits >> 23) & 0xFF) != 0 && scaleByProduct<7, 29>(wide, s)) {
         const bool narrow = (bits & ((1u << 23) - 1)) == 0 && ((bits >> 23) & 0xFF) > 1;
         const Wide scaled = (Wide{s.whole} << 64) | s.fraction;
         std::uint64_t chosen;
         bool itself;
-        // A decimal within two of the 16-digit places of an end of reach may
-        // read as a double on the midpoint of two singles; the rule for
-        // seven digits rounds the 16 first, which moves s by half a place.
-        if (digitsNear<TEN_TO_9>(scaled, above, narrow ? above / 2 : above, Wide{2} << 64, Wide{1} << 64, chosen,
-                                 itself))
-            return candidateDigits(chosen, TEN_TO_9, s.point);
+        // A decimal within 2E-9 of an end of reach may read as a double on
+        // the midpoint of two singles; the rule for seven digits rounds to
+        // 16 first, which may move s by 5E-10.
+        if (digitsNear(scaled, s.halfUnit, narrow ? s.halfUnit / 2 : s.halfUnit, 1ull << 36, 1ull << 35, chosen,
+                       itself))
+            return candidateDigits(chosen, 1000000000, s.point);
     }
     bool itself;
     return digitsByLibrary(value, 7, [&] { return sevenOfSixteen(digitsOf(wide)); }, itself);
+}
+
+// The eight digits of n (below 10^8) as characters in one word, the first
+// in its lowest byte: n split into halves of four digits, each half into
+// two of two and each of those into two of one, every split made on all
+// parts of the word at once (a multiplication by a reciprocal in each lane).
+[[gnu::always_inline]] inline std::uint64_t eightDigitCharacters(std::uint64_t n) {
+    const std::uint64_t fours = (n / 10000) | ((n % 10000) << 32);
+    const std::uint64_t hundreds = ((fours * 10486) >> 20) & ((0x7Full << 32) | 0x7F);
+    const std::uint64_t twos = ((fours - 100 * hundreds) << 16) + hundreds;
+    const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000Full;
+    return (tens + ((twos - 10 * tens) << 8)) | 0x3030303030303030ull;
+}
+
+typedef std::uint64_t TwoWords __attribute__((vector_size(16)));
+
+// Stores 16 characters, the first in the lowest byte of w, in one store, so
+// that a read of them does not wait for the stores of their parts.
+[[gnu::always_inline]] inline void storeSixteen(char* p, Wide w) {
+    auto first = static_cast<std::uint64_t>(w), second = static_cast<std::uint64_t>(w >> 64);
+    if constexpr (std::endian::native == std::endian::big) {
+        first = __builtin_bswap64(first);
+        second = __builtin_bswap64(second);
+    }
+    const TwoWords v = {first, second};
+    std::memcpy(p, &v, 16);
+}
+
+// Puts together in `t` (room for 48 characters) the text of a number's
+// digits, scaled to 16 places, with point position `point` for a kind that
+// holds `Limit` digits; the result is its length. The digits stay in
+// registers and go out in stores of 16 characters, shifted into place.
+template <int Limit, char Letter>
+[[gnu::always_inline]] inline std::size_t composeReal(bool negative, std::uint64_t whole, int point, char* t) {
+    const std::uint64_t first = eightDigitCharacters(whole / 100000000);
+    const std::uint64_t second = eightDigitCharacters(whole % 100000000);
+    const Wide digits = Wide{first} | (Wide{second} << 64);
+    // The digit count without trailing zeros (the first digit is never 0).
+    constexpr std::uint64_t ZEROS = 0x3030303030303030ull;
+    const int n = (second ^ ZEROS) != 0 ? 16 - std::countl_zero(second ^ ZEROS) / 8
+                                        : 8 - std::countl_zero(first ^ ZEROS) / 8;
+    t[0] = negative ? '-' : ' ';
+    if (point <= Limit && n - point <= Limit) {
+        if (point <= 0) {
+            // ".", -point zeros (at most 15), then the digits over the rest
+            t[1] = '.';
+            storeSixteen(t + 2, (Wide{ZEROS} << 64) | ZEROS);
+            storeSixteen(t + 2 - point, digits);
+            return static_cast<std::size_t>(2 - point + n);
+        }
+        if (point < n) {
+            storeSixteen(t + 1, digits);
+            storeSixteen(t + 2 + point, digits >> (8 * point));
+            t[1 + point] = '.';
+            return static_cast<std::size_t>(2 + n);
+        }
+        // the digits and then zeros, which `digits` holds past its digits
+        storeSixteen(t + 1, digits);
+        return static_cast<std::size_t>(1 + point);
+    }
+    t[1] = static_cast<char>(first & 0xFF);
+    std::size_t p = 2;
+    if (n > 1) {
+        t[2] = '.';
+        storeSixteen(t + 3, digits >> 8);
+        p = static_cast<std::size_t>(2 + n);
+    }
+    t[p++] = Letter;
+    int exponent = point - 1;
+    t[p++] = exponent < 0 ? '-' : '+';
+    if (exponent < 0) exponent = -exponent;
+    if (exponent >= 100) {
+        t[p++] = static_cast<char>('0' + exponent / 100);
+        exponent %= 100;
+    }
+    t[p++] = static_cast<char>('0' + exponent / 10);
+    t[p++] = static_cast<char>('0' + exponent % 10);
+    return p;
 }
 
 // The count of the sixteen digits d[0..16) without trailing zeros (the first
@@ -370,6 +447,9 @@ SixteenDigits singleDigits(float value) {
 // position `point` for a kind that holds `Limit` digits into `out`, which
 // has room for `Room` characters. The text is made in a buffer by copies of
 // fixed size, ahead of the digits they need, and then copied out whole.
+// (Made this way into a buffer that is copied out at once, the text comes
+// sooner than by composeReal, whose stores of 16 characters a copy of the
+// buffer would wait for; a Text made from composeReal's buffer does not.)
 template <int Limit, char Letter, std::size_t Room>
 [[gnu::always_inline]] inline std::size_t formatReal(bool negative, std::uint64_t whole, int point, char* out) {
     char d[32];  // the sixteen digits, then zeros
@@ -504,13 +584,20 @@ std::size_t singleToChars(float value, char* out) {
 }
 
 Text doubleToText(double value) {
-    char buf[MAX_DOUBLE_TEXT];
-    return Text(buf, doubleToChars(value, buf));
+    if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
+    if (value == 0) return " 0";
+    bool itself;
+    const SixteenDigits digits = doubleDigits(std::fabs(value), itself);
+    char t[48];
+    return Text(t, composeReal<16, 'D'>(value < 0, digits.whole, digits.point, t));
 }
 
 Text singleToText(float value) {
-    char buf[MAX_SINGLE_TEXT];
-    return Text(buf, singleToChars(value, buf));
+    if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
+    if (value == 0) return " 0";
+    const SixteenDigits digits = singleDigits(std::fabs(value));
+    char t[48];
+    return Text(t, composeReal<7, 'E'>(value < 0, digits.whole, digits.point, t));
 }
 
 Text longToHexText(std::int32_t value) { return patternText(value, 4); }

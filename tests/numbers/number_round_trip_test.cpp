@@ -133,6 +133,8 @@ TEST(NumberRoundTrip, DoublesOfEveryMagnitude) {
         ++checked;
         const Text text = doubleToText(v);
         ASSERT_LE(text.size(), MAX_DOUBLE_TEXT) << text;
+        char chars[MAX_DOUBLE_TEXT];
+        ASSERT_EQ(Text(chars, doubleToChars(v, chars)), text);
         ASSERT_EQ(text[0], v < 0 ? '-' : ' ') << text;
         const Decimal expected = expectedDouble(std::fabs(v));
         ASSERT_EQ(shownDigits(text, 'D'), expected.digits) << text << " for " << exactDecimal(std::fabs(v)).digits;
@@ -153,6 +155,8 @@ TEST(NumberRoundTrip, SinglesOfEveryMagnitude) {
         ++checked;
         const Text text = singleToText(v);
         ASSERT_LE(text.size(), MAX_SINGLE_TEXT) << text;
+        char chars[MAX_SINGLE_TEXT];
+        ASSERT_EQ(Text(chars, singleToChars(v, chars)), text);
         const Decimal expected = expectedSingle(std::fabs(v));
         ASSERT_EQ(shownDigits(text, 'E'), expected.digits) << text;
         ASSERT_EQ(textToNumber(text), std::copysign(decimalValue(expected), static_cast<double>(v))) << text;
