@@ -110,14 +110,16 @@ SixteenDigits digitsInGeneral(double value) {
 
 __extension__ typedef unsigned __int128 Wide;
 
-// The value scaled into [10^15, 10^16) by one product with a 128-bit power
-// of five. The value is m x 2^e; scaled by 10^q it is m x 5^q x 2^(e+q), and
-// with 5^q taken as a 128-bit mantissa (within one unit of its last place) the product gives the scaled value's whole part
-// and 64 bits of its fraction to within a few units of the last of them.
-// Half the value's unit in the last place scales to 2^(e-1) x 10^q, which
-// the upper half of the same mantissa gives to 62 bits. Fails for the few
-// values whose scale it cannot settle (then the general routes below
-// answer). Inlined, so that its results stay in registers.
+// The value scaled to a whole part of `places` digits (16 for a double, 7
+// for a single) by one product with a 128-bit power of five. The value is
+// m x 2^e; scaled by 10^q it is m x 5^q x 2^(e+q), and with 5^q taken as a
+// 128-bit mantissa (within one unit of its last place, exact up to 5^55) the
+// product gives the scaled value's whole part and 64 bits of its fraction to
+// within a few units of the last of them. Half the value's unit in the last
+// place scales to 2^(e-1) x 10^q, which the upper half of the same mantissa
+// gives to 62 bits. Fails for the few values whose scale it cannot settle
+// (then the general routes below answer). Inlined, so that its results stay
+// in registers.
 struct Scaled {
     std::uint64_t whole;     // 10^(places - 1) <= whole < 10^places
     std::uint64_t fraction;  // in 2^-64 units
