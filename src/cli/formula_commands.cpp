@@ -38,7 +38,7 @@ Formula formulaArgument(const std::string& word, const Outside& outside) {
         std::string content;
         try {
             const NamedFile file = namedFile(word, outside, "formula file");
-            content = file.files->readText(file.name, FORMULA_FILE_BYTES);
+            content = file.files->readTextNamed(file.givenName, FORMULA_FILE_BYTES);  // the name's bytes as given
         } catch (const Fault& fault) {
             throw BadArgument{"formula file '" + word + "': " + toUtf8(errorMessage(fault.number))};
         }

@@ -82,6 +82,10 @@ public:
     // The first `mostBytes` bytes of a text file (all of it when shorter);
     // nothing after them is read. Error 53 when it does not exist.
     virtual std::string readText(const Text& name, std::size_t mostBytes) = 0;
+    // The same for a name as the system spells it (as writeTextNamed).
+    virtual std::string readTextNamed(const std::string& systemName, std::size_t mostBytes) {
+        return readText(utf8ToCp437(systemName), mostBytes);
+    }
     // The length of a file in bytes, without reading it; error 53 when it
     // does not exist.
     virtual std::int64_t fileLength(const Text& name) = 0;

@@ -198,6 +198,13 @@ TEST(CommandLine, APicturesNameIsTheBytesGiven) {
     }
     EXPECT_FALSE(std::filesystem::exists(here + "/?.png"));
     EXPECT_FALSE(std::filesystem::exists(here + "/?uro.png"));
+    // A formula file is read by its name's bytes too.
+    for (const std::string name : {"\xe9t\xe9.FRM", "\xe2\x82\xacuro.FRM", "plots/\xff.FRM", "\xd1\x84.FRM", "Ω.FRM"}) {
+        h.writeFile(name, "Square\r\nX\r\n^\r\n2\r\n\r\n");
+        const CliRun run = runCli(h, {"eval", name, "3"});
+        EXPECT_EQ(run.status, 0) << name << run.err;
+        EXPECT_EQ(run.out, "9\n") << name;
+    }
 }
 
 // A file named by any path, relative or absolute, is written there whole:

@@ -286,7 +286,14 @@ void DiskFiles::replaceFile(const std::string& onDisk, const std::string& conten
 }
 
 std::string DiskFiles::readText(const Text& name, std::size_t mostBytes) {
-    const std::string onDisk = diskName(name);
+    return readDiskText(diskName(name), mostBytes);
+}
+
+std::string DiskFiles::readTextNamed(const std::string& systemName, std::size_t mostBytes) {
+    return readDiskText(plainDiskName(systemName), mostBytes);
+}
+
+std::string DiskFiles::readDiskText(const std::string& onDisk, std::size_t mostBytes) {
     UniqueFd dir = openDirectory(directory_);
     UniqueFd file = openForReading(dir.get(), onDisk, false);
     try {

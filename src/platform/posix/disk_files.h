@@ -28,6 +28,7 @@ public:
     // (UTF-8 or not); the same plain names only.
     void writeTextNamed(const std::string& systemName, const std::string& content) override;
     std::string readText(const Text& name, std::size_t mostBytes) override;
+    std::string readTextNamed(const std::string& systemName, std::size_t mostBytes) override;
     std::int64_t fileLength(const Text& name) override;
     void remove(const Text& name) override;
     // Regular files whose names match the pattern (* any run of characters,
@@ -41,6 +42,7 @@ public:
 
 private:
     void replaceFile(const std::string& onDisk, const std::string& content);
+    std::string readDiskText(const std::string& onDisk, std::size_t mostBytes);
     std::string directory_;
 };
 
