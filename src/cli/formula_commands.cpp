@@ -371,6 +371,11 @@ int plotCommand(const Arguments& arguments, const Outside& outside, const Output
     HeadlessProgram headless(outside);
     Tabulation t = tabulation(headless, arguments, outside);
     const bool two = t.table.yRangeEntered == 1;
+    // A range without a point leaves nothing to draw.
+    if (!rangePoint(t.table.xStart, t.table.xStop, t.table.xStep, 0))
+        throw BadArgument{"--x '" + *arguments.value("--x") + "' gives no point"};
+    if (two && !rangePoint(t.table.yStart, t.table.yStop, t.table.yStep, 0))
+        throw BadArgument{"--y '" + *arguments.value("--y") + "' gives no point"};
     long bandNumber = 1;
     if (const std::string* b = arguments.value("--band")) {
         if (!two) throw BadArgument{"--band is for a table of X and Y"};
@@ -405,11 +410,15 @@ int plotCommand(const Arguments& arguments, const Outside& outside, const Output
     std::vector<double> band;
     GraphFooter footer{true, {}};
     if (two) {
-        // Past the table's slots every band stride reaches one result at most.
-        const long count = yCount(table, std::max<long>(bandNumber, RESULTS_CAPACITY));
-        if (bandNumber > count)
+        // Past the table's slots every band stride reaches one result at
+        // most, so the Y values are counted no further.
+        const long count = yCount(table, RESULTS_CAPACITY + 1);
+        if (count <= RESULTS_CAPACITY && bandNumber > count)
             throw BadArgument{"--band " + std::to_string(bandNumber) + ": the Y range has " + std::to_string(count) +
                               " values"};
+        if (bandNumber > table.resultCount)
+            throw BadArgument{"--band " + std::to_string(bandNumber) + " lies beyond the " +
+                              std::to_string(table.resultCount) + " points the graph holds"};
         for (long i = bandNumber - 1; i < table.resultCount; i += count)
             band.push_back(table.results[static_cast<std::size_t>(i)]);
         const double y = *rangePoint(table.yStart, table.yStop, table.yStep, bandNumber - 1);

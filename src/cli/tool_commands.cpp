@@ -2,6 +2,7 @@
 // the same cores as their screens, the same lines.
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "cli/commands.h"
 #include "complex/complex_lines.h"
@@ -190,9 +191,18 @@ int complexCommand(const Arguments& arguments, const Outside& outside, const Out
     if (output.format != Format::Lines) {
         // The four forms: rectangular, polar (the trigonometric form's own
         // pair is the same), and the exponent of the exponential form.
+        // A failed step leaves the location as it was, which is no result:
+        // the record is then empty. Zero has no exponential form.
         RecordWriter written(output, {"real", "imaginary", "magnitude", "angle", "exponent_real", "exponent_imaginary"});
-        written.record({shownSingle(z.real), shownSingle(z.imaginary), shownSingle(z.magnitude), shownSingle(z.angle),
-                        shownSingle(z.expReal), shownSingle(z.expImaginary)});
+        if (!headless.errors.empty()) {
+            written.record({});
+        } else {
+            const auto exponent = [&](float part) {
+                return z.expMagnitude == 0 ? RecordWriter::Cell() : RecordWriter::Cell(shownSingle(part));
+            };
+            written.record({shownSingle(z.real), shownSingle(z.imaginary), shownSingle(z.magnitude),
+                            shownSingle(z.angle), exponent(z.expReal), exponent(z.expImaginary)});
+        }
     } else {
         for (const Text& line : locationLines(z, '1')) output.line(line);
     }
@@ -209,13 +219,15 @@ int argandCommand(const Arguments& arguments, const Outside& outside, const Outp
     HeadlessProgram headless(outside);
     ComplexLocation& z = headless.program.complex.location(1);
     enter(headless.app, z, typed);
-    // Drawn straight onto a canvas of the diagram's mode. An entry step that
-    // failed leaves the fields as the screen would show them: drawn all the same.
+    // A number that could not be entered is not drawn: the location would
+    // show another one.
+    if (output.reported(std::exchange(headless.errors, {})) != 0) return 1;
+    // Drawn straight onto a canvas of the diagram's mode.
     Canvas canvas;
     canvas.setMode(*findGraphicsMode(ARGAND_MODE));
     drawArgandDiagram(headless.app.mainErrorTrap, canvas, z.real, z.imaginary);
-    const bool written = writePicture(outside, *png, canvas, ARGAND_SQUARE_ROWS, output);
-    return output.reported(headless.errors) != 0 || !written ? 1 : 0;
+    if (output.reported(headless.errors) != 0) return 1;
+    return writePicture(outside, *png, canvas, ARGAND_SQUARE_ROWS, output) ? 0 : 1;
 }
 
 }  // namespace ohm::cli

@@ -141,6 +141,15 @@ for args, expected in [(("complex", "100+j50", "par", "0-j200"), z1 * z2 / (z1 +
     assert near(r["magnitude"], abs(expected), 1e-5) and near(r["exponent_real"], math.log(abs(expected)), 1e-5, 1e-6), r
     assert near(math.radians(r["angle"]), r["exponent_imaginary"], 1e-5, 1e-6), r
 
+# A number with no exponential form (zero) has no exponent to write; a
+# computation that failed gives no value at all, only its status.
+header, rows = records("complex", "1+j1", "-", "1+j1")
+assert rows[0]["magnitude"] == 0 and rows[0]["exponent_real"] is None and rows[0]["exponent_imaginary"] is None, rows
+for args in [("complex", "1+j1", "/", "0"), ("complex", "1e39"), ("complex", "1e38+j1e38", "*", "1e38"),
+             ("complex", "3+j4", "root", "0")]:
+    header, rows = records(*args, status=1)
+    assert len(rows) == 1 and all(value is None for value in rows[0].values()), (args, rows)
+
 summary = run("--help").stdout
 for command in ["e12", "nearest", "divider", "base", "complex", "eval", "table", "plot", "argand"]:
     assert "ohmwise " + command + " " in summary, command

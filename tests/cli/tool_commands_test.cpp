@@ -253,6 +253,38 @@ TEST(CommandLine, FilesGoWhereTheUserNamesThem) {
     EXPECT_NE(absent.err.find("formula file 'plots/NONE.FRM': File not found"), std::string::npos) << absent.err;
 }
 
+// A picture that cannot be made as asked is not written at all: no file, no
+// temporary file beside it; a bad range or band is refused at once, naming it.
+TEST(CommandLine, APictureThatFailsWritesNoFile) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string told;
+    };
+    const Case table[] = {
+        {{"argand", "1e39"}, 1, "ohmwise argand: Overflow\n"},
+        {{"plot", "1/X", "--x", "-1:1:1"}, 1, "ohmwise plot: X=0: Division by zero\n"},
+        {{"plot", "X", "--x", "2:0:1"}, 2, "ohmwise plot: --x '2:0:1' gives no point\n"},
+        {{"plot", "X*Y", "--x", "0:1:1", "--y", "0:1:-1"}, 2, "ohmwise plot: --y '0:1:-1' gives no point\n"},
+        {{"plot", "X*Y", "--x", "0:1:1", "--y", "0:2:1", "--band", "4"}, 2, "ohmwise plot: --band 4: the Y range has 3 values\n"},
+        // Past the table the screen keeps, whatever the length of the Y range.
+        {{"plot", "X*Y", "--x", "0:1:1", "--y", "0:1E9:1", "--band", "1E9"}, 2,
+         "ohmwise plot: the graph holds the first 5001 points of the ranges, as the screen's table does; the rest are left out\n"
+         "ohmwise plot: --band 1000000000 lies beyond the 5001 points the graph holds\n"},
+    };
+    for (const Case& k : table) {
+        Harness h;
+        std::vector<std::string> args = k.args;
+        args.insert(args.end(), {"--png", "z.png"});
+        const CliRun run = runCli(h, args);
+        EXPECT_EQ(run.status, k.status) << args[1];
+        EXPECT_EQ(run.out, "");
+        const std::string told = run.err.substr(0, run.err.find("Usage: "));
+        EXPECT_EQ(told, k.told) << args[1];
+        EXPECT_TRUE(std::filesystem::is_empty(h.disk.directory())) << args[1];
+    }
+}
+
 struct DividerCase {
     std::vector<std::string> typed;  // the count, the taps, the total
     std::vector<std::string> args;
