@@ -29,7 +29,11 @@ StandardDivider standardDivider(ESeries series, const std::vector<double>& chain
     std::vector<double> values;
     for (double exact : chain) {
         if (!(exact > 0)) throw Fault{5};
-        const Decimal standard = nearestStandard(series, decimalOf(exact));
+        // The resistor as the decimals asked for give it: the chain's binary
+        // arithmetic leaves a few units in the last place (199.99999999999997
+        // for 200), which would decide a value halfway between two standard
+        // ones; fifteen digits are all a double holds for every decimal.
+        const Decimal standard = nearestStandard(series, decimalOf(exact, 15));
         const double value = toDouble(standard);
         if (!std::isfinite(value)) throw Fault{6};
         divider.resistors.push_back(standard);

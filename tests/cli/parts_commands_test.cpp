@@ -37,6 +37,16 @@ TEST(PartsCommands, PrintTheirLines) {
          {"R1 is at the bottom of the divider chain", "R 3 = 500Ω", "R 2 = 250Ω", "R 1 = 250Ω", "With E12 values:",
           "R 3 = 470Ω", "R 2 = 270Ω", "R 1 = 270Ω", "Tap 2 = 0.5346535, asked 0.5: +6.93%",
           "Tap 1 = 0.2673267, asked 0.25: +6.93%"}},
+        // A resistor halfway between two standard values takes the upper one,
+        // as the decimals typed give it and not as binary arithmetic leaves it
+        // (199.99999999999997, 61999.99999999999).
+        {{"divider", "1k", ".5", ".7", "--series", "E12"},
+         {"R1 is at the bottom of the divider chain", "R 3 = 300Ω", "R 2 = 200Ω", "R 1 = 500Ω", "With E12 values:",
+          "R 3 = 330Ω", "R 2 = 220Ω", "R 1 = 470Ω", "Tap 2 = 0.6764706, asked 0.7: -3.36%",
+          "Tap 1 = 0.4607843, asked 0.5: -7.84%"}},
+        {{"divider", "100k", ".62", "--series", "E12"},
+         {"R1 is at the bottom of the divider chain", "R 2 = 38000Ω", "R 1 = 62000Ω", "With E12 values:",
+          "R 2 = 39kΩ", "R 1 = 68kΩ", "Tap 1 = 0.635514, asked 0.62: +2.50%"}},
         {{"divider", "4k7", "--series", "E6"},
          {"R1 is at the bottom of the divider chain", "R 1 = 4700Ω", "With E6 values:", "R 1 = 4.7kΩ"}},
     };
