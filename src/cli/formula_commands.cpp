@@ -51,6 +51,8 @@ Formula formulaArgument(const std::string& word, const Outside& outside) {
     }
     const Text text = utf8ToCp437(word);
     const FormulaReading reading = readFormulaText(text);
+    if (!reading.ok() && reading.formula.tokenCount == MAX_TOKEN_ENTRIES - 1)
+        throw BadArgument{"FORMULA '" + word + "' holds more than 500 tokens"};
     if (!reading.ok())
         throw BadArgument{"FORMULA '" + word + "' cannot be read from '" + toUtf8(text.substr(reading.badAt)) + "'"};
     return reading.formula;

@@ -75,6 +75,7 @@ int e12Command(const Arguments& arguments, const Outside&, const Output& output)
 int dividerCommand(const Arguments& arguments, const Outside&, const Output& output) {
     const Words& words = arguments.words;
     // Two digits of taps at most, as the designer's field takes.
+    if (words.size() > 100) throw BadArgument{"at most 99 taps: " + std::to_string(words.size() - 1) + " are given"};
     requireCount(words, 1, 100);
     const double total = valueArgument(words[0], "TOTAL");
     if (!(total > 0)) throw BadArgument{"TOTAL '" + words[0] + "': " + TOTAL_REFUSAL};

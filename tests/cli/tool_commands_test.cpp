@@ -66,7 +66,13 @@ struct BadCase {
 };
 
 TEST(ToolCommands, BadArgumentsAreNamedWithTheUsageAndStatus2) {
+    std::vector<std::string> hundredTaps = {"divider", "1000"};
+    for (int t = 1; t <= 100; ++t) hundredTaps.push_back(std::to_string(t) + "E-3");
+    std::vector<std::string> longFormula = {"eval", "X"};
+    for (int t = 1; t <= 250; ++t) longFormula[1] += "+X";
     const BadCase table[] = {
+        {hundredTaps, "at most 99 taps"},
+        {longFormula, "holds more than 500 tokens"},
         {{"e12", "0.5", "5"}, "VALUE '0.5'"},
         {{"e12", "1001M", "5"}, "VALUE '1001M'"},
         {{"e12", "470m", "5"}, "VALUE '470m'"},  // milliohms
