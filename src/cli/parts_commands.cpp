@@ -69,10 +69,17 @@ int nearestCommand(const Arguments& arguments, const Outside&, const Output& out
     const std::string name(seriesName(series));
     const Decimal* nearer = n.nearer < 0 ? &n.below : n.nearer > 0 || n.standard ? &n.above : nullptr;
     if (output.format != Format::Lines) {
+        // A standard value past the largest double (1.8E308) is no number:
+        // the record is then empty.
+        const double below = toDouble(n.below), above = toDouble(n.above);
+        const int fault = std::isfinite(above) ? 0 : ERR_OVERFLOW;
+        const std::vector<RecordWriter::Cell> cells = {
+            value, name, below, n.belowDeviation, above, n.aboveDeviation,
+            nearer ? RecordWriter::Cell(nearer == &n.below ? below : above) : RecordWriter::Cell()};
         RecordWriter records(output, {"value", "series", "below", "below_deviation", "above", "above_deviation", "nearer"});
-        records.record({value, name, toDouble(n.below), n.belowDeviation, toDouble(n.above), n.aboveDeviation,
-                        nearer ? RecordWriter::Cell(toDouble(*nearer)) : RecordWriter::Cell()});
-        return 0;
+        records.record(fault ? std::vector<RecordWriter::Cell>{} : cells);
+        records.finish();
+        return fault ? output.reported({fault}) : 0;
     }
     if (n.standard) {
         output.line(engineeringText(wanted) + " is an " + name + " value");

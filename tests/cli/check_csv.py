@@ -146,7 +146,7 @@ for args, expected in [(("complex", "100+j50", "par", "0-j200"), z1 * z2 / (z1 +
 header, rows = records("complex", "1+j1", "-", "1+j1")
 assert rows[0]["magnitude"] == 0 and rows[0]["exponent_real"] is None and rows[0]["exponent_imaginary"] is None, rows
 for args in [("complex", "1+j1", "/", "0"), ("complex", "1e39"), ("complex", "1e38+j1e38", "*", "1e38"),
-             ("complex", "3+j4", "root", "0")]:
+             ("complex", "3+j4", "root", "0"), ("nearest", "1.7e308"), ("nearest", "1.79e308", "--series", "E192")]:
     header, rows = records(*args, status=1)
     assert len(rows) == 1 and all(value is None for value in rows[0].values()), (args, rows)
 
