@@ -93,7 +93,8 @@ const std::array<Command, 9> COMMANDS = {{
      "power N or its N-th root, as X and Y do there. A number is a+jb, a-jb or\n"
      "m@angle (magnitude and angle in degrees). Quote * for the shell.\n"
      "With --csv or --json, one record: real, imaginary, magnitude, angle\n"
-     "(degrees), exponent_real and exponent_imaginary (the exponential form).\n"
+     "(degrees), exponent_real and exponent_imaginary (the exponential form, empty\n"
+     "for 0); every field empty (null) when the computation failed.\n"
      "Example: ohmwise complex 3+j4 par 1-j1\n"
      "Example: ohmwise complex 3+j4 root 2\n", RECORD_OPTIONS},
     {"eval", evalCommand, "eval FORMULA [VALUE...] [--csv | --json]", "the formula solver's result for values of X (and Y)",
