@@ -227,6 +227,25 @@ TEST(MouseWheel, TurnsTheListingsPages) {
     }
 }
 
+// The solver's list of formula files (F6) turns its pages the same way.
+TEST(MouseWheel, TurnsTheFileListingsPages) {
+    Harness h;
+    for (int i = 10; i < 70; ++i) h.writeFile("F" + std::to_string(i) + ".FRM", "x\r\nX\r\n\r\n");
+    h.press(F(2), F(6));
+    h.then([&] {
+        EXPECT_ROW(h, 25, "More files follow - Press any key...");
+        EXPECT_NE(find(h, "F10.FRM").first, 0) << h.dump();
+    });
+    h.press(wheelUp(20, 40));
+    h.then([&] { EXPECT_NE(find(h, "F10.FRM").first, 0) << "the wheel up turns nothing"; });
+    h.press(wheelDown(20, 40));
+    h.then([&] {
+        EXPECT_EQ(find(h, "F10.FRM").first, 0) << h.dump();
+        EXPECT_NE(find(h, "F69.FRM").first, 0) << h.dump();
+    });
+    h.runProgram();
+}
+
 // A click is a key where any key will do: it dismisses an error report.
 TEST(MouseClicks, AClickAnswersAWaitForAnyKey) {
     Harness h;

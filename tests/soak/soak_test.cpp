@@ -77,7 +77,8 @@ public:
     explicit KeyMaker(std::uint32_t seed) : random_(seed) {}
 
     // The next key: at the main menu mostly a tool's key, elsewhere a mix
-    // weighted toward digits, operators, letters and the editing keys.
+    // weighted toward digits, operators, letters and the editing keys, with
+    // now and then a click or a turn of the wheel.
     Text next(bool atMainMenu) {
         if (atMainMenu && pick(10) < 7) {
             static const Text tools[] = {keys::F(1), keys::F(2), keys::F(3), keys::F(4), keys::F(5), keys::F(6),
@@ -103,7 +104,11 @@ public:
             const char c = static_cast<char>('A' + pick(26));
             return Text(1, pick(2) == 0 ? c : static_cast<char>(c - 'A' + 'a'));
         }
-        if (group < 96) return keys::alt(static_cast<char>('A' + pick(26)));
+        if (group < 93) return keys::alt(static_cast<char>('A' + pick(26)));
+        if (group < 96) {  // the mouse: a press of a button or a turn of the wheel, on the screen or off it
+            const auto button = static_cast<keys::MouseButton>(1 + pick(5));
+            return keys::mouse(button, pick(10) == 0 ? 255 : 1 + static_cast<int>(pick(25)), 1 + static_cast<int>(pick(80)));
+        }
         // Anything at all, once in a while: control characters and high bytes.
         return pick(3) == 0 ? keys::extended(static_cast<int>(pick(256))) : Text(1, static_cast<char>(pick(256)));
     }
