@@ -124,14 +124,16 @@ const std::array<Command, 9> COMMANDS = {{
      "Example: ohmwise table 'X^2' --x 0:4:1 --csv\n", SOLVER_OPTIONS},
     {"plot", plotCommand, "plot FORMULA --x START:STOP:STEP [--y START:STOP:STEP [--band N]] --png FILE",
      "the graph of a tabulation as a PNG file",
-     "Tabulates FORMULA as F2 does (its first 5001 points, until one fails; a cut\n"
-     "range is said on standard error) and writes the results graph F10 draws as a\n"
-     "640x480 PNG image of one bit a pixel, its bottom row showing the values line\n"
-     "V shows (Ymin, Ymax, Xmin, Xmax) instead of the keys. For a formula in X and\n"
-     "Y the graph is band N (default 1): the results for the N-th value of Y over\n"
-     "the X range, which the values line names. FILE is any path, or - for\n"
-     "standard output; the picture is written beside it first and then renamed\n"
-     "over it, so a link there is replaced and what it points to is never written.\n"
+     "Tabulates FORMULA as F2 does (its first 5001 points; a cut range is said on\n"
+     "standard error, and a point that fails is an error: no picture is written) and\n"
+     "writes the results graph F10 draws as a 640x480 PNG image of one bit a pixel,\n"
+     "its bottom row showing the values line V shows (Ymin, Ymax, Xmin, Xmax) instead\n"
+     "of the keys. For a formula in X and Y the graph is band N (default 1): the\n"
+     "results for the N-th value of Y over the X range, which the values line names;\n"
+     "a range without a point and a band past the points the graph holds are refused.\n"
+     "FILE is any path, or - for standard output; the picture is written beside it\n"
+     "first and then renamed over it, so a link there is replaced and what it points\n"
+     "to is never written.\n"
      "Example: ohmwise plot 'Sin X' --x 0:360:1 --png sine.png\n"
      "Example: ohmwise plot 'X*Y' --x 0:10:1 --y 0:10:1 --band 3 --png band.png\n",
      PLOT_OPTIONS},
