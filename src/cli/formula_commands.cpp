@@ -319,6 +319,10 @@ int evalCommand(const Arguments& arguments, const Outside& outside, const Output
     } else {
         const bool several = given.size() > reader.perPoint() || std::find(given.begin(), given.end(), "-") != given.end();
         reader.forEachPoint(given, outside.in, [&](const Point& point) { return evaluate(point, several); });
+        if (outside.in.bad()) {
+            output.error("cannot read standard input");
+            failed = true;
+        }
     }
     if (records) records->finish();
     failed = output.reported(checkErrors) != 0 || failed;

@@ -10,6 +10,7 @@ import csv
 import io
 import json
 import math
+import os
 import subprocess
 import sys
 import tempfile
@@ -70,6 +71,13 @@ done = run("eval", "12/(4700\\10000)")
 assert done.returncode == 0 and near(float(done.stdout), 12 / (4700 * 10000 / 14700), 1e-15), done.stdout
 done = run("eval", "X^2", "-", stdin="1\n2.5\n-3\n")
 assert [float(v) for v in done.stdout.split()] == [1, 6.25, 9], done.stdout
+# Standard input that cannot be read (a folder) is an error, not an empty input.
+with tempfile.TemporaryDirectory() as here:
+    folder = os.open(here, os.O_RDONLY)
+    done = subprocess.run([ohmwise, "eval", "X^2", "2", "-"], stdin=folder, capture_output=True, text=True, check=False)
+    os.close(folder)
+assert done.returncode == 1 and done.stdout == "4\n", (done.returncode, done.stdout)
+assert done.stderr == "ohmwise eval: cannot read standard input\n", done.stderr
 header, rows = records("eval", "X/Y", "1", "2", "3", "0", status=1)
 assert header == ["x", "y", "result"] and rows[0]["result"] == 0.5 and rows[1]["result"] is None, rows
 

@@ -1,6 +1,7 @@
 #include "platform/posix/fd_stream.h"
 
 #include <cerrno>
+#include <ios>
 #include <string_view>
 
 #include <unistd.h>
@@ -35,7 +36,10 @@ FdInputBuffer::int_type FdInputBuffer::underflow() {
     do {
         got = ::read(fd_, buffer_.data(), buffer_.size());
     } while (got < 0 && errno == EINTR);
-    if (got <= 0) return traits_type::eof();
+    // The stream turns the exception into its bad state: a failed read is
+    // told apart from the end of the input.
+    if (got < 0) throw std::ios_base::failure("read failed");
+    if (got == 0) return traits_type::eof();
     setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
     return traits_type::to_int_type(*gptr());
 }

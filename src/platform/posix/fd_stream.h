@@ -39,7 +39,8 @@ private:
 };
 
 // An input stream from a file descriptor, for the command line's standard
-// input: read a buffer at a time; a failed read ends the input.
+// input: read a buffer at a time; a failed read ends the input with the
+// stream's bad state (bad()), the end of the input with its end state only.
 class FdInputBuffer : public std::streambuf {
 public:
     explicit FdInputBuffer(int fd) : fd_(fd) {}

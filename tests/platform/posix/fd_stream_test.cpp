@@ -53,5 +53,33 @@ TEST(FdStreamTest, AFailedWriteFailsTheStream) {
     EXPECT_FALSE(out.flush().good());
 }
 
+// The end of the input and a read that fails end the lines alike, but only
+// the failure leaves the stream bad: a folder cannot be read, a closed pipe
+// has ended.
+TEST(FdStreamTest, AFailedReadIsToldFromTheEnd) {
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    UniqueFd readEnd(fds[0]);
+    {
+        UniqueFd writeEnd(fds[1]);
+        ASSERT_EQ(::write(writeEnd.get(), "1\n2", 3), 3);
+    }
+    UniqueFd folder(::open("/", O_RDONLY | O_CLOEXEC));
+    ASSERT_GE(folder.get(), 0);
+    const struct {
+        int fd;
+        std::string lines;
+        bool bad;
+    } table[] = {{readEnd.get(), "1|2|", false}, {folder.get(), "", true}};
+    for (const auto& k : table) {
+        FdInputStream in(k.fd);
+        std::string lines;
+        for (std::string line; std::getline(in, line);) lines += line + "|";
+        EXPECT_EQ(lines, k.lines);
+        EXPECT_EQ(in.bad(), k.bad) << k.lines;
+        EXPECT_TRUE(in.eof() || in.bad());
+    }
+}
+
 }  // namespace
 }  // namespace ohm
