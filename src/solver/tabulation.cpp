@@ -317,8 +317,10 @@ AfterCommand viewResults(App& app, SolverRecords& r) {
     return AfterCommand::NextKey;
 }
 
+// A table without a single result (a range with no point, or one whose first
+// point failed) has nothing to draw, as one without a range.
 AfterCommand graphResults(App& app, SolverRecords& r) {
-    if (r.resultsTable.xRangeEntered == 1) {
+    if (r.resultsTable.xRangeEntered == 1 && r.resultsTable.resultCount > 0) {
         const ResultsTable& t = r.resultsTable;
         const bool modeChosen = chooseGraphicsMode(app);
         const bool shown = modeChosen && showResultsGraph(app, GraphData{.results = t.results,

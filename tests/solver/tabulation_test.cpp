@@ -2,6 +2,8 @@
 // key without results (F10).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "solver_story.h"
 
 namespace ohm::test {
@@ -494,11 +496,29 @@ TEST(ViewResults, ListsNothingWithoutAnXRange) {
 }
 
 TEST(GraphResults, WithoutResultsBeepsAndSaysSo) {
-    SolverStory s;
-    s.h.press(F(10)).then([&] { EXPECT_ROW(s.h, 25, "No results calculated."); });
-    s.h.press("k").then([&] { EXPECT_ROW(s.h, 25, "No results calculated.") << "the message stays"; });
-    s.run();
-    EXPECT_EQ(s.h.sound.beeps(), 1);
+    // No range at all, a range without a point, and a range whose first point failed.
+    struct Case {
+        const char* story;
+        std::function<void(SolverStory&)> tabulate;
+    };
+    const Case cases[] = {
+        {"no range", [](SolverStory&) {}},
+        {"no point", [](SolverStory& s) { s.setFormula({"X"}); s.tabulateX("3", "1", "1", 0).press("k"); }},
+        {"first point failed",
+         [](SolverStory& s) { s.setFormula({"Log", "X"}); s.tabulateX("-1", "1", "1", 0).press("k", "k"); }},
+    };
+    for (const Case& c : cases) {
+        SolverStory s;
+        c.tabulate(s);
+        int beepsBefore = 0;
+        s.h.then([&] { beepsBefore = s.h.sound.beeps(); });
+        s.h.press(F(10)).then([&] {
+            EXPECT_ROW(s.h, 25, "No results calculated.") << c.story;
+            EXPECT_EQ(s.h.sound.beeps(), beepsBefore + 1) << c.story;
+        });
+        s.h.press("k").then([&] { EXPECT_ROW(s.h, 25, "No results calculated.") << "the message stays"; });
+        s.run();
+    }
 }
 
 }  // namespace
