@@ -198,24 +198,35 @@ template <int Places, int UnitBits>
 // three whole numbers, and at most one of those ends in 0: that one is the
 // shortest, else the nearest of them. Fails when an end of reach lies within
 // `edge` (in 2^-64 units) of a whole number, or s within `nearlyEqual` of the
-// middle between two: then the general routes answer. The usual outcomes
-// are chosen without branches, as nothing predicts them.
-[[gnu::always_inline]] inline bool digitsNear(Wide scaled, Wide above, Wide below, std::uint64_t edge,
-                                              std::uint64_t nearlyEqual, std::uint64_t& chosen, bool& itself) {
+// middle between two: then the general routes answer (not `sure`). The
+// usual outcomes are chosen without branches, as nothing predicts them.
+// `nearest` is the rounding whatever was chosen: what a text with no digits
+// in reach reads back from, ready before the choice.
+struct Near {
+    bool sure;             // false: the general routes answer
+    bool itself;           // some whole number in reach
+    std::uint64_t chosen;  // the text's digits
+    std::uint64_t nearest;
+};
+
+[[gnu::always_inline]] inline Near digitsNear(Wide scaled, Wide above, Wide below, std::uint64_t edge,
+                                              std::uint64_t nearlyEqual) {
     constexpr std::uint64_t HALF = 1ull << 63;
     const Wide lo = scaled - below, hi = scaled + above;
     const auto loFraction = static_cast<std::uint64_t>(lo), hiFraction = static_cast<std::uint64_t>(hi);
     const auto fraction = static_cast<std::uint64_t>(scaled);
+    Near r{};
     if (loFraction + edge < 2 * edge || hiFraction + edge < 2 * edge || fraction - (HALF - nearlyEqual) < 2 * nearlyEqual)
-        return false;
+        return r;
     const auto first = static_cast<std::uint64_t>(lo >> 64) + 1, last = static_cast<std::uint64_t>(hi >> 64);
-    const std::uint64_t nearest = static_cast<std::uint64_t>(scaled >> 64) + (fraction >= HALF);
+    r.nearest = static_cast<std::uint64_t>(scaled >> 64) + (fraction >= HALF);
     const std::uint64_t tenth = last - last % 10;
-    itself = first <= last;
-    chosen = itself && tenth >= first ? tenth : nearest;
+    r.sure = true;
+    r.itself = first <= last;
+    r.chosen = r.itself && tenth >= first ? tenth : r.nearest;
     // Below a power of two the nearest may lie out of reach below it.
-    if (itself && chosen < first) chosen = first;
-    return true;
+    if (r.itself && r.chosen < first) r.chosen = first;
+    return r;
 }
 
 // A chosen multiple of the grid as digits scaled to 16 places.
@@ -291,8 +302,10 @@ SixteenDigits digitsByLibrary(Real value, int places, Rounding rounding, bool& i
 
 // The digits of a positive finite double's text: the shortest decimal that
 // reads back as it when that has at most 16 digits (`itself`), otherwise its
-// 16-digit half-up rounding.
-[[gnu::always_inline]] inline SixteenDigits doubleDigits(double value, bool& itself) {
+// 16-digit half-up rounding, which `rounded` is given in either case when it
+// is known without more work (else the digits themselves).
+template <bool WantRounded>
+[[gnu::always_inline]] inline SixteenDigits doubleDigits(double value, bool& itself, SixteenDigits& rounded) {
     Scaled s;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     if (((bits >> 52) & 0x7FF) != 0 && scaleByProduct<16, 0>(value, s)) {
@@ -300,13 +313,22 @@ SixteenDigits digitsByLibrary(Real value, int places, Rounding rounding, bool& i
         // in the last place is half the unit above.
         const bool narrow = (bits & ((1ull << 52) - 1)) == 0 && ((bits >> 52) & 0x7FF) > 1;
         const Wide scaled = (Wide{s.whole} << 64) | s.fraction;
-        std::uint64_t chosen;
         // An exact product tells an exact tie (which rounds up) from a near one.
-        if (digitsNear(scaled, s.halfUnit, narrow ? s.halfUnit / 2 : s.halfUnit, 1ull << 12, s.exact ? 0 : 1ull << 12,
-                       chosen, itself))
-            return candidateDigits(chosen, 1, s.point);
+        const Near near = digitsNear(scaled, s.halfUnit, narrow ? s.halfUnit / 2 : s.halfUnit, 1ull << 12,
+                                     s.exact ? 0 : 1ull << 12);
+        if (near.sure) {
+            itself = near.itself;
+            if constexpr (WantRounded) rounded = candidateDigits(near.nearest, 1, s.point);
+            return candidateDigits(near.chosen, 1, s.point);
+        }
     }
-    return digitsByLibrary(value, 16, [&] { return digitsInGeneral(value); }, itself);
+    rounded = digitsByLibrary(value, 16, [&] { return digitsInGeneral(value); }, itself);
+    return rounded;
+}
+
+[[gnu::always_inline]] inline SixteenDigits doubleDigits(double value, bool& itself) {
+    SixteenDigits rounded;
+    return doubleDigits<false>(value, itself, rounded);
 }
 
 SixteenDigits digitsOf(double value) {
@@ -337,14 +359,11 @@ SixteenDigits singleDigits(float value) {
     if (((bits >> 23) & 0xFF) != 0 && scaleByProduct<7, 29>(wide, s)) {
         const bool narrow = (bits & ((1u << 23) - 1)) == 0 && ((bits >> 23) & 0xFF) > 1;
         const Wide scaled = (Wide{s.whole} << 64) | s.fraction;
-        std::uint64_t chosen;
-        bool itself;
         // A decimal within 2E-9 of an end of reach may read as a double on
         // the midpoint of two singles; the rule for seven digits rounds to
         // 16 first, which may move s by 5E-10.
-        if (digitsNear(scaled, s.halfUnit, narrow ? s.halfUnit / 2 : s.halfUnit, 1ull << 36, 1ull << 35, chosen,
-                       itself))
-            return candidateDigits(chosen, 1000000000, s.point);
+        const Near near = digitsNear(scaled, s.halfUnit, narrow ? s.halfUnit / 2 : s.halfUnit, 1ull << 36, 1ull << 35);
+        if (near.sure) return candidateDigits(near.chosen, 1000000000, s.point);
     }
     bool itself;
     return digitsByLibrary(value, 7, [&] { return sevenOfSixteen(digitsOf(wide)); }, itself);
@@ -458,10 +477,13 @@ template <int Limit, char Letter, std::size_t Room>
     putSixteenDigits(whole, d);
     std::memset(d + 16, '0', 16);
     const int n = withoutTrailingZeros(d);
-    char t[64];
+    const bool plain = point <= Limit && n - point <= Limit;
+    // Where the copies of 16 stay inside `out`, the text is made there.
+    char buffer[64];
+    char* const t = Room >= 23 && (!plain || (point >= -5 && point <= 5) || point >= n) ? out : buffer;
     t[0] = negative ? '-' : ' ';
     std::size_t length;
-    if (point <= Limit && n - point <= Limit) {
+    if (plain) {
         if (point <= 0) {
             // "." then -point zeros and the digits (at most 16 of both)
             t[1] = '.';
@@ -498,7 +520,7 @@ template <int Limit, char Letter, std::size_t Room>
         t[p++] = static_cast<char>('0' + exponent % 10);
         length = p;
     }
-    std::memcpy(out, t, Room);
+    if (t == buffer) std::memcpy(out, buffer, Room);
     return length;
 }
 
@@ -540,20 +562,43 @@ Text longToText(std::int32_t value) { return integerText(value); }
 RoundedDouble roundDouble(double value) {
     if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
     if (value == 0) return {{0, 0}, false, true, 0};
+    const double magnitude = std::fabs(value);
     bool itself = false;
-    const SixteenDigits digits = doubleDigits(std::fabs(value), itself);
-    if (itself) return {digits, value < 0, true, value};
+    SixteenDigits rounded;
+    Scaled s;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
+    Near near{};
+    if (((bits >> 52) & 0x7FF) != 0 && scaleByProduct<16, 0>(magnitude, s)) {
+        const bool narrow = (bits & ((1ull << 52) - 1)) == 0 && ((bits >> 52) & 0x7FF) > 1;
+        near = digitsNear((Wide{s.whole} << 64) | s.fraction, s.halfUnit, narrow ? s.halfUnit / 2 : s.halfUnit,
+                          1ull << 12, s.exact ? 0 : 1ull << 12);
+    }
+    if (near.sure) {
+        // Which digits the text shows is settled when the text is made.
+        if (near.itself) return {TEXT_OF_THE_VALUE, value < 0, true, value};
+        rounded = candidateDigits(near.nearest, 1, s.point);
+    } else {
+        const SixteenDigits digits = doubleDigits<true>(magnitude, itself, rounded);
+        if (itself) return {digits, value < 0, true, value};
+    }
     // The text holds these 16 digits (less trailing zeros) and this point, so
     // it reads back as the double nearest to them.
     try {
-        const double magnitude = decimalToDouble(digits.whole, digits.point - 16);
-        return {digits, value < 0, true, value < 0 ? -magnitude : magnitude};
+        const double back = decimalToDouble(rounded.whole, rounded.point - 16);
+        return {rounded, value < 0, true, value < 0 ? -back : back};
     } catch (const Fault&) {
-        return {digits, value < 0, false, 0};
+        return {rounded, value < 0, false, 0};
     }
 }
 
+SixteenDigits textDigits(double value) {
+    bool itself;
+    return doubleDigits(std::fabs(value), itself);
+}
+
 std::size_t roundedToChars(const RoundedDouble& rounded, char* out) {
+    if (rounded.digits.whole == TEXT_OF_THE_VALUE.whole && rounded.digits.point == TEXT_OF_THE_VALUE.point)
+        return doubleToChars(rounded.value, out);
     if (rounded.digits.whole == 0) {
         out[0] = ' ';
         out[1] = '0';

@@ -68,8 +68,13 @@ SixteenDigits sixteenDigitsInGeneral(double value);
 // that reads back as it, else found from the digits, without the text), and
 // then, when wanted, the text itself. A text at the very top of the range
 // reads back as too large (error 6): then `readable` is false.
+// The digits are found when the text is made where the text is the value's
+// own (the shortest that reads back as it): roundDouble then gives
+// TEXT_OF_THE_VALUE as its digits, and roundedToChars makes the text of
+// `value`.
+inline constexpr SixteenDigits TEXT_OF_THE_VALUE{0, 1};
 struct RoundedDouble {
-    SixteenDigits digits;  // the text's digits scaled to 16 places; whole is 0 for zero
+    SixteenDigits digits;  // the text's digits scaled to 16 places, TEXT_OF_THE_VALUE, or whole 0 for zero
     bool negative;
     bool readable;
     double value;
@@ -78,6 +83,8 @@ struct RoundedDouble {
 RoundedDouble roundDouble(double value);
 // doubleToChars of the rounded value.
 std::size_t roundedToChars(const RoundedDouble& rounded, char* out);
+// The digits of a nonzero finite double's text, scaled to 16 places.
+SixteenDigits textDigits(double value);
 
 // For k = 0..22, the largest m with m x 5^k below 10^16 (5^23 is past it).
 inline constexpr std::array<std::uint64_t, 23> SHORT_DECIMAL_LIMITS = [] {

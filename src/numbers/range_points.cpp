@@ -27,8 +27,9 @@ std::optional<Decimal> decimalOf(double value) {
     if (value == 0) return Decimal{0, 0};
     const RoundedDouble r = roundDouble(value);
     if (!r.readable || r.value != value) return std::nullopt;
-    std::uint64_t whole = r.digits.whole;
-    int exponent = r.digits.point - 16;
+    const SixteenDigits digits = textDigits(value);
+    std::uint64_t whole = digits.whole;
+    int exponent = digits.point - 16;
     while (whole % 10 == 0) {
         whole /= 10;
         ++exponent;
