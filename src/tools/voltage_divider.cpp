@@ -30,16 +30,17 @@ void refuse(App& app, const Text& why) {
     app.platform.pause(2);
 }
 
-// Asks for the number of taps until it is 0 or more (a text that reads as no
-// number counts as 0); false when the field was left empty.
+// Asks for the number of taps until it is 0 or more (a text that is no number,
+// "2x", is refused by the field and never read as its leading digits); false
+// when the field was left empty.
 bool askTapCount(App& app, double& taps) {
     for (;;) {
         clearPanel(app);
         showOutputLine(app, "Enter required number of voltage taps : ", 1, 0);
-        const Text typed = readField(app, TAP_COUNT_FIELD);
-        if (typed.empty()) return false;
+        const FieldValue typed = readValueField(app, TAP_COUNT_FIELD);
+        if (typed.typed.empty()) return false;
         double count = 0;
-        app.toolsErrorTrap.step([&] { count = textToNumber(typed); });
+        app.toolsErrorTrap.step([&] { count = typed.value(); });
         if (count < 0) {
             refuse(app, "Must be 0 or more");
             continue;

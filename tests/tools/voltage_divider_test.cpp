@@ -69,7 +69,6 @@ TEST(VoltageDivider, ListsTheChainFromTheTopDown) {
         {"1", {"-.3"}, "10", {"R 2 = 7Ω", "R 1 = 3Ω"}},
         // With no taps the one resistor is the whole chain.
         {"0", {}, "1000", {"R 1 = 1000Ω"}},
-        {"ab", {}, "100", {"R 1 = 100Ω"}},
         {".9", {}, "3.3", {"R 1 = 3.3Ω"}},  // the count is rounded down
         {"1", {".5"}, "100000", {"R 2 = 50000Ω", "R 1 = 50000Ω"}},
         {"1", {".5"}, "4.7E6", {"R 2 = 2350000Ω", "R 1 = 2350000Ω"}},
@@ -100,12 +99,19 @@ TEST(VoltageDivider, ListsTheChainFromTheTopDown) {
 
 TEST(VoltageDivider, TakesValuesAsPrintedOnPartsAndRefusesOtherTexts) {
     Harness h;
+    for (const char* count : {"2x", "ab"}) {
+        enter(h, count);
+        h.then([&] {
+            EXPECT_EQ(panelLine(h, 1), "Enter required number of voltage taps : █") << count << " asked again";
+        });
+    }
     enter(h, "1");
+    h.then([&] { EXPECT_EQ(h.sound.tones(), 2) << "the count's two refusals"; });
     enter(h, "500m");  // the tap at .5
     enter(h, "4,7k");
     h.then([&] {
         EXPECT_EQ(panelLine(h, 1), "Enter required total resistance in Ω : █") << "asked again";
-        EXPECT_EQ(h.sound.tones(), 1);
+        EXPECT_EQ(h.sound.tones(), 3);
         EXPECT_TRUE(h.clock.pauses().empty()) << "no refusal message, only the tone";
     });
     enter(h, "4k7");
