@@ -39,6 +39,12 @@ bool askTapCount(App& app, double& taps) {
         showOutputLine(app, "Enter required number of voltage taps : ", 1, 0);
         const FieldValue typed = readValueField(app, TAP_COUNT_FIELD);
         if (typed.typed.empty()) return false;
+        // A count is a plain number: its two characters then hold at most 99
+        // ("1k" would be a thousand taps).
+        if (typed.reading.hasPrefix) {
+            app.platform.sound.tone(FIELD_FULL_TONE.hertz, FIELD_FULL_TONE.ticks);
+            continue;
+        }
         double count = 0;
         app.toolsErrorTrap.step([&] { count = typed.value(); });
         if (count < 0) {

@@ -99,19 +99,19 @@ TEST(VoltageDivider, ListsTheChainFromTheTopDown) {
 
 TEST(VoltageDivider, TakesValuesAsPrintedOnPartsAndRefusesOtherTexts) {
     Harness h;
-    for (const char* count : {"2x", "ab"}) {
+    for (const char* count : {"2x", "ab", "1k", "9G"}) {
         enter(h, count);
         h.then([&] {
             EXPECT_EQ(panelLine(h, 1), "Enter required number of voltage taps : █") << count << " asked again";
         });
     }
     enter(h, "1");
-    h.then([&] { EXPECT_EQ(h.sound.tones(), 2) << "the count's two refusals"; });
+    h.then([&] { EXPECT_EQ(h.sound.tones(), 4) << "the count's four refusals"; });
     enter(h, "500m");  // the tap at .5
     enter(h, "4,7k");
     h.then([&] {
         EXPECT_EQ(panelLine(h, 1), "Enter required total resistance in Ω : █") << "asked again";
-        EXPECT_EQ(h.sound.tones(), 3);
+        EXPECT_EQ(h.sound.tones(), 5);
         EXPECT_TRUE(h.clock.pauses().empty()) << "no refusal message, only the tone";
     });
     enter(h, "4k7");
