@@ -1,9 +1,9 @@
 #include "tools/resistor_pairs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "numbers/number_store.h"
 #include "tools/series_pairs.h"
 
 namespace ohm {
@@ -20,47 +20,17 @@ const std::array<float, E12_COUNT + 1> E12_VALUES = {
     100000.f,
 };
 
-int searchIndex(float wanted) {
-    // The wanted value is at most 1000 (index 61), so the parallel range
-    // k + 1 .. k + 25 always stays inside the table.
-    int k = 25;
-    while (k < E12_COUNT - 25 && E12_VALUES[static_cast<std::size_t>(k + 1)] < wanted) ++k;
-    return k;
-}
-
-namespace {
-
-// The decimal the table's value was made from: the shortest that reads back
-// as its float.
-Decimal decimal(int index) { return decimalOf(E12_VALUES[static_cast<std::size_t>(index)]); }
-
-// The double nearest to that decimal: a pair's resistance is worked out from
-// these, so a pair that makes the wanted value exactly deviates by 0.
-double value(int index) { return toDouble(decimal(index)); }
-
-}  // namespace
-
 std::vector<ResistorPair> searchE12Pairs(float wanted, float tolerance) {
-    // The table's values are decimals, and so are the wanted value and the
-    // tolerance typed: whether a pair is inside the window is decided on
-    // their exact values, so a pair exactly on a limit is always listed.
-    const PairWindow window(wanted, tolerance);
-    const int k = searchIndex(wanted);
-    std::vector<ResistorPair> pairs;
-    auto consider = [&](int a, int b, Connection connection, float combined) {
-        const bool inside = connection == Connection::Series ? window.holdsSeries(decimal(a), decimal(b))
-                                                             : window.holdsParallel(decimal(a), decimal(b));
-        if (inside) {
-            const float deviation =
-                storeSingle(static_cast<double>(combined) * 100.0 / static_cast<double>(wanted) - 100.0);
-            pairs.push_back({a, b, connection, combined, deviation});
-        }
+    // The series search over E12, whose table is E12_VALUES from index 1 on.
+    const std::vector<Decimal> table = seriesTable(ESeries::E12);
+    auto index = [&](const Decimal& value) {
+        const auto at = std::lower_bound(table.begin(), table.end(), value,
+                                         [](const Decimal& a, const Decimal& b) { return compare(a, b) < 0; });
+        return static_cast<int>(at - table.begin()) + 1;
     };
-    for (int a = k - 24; a <= k; ++a)
-        for (int b = k - 24; b <= a; ++b) consider(a, b, Connection::Series, storeSingle(value(a) + value(b)));
-    for (int a = k + 1; a <= k + 25; ++a)
-        for (int b = k + 1; b <= a; ++b)
-            consider(a, b, Connection::Parallel, storeSingle(1.0 / (1.0 / value(a) + 1.0 / value(b))));
+    std::vector<ResistorPair> pairs;
+    for (const SeriesPair& p : searchSeriesPairs(ESeries::E12, wanted, tolerance))
+        pairs.push_back({index(p.larger), index(p.smaller), p.connection, p.combined, p.deviation});
     return pairs;
 }
 

@@ -24,15 +24,12 @@ struct ResistorPair {
     float deviation;  // combined * 100 / wanted - 100, in percent
 };
 
-// The index the two candidate ranges start from: the largest k from 25 up
-// with E12_VALUES[k] below `wanted` (25 when none from there is). `wanted`
-// is between 1 and 1000.
-int searchIndex(float wanted);
-
-// All series pairs (both from k - 24 .. k), then all parallel pairs (both from
-// k + 1 .. k + 25), each range in loop order, larger index first; a pair is
-// listed when its exact resistance lies inside wanted x (1 -+ tolerance / 100),
-// the limits included (PairWindow).
+// The pairs the series search finds over E12 (searchSeriesPairs), with their
+// values as indices into E12_VALUES: all series pairs from the 25 values
+// k - 24 .. k, then all parallel pairs from k + 1 .. k + 25, larger index
+// first, where k is the last index from 25 (the value 1) on whose value is
+// below `wanted`; a pair is listed when its exact resistance lies inside
+// wanted x (1 -+ tolerance / 100), the limits included.
 std::vector<ResistorPair> searchE12Pairs(float wanted, float tolerance);
 
 // The deviation in the template "+#.##": sign, one digit, point, two decimals;
