@@ -17,7 +17,6 @@
 #include "platform/text.h"
 #include "shell/error_trap.h"
 #include "solver/formula_text.h"
-#include "solver/results_lines.h"
 #include "solver/solver_commands.h"
 #include "solver/tabulation_core.h"
 

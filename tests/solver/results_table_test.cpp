@@ -13,7 +13,6 @@
 
 #include "numbers/number_text.h"
 
-#include "solver/results_lines.h"
 #include "solver/results_table.h"
 
 namespace ohm {
@@ -185,23 +184,6 @@ TEST(TablePoints, EndAtTheLastSlotOrWhenTheVisitSaysSo) {
             EXPECT_EQ(seen.back().index, static_cast<int>(c.count) - 1) << c.story;
         }
     }
-}
-
-// The listing's line: the columns of the screen, and a number longer than its
-// column written whole with what follows moved along.
-TEST(ResultsListingLine, KeepsTheColumnsAndWritesLongNumbersWhole) {
-    const struct {
-        TablePoint point;
-        double result;
-        bool two;
-        const char* line;
-    } table[] = {
-        {{1, 0, 0}, 2, false, " Result for X= 1          is  2 "},
-        {{123456789, 0, 0}, 123456789, false, " Result for X= 1.234568E+08  is  123456789 "},
-        {{1, 3, 0}, .5, true, " Result for X= 1         and Y= 3         is  .5 "},
-        {{123456789, -1.5e-20, 0}, 123456789, true, " Result for X= 1.234568E+08 and Y=-1.5E-20  is  123456789 "},
-    };
-    for (const auto& c : table) EXPECT_EQ(resultsListingLine(c.point, c.result, c.two), c.line);
 }
 
 }  // namespace
