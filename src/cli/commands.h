@@ -85,7 +85,8 @@ int nearestCommand(const Arguments& arguments, const Outside& outside, const Out
 // The series "--series" names (BadArgument for a name that is none), or
 // `fallback` without the option.
 ESeries seriesOption(const Arguments& arguments, ESeries fallback);
-// e12's output for a series other than E12: the same lines and records.
+// e12's output for a series (E12 unless --series names another): the finder's
+// lines, or its records.
 int seriesPairsOutput(ESeries series, float value, const Text& unit, float percent, const Output& output);
 // divider's output with --series: the exact chain's lines, then the standard
 // values, the taps they give and their errors, and with a tolerance each

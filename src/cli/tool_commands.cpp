@@ -13,7 +13,6 @@
 #include "shell/error_trap.h"
 #include "tools/base_digits.h"
 #include "tools/divider_chain.h"
-#include "tools/resistor_pairs.h"
 #include "tools/tool_lines.h"
 
 namespace ohm::cli {
@@ -47,29 +46,7 @@ int e12Command(const Arguments& arguments, const Outside&, const Output& output)
     if (tolerance < 0 || tolerance > 20) throw BadArgument{"TOLERANCE '" + words[1] + "' is not from 0 to 20"};
 
     const float value = storeSingle(wanted.value), percent = storeSingle(tolerance);
-    if (const ESeries series = seriesOption(arguments, ESeries::E12); series != ESeries::E12)
-        return seriesPairsOutput(series, value, wanted.unit, percent, output);
-    const std::vector<ResistorPair> pairs = searchE12Pairs(value, percent);
-    if (output.format != Format::Lines) {
-        // In ohms: the unit scales the values the finder searched.
-        const int exponent = wanted.unit == "K" ? 3 : wanted.unit == "M" ? 6 : 0;
-        const auto ohms = [&](float v) { return textToNumber(singleToText(v) + "E" + std::to_string(exponent)); };
-        RecordWriter records(output, {"first", "second", "connection", "combined", "deviation"});
-        for (const ResistorPair& pair : pairs)
-            if (!records.record({ohms(E12_VALUES[static_cast<std::size_t>(pair.larger)]),
-                                 ohms(E12_VALUES[static_cast<std::size_t>(pair.smaller)]),
-                                 pair.connection == Connection::Series ? "series" : "parallel", ohms(pair.combined),
-                                 shownSingle(pair.deviation)}))
-                break;
-        return 0;
-    }
-    if (pairs.empty()) {
-        output.line(E12_NO_MATCH);
-        return 0;
-    }
-    output.line(e12HeadingLine(value, wanted.unit, percent));
-    for (const ResistorPair& pair : pairs) output.line(e12PairLine(pair, wanted.unit));
-    return 0;
+    return seriesPairsOutput(seriesOption(arguments, ESeries::E12), value, wanted.unit, percent, output);
 }
 
 int dividerCommand(const Arguments& arguments, const Outside&, const Output& output) {
