@@ -13,6 +13,12 @@ Text written(float value) { return singleToText(value) + " "; }
 
 float e12Value(int index) { return E12_VALUES[static_cast<std::size_t>(index)]; }
 
+Text pairLine(float larger, float smaller, Connection connection, float deviation, const Text& unit) {
+    const Text word = connection == Connection::Series ? " in Series with " : " in Parallel with ";
+    return written(larger) + unit + cp437("Ω &") + written(smaller) + unit + cp437("Ω") + word +
+           deviationText(deviation) + "% Tol.";
+}
+
 }  // namespace
 
 Text e12HeadingLine(float wanted, const Text& unit, float tolerance) {
@@ -20,15 +26,12 @@ Text e12HeadingLine(float wanted, const Text& unit, float tolerance) {
 }
 
 Text e12PairLine(const ResistorPair& pair, const Text& unit) {
-    const Text word = pair.connection == Connection::Series ? " in Series with " : " in Parallel with ";
-    return written(e12Value(pair.larger)) + unit + cp437("Ω &") + written(e12Value(pair.smaller)) + unit +
-           cp437("Ω") + word + deviationText(pair.deviation) + "% Tol.";
+    return pairLine(e12Value(pair.larger), e12Value(pair.smaller), pair.connection, pair.deviation, unit);
 }
 
 Text seriesPairLine(const SeriesPair& pair, const Text& unit) {
-    const Text word = pair.connection == Connection::Series ? " in Series with " : " in Parallel with ";
-    return written(storeSingle(toDouble(pair.larger))) + unit + cp437("Ω &") + written(storeSingle(toDouble(pair.smaller))) +
-           unit + cp437("Ω") + word + deviationText(pair.deviation) + "% Tol.";
+    return pairLine(storeSingle(toDouble(pair.larger)), storeSingle(toDouble(pair.smaller)), pair.connection,
+                    pair.deviation, unit);
 }
 
 Text dividerResistorLine(std::int16_t number, double ohms) {

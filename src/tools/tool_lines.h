@@ -17,7 +17,7 @@ inline constexpr std::int16_t E12_FIELD = 7;
 // made from :-") and one pair's line; `unit` is "K" or empty.
 Text e12HeadingLine(float wanted, const Text& unit, float tolerance);
 Text e12PairLine(const ResistorPair& pair, const Text& unit);
-// A pair of another series, as the finder writes an E12 pair.
+// A pair of any series, as the finder writes an E12 pair.
 Text seriesPairLine(const SeriesPair& pair, const Text& unit);
 // What the finder shows when no pair fits.
 inline constexpr const char* E12_NO_MATCH = "No match found. ";
