@@ -186,10 +186,12 @@ Arguments readArguments(const std::vector<std::string>& arguments, const OptionS
     return read;
 }
 
-bool asksForHelp(const std::vector<std::string>& arguments) {
-    for (const std::string& a : arguments) {
+bool asksForHelp(const std::vector<std::string>& arguments, const OptionSet& options) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
         if (a == "--") return false;
         if (a == "-h" || a == "--help") return true;
+        if (std::find(options.valued.begin(), options.valued.end(), a) != options.valued.end()) ++i;  // its value
     }
     return false;
 }

@@ -78,7 +78,8 @@ struct Arguments {
 };
 Arguments readArguments(const std::vector<std::string>& arguments, const OptionSet& options);
 
-// Whether "-h" or "--help" stands among the options (before any "--").
-bool asksForHelp(const std::vector<std::string>& arguments);
+// Whether "-h" or "--help" stands among the options (before any "--"), not
+// as the value of one of `options` that takes a value.
+bool asksForHelp(const std::vector<std::string>& arguments, const OptionSet& options);
 
 }  // namespace ohm::cli

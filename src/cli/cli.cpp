@@ -331,7 +331,7 @@ int runCommandLine(const std::vector<std::string>& arguments, const CommandLineD
         return 2;
     }
     try {
-        if (cli::asksForHelp(words)) {
+        if (cli::asksForHelp(words, command->options)) {
             cli::describe(*command, devices.out);
             return cli::flushed(0, output);
         }

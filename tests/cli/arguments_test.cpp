@@ -161,10 +161,13 @@ TEST(ArgumentReaders, OptionsAreReadAsScriptsWriteThem) {
         {"--x", "1:2:1", "--x=1:2:1"}, {"--x"}, {"--csv=1"}, {"--csv", "--csv"}, {"--wide"}, {"--png", "a.png"}};
     for (const auto& given : refused) EXPECT_THROW(readArguments(given, options), BadArgument) << given[0];
 
-    EXPECT_TRUE(asksForHelp({"X", "-h"}));
-    EXPECT_TRUE(asksForHelp({"--help", "--wide"}));
-    EXPECT_FALSE(asksForHelp({"--", "-h"}));
-    EXPECT_FALSE(asksForHelp({"-hx", "--helpful"}));
+    EXPECT_TRUE(asksForHelp({"X", "-h"}, options));
+    EXPECT_TRUE(asksForHelp({"--help", "--wide"}, options));
+    EXPECT_TRUE(asksForHelp({"--x=-h", "--help"}, options));
+    EXPECT_FALSE(asksForHelp({"--", "-h"}, options));
+    EXPECT_FALSE(asksForHelp({"-hx", "--helpful"}, options));
+    EXPECT_FALSE(asksForHelp({"--x", "-h"}, options));  // the value of an option, as readArguments reads it
+    EXPECT_FALSE(asksForHelp({"X", "--y", "--help"}, options));
 }
 
 }  // namespace
