@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include "numbers/engineering_value.h"
 #include "numbers/number_store.h"
 #include "numbers/number_text.h"
+#include "platform/console.h"
 #include "shell/app.h"
 #include "shell/key_table.h"
 #include "shell/screen.h"
@@ -37,12 +39,34 @@ void showResults(App& app, char base, std::int32_t working, const Text& binary, 
     app.panelCopy = baseCopyText(base, working, binary, typed);
 }
 
+// The decimal field takes a value as every value field does ("4k7" is 4700)
+// and the &H and &O forms of the number texts ("&HFF"); any other text
+// ("4,7", "12abc") gets the field's tone and the field again, so it is never
+// read as its leading digits. An empty field converts 0.
 void fromDecimal(App& app) {
     std::int32_t working = 0;
     showOutputLine(app, basePrompt('D'), 1, 0);
-    const Text typed = readField(app, DECIMAL_FIELD);
-    if (app.toolsErrorTrap.step([&] { working = storeLong(textToNumber(typed)); }))
-        showResults(app, 'D', working, {}, typed);
+    Console& console = app.platform.console;
+    const int row = console.cursorRow(), column = console.cursorColumn();
+    for (;;) {
+        const Text typed = readField(app, DECIMAL_FIELD);
+        const std::size_t first = typed.find_first_not_of(' ');
+        const bool numberText = first == Text::npos || typed[first] == '&';
+        FieldValue field{typed, {}};
+        if (!numberText) {
+            field.reading = readEngineeringValue(typed.substr(first, typed.find_last_not_of(' ') - first + 1));
+            if (field.reading.fault == EngineeringFault::NotANumber) {
+                app.platform.sound.tone(FIELD_FULL_TONE.hertz, FIELD_FULL_TONE.ticks);
+                writeAt(app, row, column, Text(typed.size() + 1, ' '));
+                console.locate(row, column);
+                continue;
+            }
+        }
+        if (app.toolsErrorTrap.step(
+                [&] { working = storeLong(numberText ? textToNumber(typed) : field.value()); }))
+            showResults(app, 'D', working, {}, typed);
+        return;
+    }
 }
 
 void fromBinary(App& app) {

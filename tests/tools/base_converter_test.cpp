@@ -104,6 +104,10 @@ TEST(BaseConverter, ConvertsEachBaseIntoTheOtherThree) {
         {"d", "2.5", "Decimal Number : 2.5", "Binary : " + zeros(30) + "10", "Octal  : 2", "Hex    : 2", 0},
         {"d", "3.5", "Decimal Number : 3.5", "Binary : " + zeros(29) + "100", "Octal  : 4", "Hex    : 4", 0},
         {"d", "&HFF", "Decimal Number : &HFF", "Binary : " + zeros(24) + ones(8), "Octal  : 377", "Hex    : FF", 0},
+        {"d", "4k7", "Decimal Number : 4k7", "Binary : " + zeros(19) + "1001001011100", "Octal  : 11134",
+         "Hex    : 125C", 0},
+        {"d", "1M", "Decimal Number : 1M", "Binary : " + zeros(12) + "11110100001001000000", "Octal  : 3641100",
+         "Hex    : F4240", 0},
         {"b", "1012", "Binary Number : 1012", "Octal   : 12", "Decimal : 10", "Hex     : A", 0},
         {"B", ones(30), "Binary Number : " + ones(30), "Octal   : 7777777777", "Decimal : 1073741823",
          "Hex     : 3FFFFFFF", 0},
@@ -163,6 +167,22 @@ TEST(BaseConverter, OtherKeysLeaveTheQuestionAndReturn) {
         EXPECT_EQ(panelLine(h, 1), "(B)inary (O)ctal (D)ecimal or (H)ex ?");
         EXPECT_EQ(panelLine(h, 6), "") << "the panel was cleared first";
         EXPECT_EQ(h.text(7, 2, 21), std::string(20, ' ')) << "the menu column is cleared";
+    }
+}
+
+TEST(BaseConverter, ADecimalThatIsNoNumberIsAskedAgain) {
+    for (const std::string bad : {"4,7", "12abc", "0x1F"}) {
+        SCOPED_TRACE(bad);
+        Harness h;
+        h.press("d").type(bad).press(keys::ENTER).then([&] {
+            EXPECT_EQ(panelLine(h, 1), "Decimal Number : █");
+            EXPECT_EQ(h.sound.tones(), 1);
+            EXPECT_EQ(panelLine(h, 3), "") << "no result lines yet";
+        });
+        h.type("31").press(keys::ENTER);
+        EXPECT_TRUE(h.run([](App& app) { convertBases(app); }));
+        EXPECT_EQ(panelLine(h, 1), "Decimal Number : 31");
+        EXPECT_EQ(panelLine(h, 5), "Hex    : 1F");
     }
 }
 
