@@ -4,6 +4,7 @@
 #include <ios>
 #include <string_view>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include "platform/posix/posix_io.h"
@@ -33,9 +34,15 @@ int FdBuffer::sync() { return drain() ? 0 : -1; }
 FdInputBuffer::int_type FdInputBuffer::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     ssize_t got = -1;
-    do {
+    for (;;) {
         got = ::read(fd_, buffer_.data(), buffer_.size());
-    } while (got < 0 && errno == EINTR);
+        if (got >= 0) break;
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) break;
+        // A descriptor left non-blocking by whoever made it: wait for input.
+        pollfd ready{fd_, POLLIN, 0};
+        ::poll(&ready, 1, -1);
+    }
     // The stream turns the exception into its bad state: a failed read is
     // told apart from the end of the input.
     if (got < 0) throw std::ios_base::failure("read failed");

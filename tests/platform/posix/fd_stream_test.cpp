@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -66,11 +67,20 @@ TEST(FdStreamTest, AFailedReadIsToldFromTheEnd) {
     }
     UniqueFd folder(::open("/", O_RDONLY | O_CLOEXEC));
     ASSERT_GE(folder.get(), 0);
+    // A non-blocking pipe whose writer is not done yet: its input is waited for.
+    int late[2];
+    ASSERT_EQ(::pipe2(late, O_CLOEXEC | O_NONBLOCK), 0);
+    UniqueFd lateRead(late[0]);
+    std::thread writer([end = late[1]] {
+        ::usleep(20000);
+        (void)!::write(end, "3\n", 2);
+        ::close(end);
+    });
     const struct {
         int fd;
         std::string lines;
         bool bad;
-    } table[] = {{readEnd.get(), "1|2|", false}, {folder.get(), "", true}};
+    } table[] = {{readEnd.get(), "1|2|", false}, {folder.get(), "", true}, {lateRead.get(), "3|", false}};
     for (const auto& k : table) {
         FdInputStream in(k.fd);
         std::string lines;
@@ -79,6 +89,7 @@ TEST(FdStreamTest, AFailedReadIsToldFromTheEnd) {
         EXPECT_EQ(in.bad(), k.bad) << k.lines;
         EXPECT_TRUE(in.eof() || in.bad());
     }
+    writer.join();
 }
 
 }  // namespace
