@@ -93,7 +93,10 @@ fi
     -fa 'DejaVu Sans Mono' -fs 10 -geometry 80x25+0+0 -title ohmwise-keys \
     -e "${run[@]}" 2>"$work/xterm.err") &
 xterm_pid=$!
-waitFor 'xdotool search --name ohmwise-keys >/dev/null 2>&1' || fail "no xterm window"
+# A busy machine can take long to start xterm and load its font.
+waitLong() { for _ in $(seq 300); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+waitLong 'xdotool search --name ohmwise-keys >/dev/null 2>&1' ||
+    fail "no xterm window within 30 s: $(kill -0 "$xterm_pid" 2>/dev/null && echo running || echo ended) $(head -c 400 "$work/xterm.err" 2>/dev/null)"
 window=$(xdotool search --name ohmwise-keys | head -1)
 # The pointer on the window gives it the keyboard (no window manager runs).
 eval "$(xdotool getwindowgeometry --shell "$window")"

@@ -86,7 +86,10 @@ fi
     -fa 'DejaVu Sans Mono' -fs 10 -geometry "80x$rows+0+0" -title ohmwise-mouse \
     -e "${run[@]}" 2>"$work/xterm.err") &
 xterm_pid=$!
-waitFor 'xdotool search --name ohmwise-mouse >/dev/null 2>&1' || fail "no xterm window"
+# A busy machine can take long to start xterm and load its font.
+waitLong() { for _ in $(seq 300); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+waitLong 'xdotool search --name ohmwise-mouse >/dev/null 2>&1' ||
+    fail "no xterm window within 30 s: $(kill -0 "$xterm_pid" 2>/dev/null && echo running || echo ended) $(head -c 400 "$work/xterm.err" 2>/dev/null)"
 window=$(xdotool search --name ohmwise-mouse | head -1)
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
