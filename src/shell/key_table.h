@@ -110,7 +110,6 @@ constexpr ClickRow clickChar(int row, int first, int last, char c) {
     return {keys::MouseButton::Left, row, first, last, KeyMatch::Char, static_cast<unsigned char>(c)};
 }
 // A left click on any cell the rows before do not take.
-constexpr ClickRow clickAnywhereScan(int scanCode) { return clickScan(0, 1, 255, scanCode); }
 constexpr ClickRow clickAnywhereChar(char c) { return clickChar(0, 1, 255, c); }
 // A turn of the wheel, wherever the pointer is.
 constexpr ClickRow wheelScan(keys::MouseButton turn, int scanCode) {
