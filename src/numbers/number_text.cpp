@@ -476,7 +476,8 @@ template <int Limit, char Letter, std::size_t Room>
     char d[32];  // the sixteen digits, then zeros
     putSixteenDigits(whole, d);
     std::memset(d + 16, '0', 16);
-    const int n = withoutTrailingZeros(d);
+    // Most texts hold all sixteen digits, known from the number itself.
+    const int n = whole % 10 != 0 ? 16 : withoutTrailingZeros(d);
     const bool plain = point <= Limit && n - point <= Limit;
     // Where the copies of 16 stay inside `out`, the text is made there.
     char buffer[64];
@@ -512,13 +513,13 @@ template <int Limit, char Letter, std::size_t Room>
         int exponent = point - 1;
         t[p++] = exponent < 0 ? '-' : '+';
         if (exponent < 0) exponent = -exponent;
-        if (exponent >= 100) {
-            t[p++] = static_cast<char>('0' + exponent / 100);
-            exponent %= 100;
-        }
-        t[p++] = static_cast<char>('0' + exponent / 10);
-        t[p++] = static_cast<char>('0' + exponent % 10);
-        length = p;
+        // Two digits or three, written without a branch that nothing predicts:
+        // a third digit first, then the last two over it or after it.
+        const int hundreds = exponent / 100, rest = exponent % 100;
+        t[p] = static_cast<char>('0' + hundreds);
+        p += hundreds != 0;
+        std::memcpy(t + p, &DIGIT_PAIRS[static_cast<std::size_t>(2 * rest)], 2);
+        length = p + 2;
     }
     if (t == buffer) std::memcpy(out, buffer, Room);
     return length;
