@@ -14,32 +14,6 @@ namespace ohm::cli {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// True when the whole text is one decimal number.
-bool decimalSyntax(std::string_view t) {
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t digits = 0;
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        if (isDigit(t[i])) {
-            ++digits;
-        } else if (t[i] == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (digits == 0) return false;
-    if (i == t.size()) return true;
-    const char letter = upperCased(t[i]);
-    if (letter != 'E' && letter != 'D') return false;
-    ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    if (i == t.size()) return false;
-    return std::all_of(t.begin() + static_cast<std::ptrdiff_t>(i), t.end(), isDigit);
-}
 
 std::string quoted(std::string_view what, std::string_view text) {
     return std::string(what) + " '" + std::string(text) + "'";
@@ -112,10 +86,11 @@ BaseNumber baseArgument(std::string_view text) {
                               " number after " + std::string(p.text)};
         if (digits.size() > static_cast<std::size_t>(p.longest))
             throw BadArgument{quoted("NUMBER", text) + " has more than " + std::to_string(p.longest) + " digits"};
-        return {p.base, Text(digits)};
+        return {p.base, Text(digits), {}};
     }
-    if (!decimalSyntax(text)) throw BadArgument{quoted("NUMBER", text) + " is not a number"};
-    return {'D', Text(text)};
+    const EngineeringReading decimal = readEngineeringValue(text);
+    if (decimal.fault == EngineeringFault::NotANumber) throw BadArgument{quoted("NUMBER", text) + " is not a number"};
+    return {'D', utf8ToCp437(text), decimal};
 }
 
 ComplexArgument complexArgument(std::string_view text, std::string_view what) {

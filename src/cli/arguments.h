@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "numbers/engineering_value.h"
 #include "platform/text.h"
 
 namespace ohm::cli {
@@ -40,12 +41,14 @@ struct Range {
 Range rangeArgument(std::string_view text, std::string_view what);
 
 // A whole number for the base converter, in the base its prefix says:
-// decimal, &H or 0x hexadecimal, &O or 0o octal, 0b binary (prefixes in
-// either case). `digits` holds the digits as the converter's field would
-// (the decimal text, or the digits after the prefix).
+// decimal (any value as engineers write it, as the converter's decimal field
+// reads it: 4k7 is 4700), &H or 0x hexadecimal, &O or 0o octal, 0b binary
+// (prefixes in either case). `digits` holds the digits as the converter's
+// field would (the decimal text, or the digits after the prefix).
 struct BaseNumber {
     char base = 'D';  // D, H, O or B
     Text digits;
+    EngineeringReading decimal;  // the value of a decimal number
 };
 BaseNumber baseArgument(std::string_view text);
 

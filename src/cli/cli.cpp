@@ -80,9 +80,9 @@ const std::array<Command, 9> COMMANDS = {{
      "Example: ohmwise divider 1000 .25 .5\n"
      "Example: ohmwise divider 10k .275 --series E24 --tol 1\n", DIVIDER_OPTIONS},
     {"base", baseCommand, "base NUMBER [--csv | --json]", "a whole number in binary, octal, decimal and hex",
-     "Prints the base converter's (F4) lines for NUMBER: decimal as it is, &H or 0x\n"
-     "for hexadecimal (up to 8 digits), &O or 0o for octal (up to 11), 0b for\n"
-     "binary (up to 32 digits).\n"
+     "Prints the base converter's (F4) lines for NUMBER: decimal as any value is\n"
+     "written (4k7 is 4700), &H or 0x for hexadecimal (up to 8 digits), &O or 0o\n"
+     "for octal (up to 11), 0b for binary (up to 32 digits).\n"
      "With --csv or --json, one record: decimal (a number), hexadecimal, octal and\n"
      "binary (texts of the 32-bit pattern).\n"
      "Example: ohmwise base 0xFF\n", RECORD_OPTIONS},

@@ -111,7 +111,8 @@ int baseCommand(const Arguments& arguments, const Outside&, const Output& output
     std::int32_t working = 0;
     try {
         if (typed.base == 'D') {
-            working = storeLong(textToNumber(typed.digits));
+            if (typed.decimal.fault == EngineeringFault::TooLarge) throw Fault{ERR_OVERFLOW};
+            working = storeLong(typed.decimal.value);
         } else if (typed.base == 'B') {
             working = binaryValue(typed.digits);
         } else {

@@ -92,6 +92,8 @@ TEST(ToolCommands, BadArgumentsAreNamedWithTheUsageAndStatus2) {
         {{"base", "&H123456789"}, "more than 8 digits"},
         {{"base", "0b102"}, "NUMBER '0b102'"},
         {{"base", "ten"}, "NUMBER 'ten'"},
+        {{"base", "4,7"}, "NUMBER '4,7'"},
+        {{"base", "12abc"}, "NUMBER '12abc'"},
         {{"complex", "3+k4"}, "Z1 '3+k4'"},
         {{"complex", "3+j4", "x", "1"}, "OP 'x'"},
         {{"complex", "3+j4", "+"}, "second number"},
@@ -340,12 +342,17 @@ TEST(BaseCommand, PrintsTheConvertersLines) {
         {"D", "-1", "-1", 0},
         {"D", "2.5", "2.5", 0},
         {"D", "2147483647", "2147483647", 0},
+        // Values as engineers write them, as the decimal field reads them.
+        {"D", "4k7", "4k7", 0},
+        {"D", "2M1", "2M1", 0},
+        {"D", "1.5k", "1.5k", 0},
         {"B", "1010", "0b1010", 0},
         {"O", "17", "&O17", 0},
         {"O", "37777777777", "0o37777777777", 0},
         {"H", "ff", "0xff", 0},
         {"H", "FFFFFFFF", "&HFFFFFFFF", 0},
         {"D", "2147483648", "2147483648", 1},  // overflow: the question and the message only
+        {"D", "3G", "3G", 1},
     };
     for (const BaseCase& k : table) {
         Harness h;
