@@ -39,8 +39,8 @@ std::uint32_t rgbOf(const Canvas& canvas, int colour) {
 }
 
 // Where a reply that starts at `at` ends (one past its last byte), or npos
-// when it is cut short; `terminator` is the final byte of a CSI reply, or 0
-// for a string ended by ST (ESC \) or BEL.
+// when it is cut short: a CSI reply at its final byte, a string reply
+// (`stringReply`) at the ST (ESC \) or BEL that ends it.
 std::size_t replyEnd(std::string_view s, std::size_t at, bool stringReply) {
     if (stringReply) {
         for (std::size_t i = at + 2; i < s.size(); ++i) {
