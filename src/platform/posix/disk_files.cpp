@@ -244,18 +244,26 @@ void DiskFiles::writeTextNamed(const std::string& systemName, const std::string&
     replaceFile(plainDiskName(systemName), content);
 }
 
+namespace {
+bool isDevice(mode_t mode) { return S_ISCHR(mode) || S_ISBLK(mode); }
+}  // namespace
+
 void DiskFiles::replaceFile(const std::string& onDisk, const std::string& content) {
     UniqueFd dir = openDirectory(directory_);
 
     struct stat old {};
     bool keepMode = false;
     if (::fstatat(dir.get(), onDisk.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISDIR(old.st_mode)) throw Fault{ERR_PATH_FILE_ACCESS};
+        if (S_ISDIR(old.st_mode) || isDevice(old.st_mode)) throw Fault{ERR_PATH_FILE_ACCESS};
         if (S_ISREG(old.st_mode)) {
             if (::faccessat(dir.get(), onDisk.c_str(), W_OK, AT_EACCESS) != 0) failWith(errno);
             keepMode = true;
         }
-        // A link is replaced by the new file; its target is never written.
+        // A link is replaced by the new file and its target never written;
+        // but a link to a device (/dev/stdout, as root) is no file to replace.
+        struct stat target {};
+        if (S_ISLNK(old.st_mode) && ::fstatat(dir.get(), onDisk.c_str(), &target, 0) == 0 && isDevice(target.st_mode))
+            throw Fault{ERR_PATH_FILE_ACCESS};
     } else if (errno != ENOENT) {
         failWith(errno);
     }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,6 +179,20 @@ TEST_F(DiskFilesTest, FailuresCarryTheFileErrorNumbers) {
     EXPECT_EQ(faultOf([&] { files.readText("PIPE", 100); }), ERR_PATH_FILE_ACCESS);
     EXPECT_EQ(faultOf([&] { files.readRecord("PIPE", 4, 1); }), ERR_PATH_FILE_ACCESS);
     EXPECT_EQ(faultOf([&] { files.writeRecord("PIPE", 4, 1, "abcd"); }), ERR_PATH_FILE_ACCESS);
+    // Saving never puts a file in the place of a device or a link to one
+    // (as root, /dev/null or /dev/stdout would otherwise become a plain file).
+    // Only this directory's own entries are at stake here, whatever happens.
+    fs::create_symlink("/dev/null", dir / "TO_DEVICE");
+    std::vector<std::string> devices{"TO_DEVICE"};
+    if (::mknod((dir / "NULL").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) devices.push_back("NULL");  // root only
+    for (const std::string& name : devices) {
+        EXPECT_EQ(faultOf([&] { files.writeText(name, "x"); }), ERR_PATH_FILE_ACCESS) << name;
+        EXPECT_EQ(faultOf([&] { files.writeTextNamed(name, "x"); }), ERR_PATH_FILE_ACCESS) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "TO_DEVICE"));
+    if (devices.size() > 1) {
+        EXPECT_TRUE(fs::is_character_file(dir / "NULL"));
+    }
 
     put("plain", "x");
     DiskFiles missingDirectory((outer / "missing").string());
