@@ -26,75 +26,9 @@ while [ $# -gt 1 ]; do
     esac
 done
 binary=$(realpath "${1:?usage: xterm_mouse.sh [--inside-tmux] [--rows 24] BINARY}")
-for tool in xterm Xvfb xdotool ${tmux:+tmux}; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "$tool is not installed (scripts/setup.sh installs it); skipped"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb= xterm_pid=
-cleanup() {
-    [ -n "$tmux" ] && tmux -S "$work/tmux.socket" kill-server 2>/dev/null
-    [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; [ -f "$work/last-screen" ] && { echo "--- the screen:"; cat "$work/last-screen"; }; exit 1; }
-waitFor() {
-    for _ in $(seq 100); do eval "$1" && return 0; sleep 0.1; done
-    return 1
-}
-# What xterm's screen shows now (Ctrl-Shift-F12 prints it, one line a row);
-# fails when no whole print came within 2 s.
-printed() {
-    rm -f "$work"/screen*
-    xdotool key ctrl+shift+F12
-    for _ in $(seq 40); do
-        local file
-        file=$(ls "$work"/screen* 2>/dev/null | head -1)
-        if [ -n "$file" ] && [ "$(wc -l < "$file")" -ge "$rows" ]; then
-            cp "$file" "$work/last-screen"
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
-shown() { printed && grep -qF -- "$1" "$work/last-screen"; }
-key() { xdotool key --delay 60 "$@"; sleep 0.3; }
-
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-waitFor '[ -s "$work/display" ]' || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
-
-mkdir "$work/home" "$work/run"
-# After the program, the first two bytes xterm sends are kept in $work/after.
-run=(sh -c '"$0"; stty raw -echo; dd bs=1 count=2 2>/dev/null | od -An -tx1 | tr -d " \n" > "$1"' "$binary" "$work/after")
-if [ -n "$tmux" ]; then
-    printf 'set -g status off\nset -sg escape-time 10\n' > "$work/tmux.conf"
-    run=(tmux -S "$work/tmux.socket" -f "$work/tmux.conf" new-session "$binary")
-fi
+source "$(dirname "$0")/xterm_session.sh"
 # No inner border, so that the cells tile the window exactly.
-(cd "$work/run" && HOME="$work/home" XENVIRONMENT=/dev/null XAPPLRESDIR=/nonexistent LC_ALL=C.UTF-8 \
-    SHELL=/bin/sh ENV= exec xterm -b 0 -xrm "XTerm*printFileImmediate: $work/screen" -xrm 'XTerm*printAttributes: 0' \
-    -xrm 'XTerm*VT100.translations: #override Ctrl Shift <Key>F12: print-immediate()' \
-    -fa 'DejaVu Sans Mono' -fs 10 -geometry "80x$rows+0+0" -title ohmwise-mouse \
-    -e "${run[@]}" 2>"$work/xterm.err") &
-xterm_pid=$!
-# A busy machine can take long to start xterm and load its font.
-waitLong() { for _ in $(seq 300); do eval "$1" && return 0; sleep 0.1; done; return 1; }
-waitLong 'xdotool search --name ohmwise-mouse >/dev/null 2>&1' ||
-    fail "no xterm window within 30 s: $(kill -0 "$xterm_pid" 2>/dev/null && echo running || echo ended) $(head -c 400 "$work/xterm.err" 2>/dev/null)"
-window=$(xdotool search --name ohmwise-mouse | head -1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-waitFor 'shown "Alt-(D)OS Shell"' || fail "the main menu did not show"
-sleep 0.3
+startXterm ohmwise-mouse -b 0
 
 # The pointer onto the middle of the screen's cell (row, column): on 24 rows
 # the screen's row r is the terminal's row r - 1.
