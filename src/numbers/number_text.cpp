@@ -128,17 +128,20 @@ struct Scaled {
     bool exact;              // 5^q, and so the product, exact: whole and fraction are the true ones, cut off
 };
 
-// The value scaled to `Places` digits before the point; `UnitBits` more
-// bits in the unit in the last place than the double's (29 for a single).
-template <int Places, int UnitBits>
-[[gnu::always_inline]] inline bool scaleByProduct(double value, Scaled& out) {
+// The whole part and 64 bits of fraction of m x 2^e (m with its top bit
+// set) scaled to `Places` digits by 10^q, and the top half of 5^q's mantissa.
+struct Product {
+    std::uint64_t whole;
+    std::uint64_t fraction;
+    std::uint64_t high;
+    int q;
+    int drop;  // the scaled value is the product's top 128 bits x 2^-drop
+};
+
+template <int Places>
+[[gnu::always_inline]] inline bool productScale(std::uint64_t m, int e, Product& out) {
     constexpr std::uint64_t TOP = Places == 16 ? TEN_TO_16 : 10000000;
     constexpr std::uint64_t BOTTOM = TOP / 10;
-    auto [m, e] = binaryParts(value);
-    const int unitExponent = e + UnitBits;  // the unit in the last place
-    const int shift = std::countl_zero(m);
-    m <<= shift;
-    e -= shift;  // m now has its top bit set
     // 10^k <= value for k = floor(log10 2^(e+63)), and value < 10^(k+2).
     int k = ((e + 63) * 315653) >> 20;
     for (int tries = 0; tries < 2; ++tries) {
@@ -148,8 +151,7 @@ template <int Places, int UnitBits>
         // 5^q = (high:low) x 2^fiveExponent
         const int fiveExponent = powerOfFiveExponent(q);
         // The product's top 128 bits, top:middle (the lowest 64 are left out).
-        const Wide byHigh = Wide{m} * high;
-        const Wide product = byHigh + ((Wide{m} * low) >> 64);
+        const Wide product = Wide{m} * high + ((Wide{m} * low) >> 64);
         const auto top = static_cast<std::uint64_t>(product >> 64);
         const auto middle = static_cast<std::uint64_t>(product);
         // scaled value = top:middle x 2^(64 + fiveExponent + e + q)
@@ -161,17 +163,30 @@ template <int Places, int UnitBits>
             continue;
         }
         if (whole < BOTTOM) return false;
-        out.whole = whole;
-        out.fraction = (top << (128 - drop)) | (middle >> (drop - 64));
-        out.point = Places - q;
-        out.exact = q >= 0 && q <= 55;
-        // 2^(unitExponent - 1) x high x 2^(fiveExponent + 64) x 2^q x 2^64
-        const int unitShift = unitExponent + fiveExponent + q + 127;
-        if (unitShift < -63 || unitShift > 40) return false;
-        out.halfUnit = unitShift >= 0 ? Wide{high} << unitShift : Wide{high >> -unitShift};
+        out = {whole, (top << (128 - drop)) | (middle >> (drop - 64)), high, q, drop};
         return true;
     }
     return false;
+}
+
+// The value scaled to `Places` digits before the point; `UnitBits` more
+// bits in the unit in the last place than the double's (29 for a single).
+template <int Places, int UnitBits>
+[[gnu::always_inline]] inline bool scaleByProduct(double value, Scaled& out) {
+    auto [m, e] = binaryParts(value);
+    const int unitExponent = e + UnitBits;  // the unit in the last place
+    const int shift = std::countl_zero(m);
+    Product p;
+    if (!productScale<Places>(m << shift, e - shift, p)) return false;
+    out.whole = p.whole;
+    out.fraction = p.fraction;
+    out.point = Places - p.q;
+    out.exact = p.q >= 0 && p.q <= 55;
+    // 2^(unitExponent - 1) x high x 2^(fiveExponent + 64) x 2^q x 2^64
+    const int unitShift = unitExponent + powerOfFiveExponent(p.q) + p.q + 127;
+    if (unitShift < -63 || unitShift > 40) return false;
+    out.halfUnit = unitShift >= 0 ? Wide{p.high} << unitShift : Wide{p.high >> -unitShift};
+    return true;
 }
 
 // The 16-digit half-up rounding of a scaled value; fails when the fraction
@@ -560,32 +575,66 @@ Text integerToText(std::int16_t value) { return integerText(value); }
 
 Text longToText(std::int32_t value) { return integerText(value); }
 
+// The rounding of a value the quick check leaves open, and whether the
+// text is the value's own; out of line, so that the quick check keeps its
+// registers.
+[[gnu::noinline]] SixteenDigits roundingInGeneral(double magnitude, bool& itself, SixteenDigits& rounded) {
+    return doubleDigits<true>(magnitude, itself, rounded);
+}
+
+// The 16-digit half-up rounding of a positive normal double whose
+// significand is not a power of two, and whether it lies well inside the
+// value's reach (`itself`: half a unit in the last place either side).
+// Fails for a tie, or a fraction too close to one half to tell.
+[[gnu::always_inline]] inline bool roundingByProduct(double value, SixteenDigits& out, bool& itself) {
+    auto [m, e] = binaryParts(value);
+    const int shift = std::countl_zero(m);
+    Product p;
+    if (!productScale<16>(m << shift, e - shift, p)) return false;
+    constexpr std::uint64_t HALF = 1ull << 63;
+    if (p.fraction - (HALF - 2) <= 4) return false;
+    // The distance to the rounding and half the value's unit (2^(e - 1) x
+    // 10^q), both in 2^-64 scaled units, the half unit cut off at 2^64 (a
+    // whole scaled unit, which holds any rounding).
+    const std::uint64_t distance = p.fraction >> 63 ? 0 - p.fraction : p.fraction;
+    const int unitShift = shift - p.drop + 63;
+    const std::uint64_t halfUnit = unitShift >= 0 ? ~0ull : -unitShift >= 64 ? 0 : p.high >> -unitShift;
+    itself = distance + (1u << 12) < halfUnit;
+    std::uint64_t rounded = p.whole + (p.fraction >> 63);
+    out.point = 16 - p.q;
+    if (rounded == TEN_TO_16) {
+        rounded = TEN_TO_15;
+        ++out.point;
+    }
+    out.whole = rounded;
+    return true;
+}
+
 RoundedDouble roundDouble(double value) {
     if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
     if (value == 0) return {{0, 0}, false, true, 0};
     const double magnitude = std::fabs(value);
-    bool itself = false;
     SixteenDigits rounded;
-    Scaled s;
+    bool itself = false;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(magnitude);
-    Near near{};
-    if (((bits >> 52) & 0x7FF) != 0 && scaleByProduct<16, 0>(magnitude, s)) {
-        const bool narrow = (bits & ((1ull << 52) - 1)) == 0 && ((bits >> 52) & 0x7FF) > 1;
-        near = digitsNear((Wide{s.whole} << 64) | s.fraction, s.halfUnit, narrow ? s.halfUnit / 2 : s.halfUnit,
-                          1ull << 12, s.exact ? 0 : 1ull << 12);
-    }
-    if (near.sure) {
-        // Which digits the text shows is settled when the text is made.
-        if (near.itself) return {TEXT_OF_THE_VALUE, value < 0, true, value};
-        rounded = candidateDigits(near.nearest, 1, s.point);
+    // Away from a power of two the value's reach is even on both sides, so
+    // some 16-digit decimal reads back as the value exactly when the nearest
+    // does: then the text is the value's own, and which digits it shows is
+    // settled when it is made. A rounding just outside reach is read back
+    // below, which tells the same; a tie, a value next to a power of two or
+    // one the product cannot scale goes the general way.
+    if ((bits & ((1ull << 52) - 1)) != 0 && (bits >> 52) != 0 && roundingByProduct(magnitude, rounded, itself)) {
+        if (itself) return {TEXT_OF_THE_VALUE, value < 0, true, value};
     } else {
-        const SixteenDigits digits = doubleDigits<true>(magnitude, itself, rounded);
+        const SixteenDigits digits = roundingInGeneral(magnitude, itself, rounded);
         if (itself) return {digits, value < 0, true, value};
     }
     // The text holds these 16 digits (less trailing zeros) and this point, so
-    // it reads back as the double nearest to them.
+    // it reads back as the double nearest to them: the value itself when
+    // they lie in its reach after all.
     try {
         const double back = decimalToDouble(rounded.whole, rounded.point - 16);
+        if (back == magnitude) return {TEXT_OF_THE_VALUE, value < 0, true, value};
         return {rounded, value < 0, true, value < 0 ? -back : back};
     } catch (const Fault&) {
         return {rounded, value < 0, false, 0};
