@@ -14,25 +14,11 @@ double finiteArgument(double x) {
     return x;
 }
 
-double finiteResult(double r) {
-    if (!std::isfinite(r)) throw Fault{ERR_OVERFLOW};
-    return r;
-}
-
 }  // namespace
 
-double checkedAdd(double a, double b) { return finiteResult(a + b); }
+void raiseOverflow() { throw Fault{ERR_OVERFLOW}; }
 
-double checkedSubtract(double a, double b) { return finiteResult(a - b); }
-
-double checkedMultiply(double a, double b) { return finiteResult(a * b); }
-
-double checkedDivide(double dividend, double divisor) {
-    finiteArgument(dividend);
-    finiteArgument(divisor);
-    if (divisor == 0) throw Fault{dividend == 0 ? ERR_OVERFLOW : ERR_DIVISION_BY_ZERO};
-    return finiteResult(dividend / divisor);
-}
+void raiseDivisionByZero(double dividend) { throw Fault{dividend == 0 ? ERR_OVERFLOW : ERR_DIVISION_BY_ZERO}; }
 
 double checkedPower(double base, double exponent) {
     finiteArgument(base);

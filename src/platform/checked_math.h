@@ -6,12 +6,29 @@
 // negative number, the logarithm of 0, a negative number to a fractional
 // power, 0 to a negative power). An argument that is itself infinite or NaN
 // also raises error 6.
+#include <cmath>
+
 namespace ohm {
 
-double checkedAdd(double a, double b);
-double checkedSubtract(double a, double b);
-double checkedMultiply(double a, double b);
-double checkedDivide(double dividend, double divisor);
+// Raise error 6, and error 11 (or 6 for 0 / 0); out of line, so that the
+// four operations below stay small enough to sit where they are used.
+[[noreturn]] void raiseOverflow();
+[[noreturn]] void raiseDivisionByZero(double dividend);
+
+inline double finiteResult(double r) {
+    if (!std::isfinite(r)) raiseOverflow();
+    return r;
+}
+
+inline double checkedAdd(double a, double b) { return finiteResult(a + b); }
+inline double checkedSubtract(double a, double b) { return finiteResult(a - b); }
+inline double checkedMultiply(double a, double b) { return finiteResult(a * b); }
+inline double checkedDivide(double dividend, double divisor) {
+    if (!std::isfinite(dividend) || !std::isfinite(divisor)) raiseOverflow();
+    if (divisor == 0) raiseDivisionByZero(dividend);
+    return finiteResult(dividend / divisor);
+}
+
 double checkedPower(double base, double exponent);
 double checkedExp(double x);
 double checkedLog(double x);
