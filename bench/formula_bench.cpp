@@ -81,7 +81,7 @@ double apply(std::string_view op, double a, double b) {
 
 // The floor of one evaluation of the chain for x.
 double floorEvaluation(const Chain& c, double x) {
-    char text[MAX_DOUBLE_TEXT + 1];
+    char text[DOUBLE_TEXT_ROOM];
     const double xValue = textToNumber(std::string_view(text, doubleToChars(x, text)));
     auto operand = [&](std::string_view t) { return t == token::X ? xValue : textToNumber(t); };
     double a = operand(c.operands[0]);

@@ -98,7 +98,7 @@ void runDoubleToText(benchmark::State& state, const std::vector<double>& values)
 }
 
 void runDoubleToChars(benchmark::State& state, const std::vector<double>& values) {
-    char buf[ohm::MAX_DOUBLE_TEXT];
+    char buf[ohm::DOUBLE_TEXT_ROOM];
     for (auto _ : state) {
         for (double d : values) {
             benchmark::DoNotOptimize(ohm::doubleToChars(d, buf));

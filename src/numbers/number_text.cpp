@@ -481,11 +481,12 @@ template <int Limit, char Letter>
 
 // Writes the text of a number's digits, scaled to 16 places, with point
 // position `point` for a kind that holds `Limit` digits into `out`, which
-// has room for `Room` characters. The text is made in a buffer by copies of
-// fixed size, ahead of the digits they need, and then copied out whole.
-// (Made this way into a buffer that is copied out at once, the text comes
-// sooner than by composeReal, whose stores of 16 characters a copy of the
-// buffer would wait for; a Text made from composeReal's buffer does not.)
+// has room for `Room` characters. The text is made by copies of fixed size,
+// ahead of the digits they need: in `out` itself when it has room for all of
+// them (DOUBLE_TEXT_ROOM), else in a buffer copied out whole. (Made this
+// way, the text comes sooner than by composeReal, whose stores of 16
+// characters a copy of the buffer would wait for; a Text made from
+// composeReal's buffer does not.)
 template <int Limit, char Letter, std::size_t Room>
 [[gnu::always_inline]] inline std::size_t formatReal(bool negative, std::uint64_t whole, int point, char* out) {
     char d[32];  // the sixteen digits, then zeros
@@ -494,9 +495,9 @@ template <int Limit, char Letter, std::size_t Room>
     // Most texts hold all sixteen digits, known from the number itself.
     const int n = whole % 10 != 0 ? 16 : withoutTrailingZeros(d);
     const bool plain = point <= Limit && n - point <= Limit;
-    // Where the copies of 16 stay inside `out`, the text is made there.
+    // The copies of 16 reach at most 33 characters in.
     char buffer[64];
-    char* const t = Room >= 23 && (!plain || (point >= -5 && point <= 5) || point >= n) ? out : buffer;
+    char* const t = Room >= 34 ? out : buffer;
     t[0] = negative ? '-' : ' ';
     std::size_t length;
     if (plain) {
@@ -654,7 +655,7 @@ std::size_t roundedToChars(const RoundedDouble& rounded, char* out) {
         out[1] = '0';
         return 2;
     }
-    return formatReal<16, 'D', MAX_DOUBLE_TEXT>(rounded.negative, rounded.digits.whole, rounded.digits.point, out);
+    return formatReal<16, 'D', DOUBLE_TEXT_ROOM>(rounded.negative, rounded.digits.whole, rounded.digits.point, out);
 }
 
 std::size_t doubleToChars(double value, char* out) {
@@ -666,7 +667,7 @@ std::size_t doubleToChars(double value, char* out) {
     }
     bool itself;
     const SixteenDigits digits = doubleDigits(std::fabs(value), itself);
-    return formatReal<16, 'D', MAX_DOUBLE_TEXT>(value < 0, digits.whole, digits.point, out);
+    return formatReal<16, 'D', DOUBLE_TEXT_ROOM>(value < 0, digits.whole, digits.point, out);
 }
 
 std::size_t singleToChars(float value, char* out) {

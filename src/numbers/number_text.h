@@ -31,6 +31,9 @@ class Printer;
 // The longest texts: "-1.234568E-38" and "-1.234567890123456D-308".
 inline constexpr std::size_t MAX_SINGLE_TEXT = 13;
 inline constexpr std::size_t MAX_DOUBLE_TEXT = 23;
+// The room doubleToChars and roundedToChars write in: they put a text
+// together in stores of sixteen characters, some of which reach past it.
+inline constexpr std::size_t DOUBLE_TEXT_ROOM = 34;
 
 Text integerToText(std::int16_t value);
 Text longToText(std::int32_t value);
@@ -44,8 +47,9 @@ Text machineNumberText(double value);
 // The same for a single, from its own text ("0.1", "1.234568E+20").
 Text machineNumberText(float value);
 
-// The same texts written into `out` (room for MAX_SINGLE_TEXT / MAX_DOUBLE_TEXT
-// characters) without allocating; the result is the text's length.
+// The same texts written into `out` (room for MAX_SINGLE_TEXT /
+// DOUBLE_TEXT_ROOM characters) without allocating; the result is the text's
+// length.
 std::size_t singleToChars(float value, char* out);
 std::size_t doubleToChars(double value, char* out);
 

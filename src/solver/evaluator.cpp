@@ -117,7 +117,7 @@ struct Entry {
     Source source;
     bool negative;
 
-    // The text, made in `room` (MAX_DOUBLE_TEXT characters) if need be.
+    // The text, made in `room` (DOUBLE_TEXT_ROOM characters) if need be.
     std::string_view text(char* room) const {
         switch (source) {
             case Source::Chars: return {chars, length};
@@ -620,7 +620,7 @@ private:
     bool echo() {
         if (!echo_) return true;
         line_.clear();
-        char room[MAX_DOUBLE_TEXT];
+        char room[DOUBLE_TEXT_ROOM];
         work_.forEach([&](const Entry& e) { line_ += e.text(room); });
         return trap_.step([&] {
             devices_.printer.writeLine("");
@@ -635,7 +635,7 @@ private:
     const double pi_;
     const double degreesToRadians_;
     WorkList& work_;
-    std::array<std::array<char, MAX_DOUBLE_TEXT>, 3> holders_;
+    std::array<std::array<char, DOUBLE_TEXT_ROOM>, 3> holders_;
     RandomTexts& randomTexts_;
     Text line_;
     bool escAnswered_ = false;

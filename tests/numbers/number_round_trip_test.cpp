@@ -133,7 +133,7 @@ TEST(NumberRoundTrip, DoublesOfEveryMagnitude) {
         ++checked;
         const Text text = doubleToText(v);
         ASSERT_LE(text.size(), MAX_DOUBLE_TEXT) << text;
-        char chars[MAX_DOUBLE_TEXT];
+        char chars[DOUBLE_TEXT_ROOM];
         ASSERT_EQ(Text(chars, doubleToChars(v, chars)), text);
         ASSERT_EQ(text[0], v < 0 ? '-' : ' ') << text;
         const Decimal expected = expectedDouble(std::fabs(v));
@@ -216,7 +216,7 @@ TEST(NumberRoundTrip, WrittenValueIsTheTextReadBack) {
                                  0x1p53, 0x1p54, 1.5, -.75, 1e15, 0x1p-22, 0x1p-23, 0x1p-24});
     for (const double v : values) {
         if (!std::isfinite(v)) continue;
-        char written[MAX_DOUBLE_TEXT];
+        char written[DOUBLE_TEXT_ROOM];
         const RoundedDouble w = roundDouble(v);
         const Text text(written, roundedToChars(w, written));
         ASSERT_EQ(text, doubleToText(v));

@@ -123,7 +123,7 @@ TEST(MachineNumberText, NoSignBlankALeadingZeroAndAnEExponent) {
 }
 
 TEST(RealToText, LongestTextsFitTheirBuffers) {
-    char buf[MAX_DOUBLE_TEXT];
+    char buf[DOUBLE_TEXT_ROOM];
     EXPECT_EQ(doubleToChars(-1.234567890123456e-300, buf), MAX_DOUBLE_TEXT);
     EXPECT_EQ(Text(buf, MAX_DOUBLE_TEXT), "-1.234567890123456D-300");
     EXPECT_EQ(doubleToChars(-0.1234567890123456, buf), 18u);
