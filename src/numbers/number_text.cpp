@@ -492,8 +492,8 @@ template <int Limit, char Letter, std::size_t Room>
     char d[32];  // the sixteen digits, then zeros
     putSixteenDigits(whole, d);
     std::memset(d + 16, '0', 16);
-    // Most texts hold all sixteen digits, known from the number itself.
-    const int n = whole % 10 != 0 ? 16 : withoutTrailingZeros(d);
+    // Most texts hold all sixteen digits, told by the last alone.
+    const int n = d[15] != '0' ? 16 : withoutTrailingZeros(d);
     const bool plain = point <= Limit && n - point <= Limit;
     // The copies of 16 reach at most 33 characters in.
     char buffer[64];
@@ -659,8 +659,11 @@ std::size_t roundedToChars(const RoundedDouble& rounded, char* out) {
 }
 
 std::size_t doubleToChars(double value, char* out) {
-    if (!std::isfinite(value)) throw Fault{ERR_OVERFLOW};
-    if (value == 0) {
+    // Zero and the non-finite values in one test: twice the bits, less one,
+    // lie at or above twice those of infinity, less one, for them alone.
+    const std::uint64_t twice = std::bit_cast<std::uint64_t>(value) << 1;
+    if (twice - 1 >= (0x7FFull << 53) - 1) [[unlikely]] {
+        if (twice != 0) throw Fault{ERR_OVERFLOW};
         out[0] = ' ';
         out[1] = '0';
         return 2;
