@@ -150,10 +150,13 @@ template <int Places>
         const auto [high, low] = powerOfFive(q);
         // 5^q = (high:low) x 2^fiveExponent
         const int fiveExponent = powerOfFiveExponent(q);
-        // The product's top 128 bits, top:middle (the lowest 64 are left out).
-        const Wide product = Wide{m} * high + ((Wide{m} * low) >> 64);
-        const auto top = static_cast<std::uint64_t>(product >> 64);
-        const auto middle = static_cast<std::uint64_t>(product);
+        // The product's top 128 bits, top:middle (the lowest 64 are left
+        // out), added up in words: a sum of 128-bit values would go through
+        // memory.
+        const Wide byHigh = Wide{m} * high;
+        const auto byLow = static_cast<std::uint64_t>((Wide{m} * low) >> 64);
+        const std::uint64_t middle = static_cast<std::uint64_t>(byHigh) + byLow;
+        const std::uint64_t top = static_cast<std::uint64_t>(byHigh >> 64) + (middle < byLow);
         // scaled value = top:middle x 2^(64 + fiveExponent + e + q)
         const int drop = -(64 + fiveExponent + e + q);
         if (drop <= 64 || drop >= 128) return false;
@@ -185,7 +188,9 @@ template <int Places, int UnitBits>
     // 2^(unitExponent - 1) x high x 2^(fiveExponent + 64) x 2^q x 2^64
     const int unitShift = unitExponent + powerOfFiveExponent(p.q) + p.q + 127;
     if (unitShift < -63 || unitShift > 40) return false;
-    out.halfUnit = unitShift >= 0 ? Wide{p.high} << unitShift : Wide{p.high >> -unitShift};
+    const std::uint64_t below = unitShift >= 0 ? p.high << unitShift : p.high >> -unitShift;
+    const std::uint64_t above = unitShift > 0 ? p.high >> (64 - unitShift) : 0;
+    out.halfUnit = (Wide{above} << 64) | below;
     return true;
 }
 
