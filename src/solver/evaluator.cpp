@@ -99,10 +99,10 @@ struct StepValue {
 };
 
 // One entry of the work list: a text, and the number the text reads as. A
-// value the evaluation wrote keeps its rounding (or, exact, only itself) and
-// makes its text only when the text is wanted (the printer echo); every
-// other text stands elsewhere (the token kept from the formula, the text of
-// X, Y or PI, a random number's).
+// value the evaluation wrote, and X, Y and PI, keep their rounding (or,
+// exact, only the value) and make their text only when the text is wanted
+// (the printer echo); every other text stands elsewhere (the token kept from
+// the formula, a random number's).
 struct Entry {
     enum class Reading : std::uint8_t { NotYet, Value, Fault };
     enum class Source : std::uint8_t { Chars, Rounding, Exact };
@@ -535,14 +535,13 @@ private:
                 default: continue;
             }
             if (made[w] == Made::NotYet) {
-                // One text for all entries of the same variable, read once.
-                RoundedDouble rounded{};
-                if (trap_.step([&] { rounded = roundDouble(values[w]); })) {
-                    char* const room = holders_[w].data();
-                    shared[w].refer(std::string_view(room, roundedToChars(rounded, room)), Kind::Other);
-                    // A text that cannot be read back (a value at the edge of
-                    // the range) fails where it is used, not here.
-                    shared[w].knowReading(rounded);
+                // One rounding for all entries of the same variable, whose
+                // text is made only when the echo wants it. A text that
+                // cannot be read back (a value at the edge of the range)
+                // fails where it is used, not here.
+                StepValue rounded{};
+                if (trap_.step([&] { rounded.rounded = roundDouble(values[w]); })) {
+                    shared[w].hold(rounded);
                     made[w] = Made::Done;
                 } else {
                     made[w] = Made::Failed;
@@ -635,7 +634,6 @@ private:
     const double pi_;
     const double degreesToRadians_;
     WorkList& work_;
-    std::array<std::array<char, DOUBLE_TEXT_ROOM>, 3> holders_;
     RandomTexts& randomTexts_;
     Text line_;
     bool escAnswered_ = false;
