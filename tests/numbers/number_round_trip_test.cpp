@@ -214,6 +214,9 @@ TEST(NumberRoundTrip, WrittenValueIsTheTextReadBack) {
     for (int i = 0; i < 2000; ++i) values.push_back(static_cast<double>(random() % 100000) / 4);
     values.insert(values.end(), {0x1.fffffffffffffp+1023, -0x1.ffffffffffff0p+1023, 0x1p-1074, 1e16, 0.5, -3.0,
                                  0x1p53, 0x1p54, 1.5, -.75, 1e15, 0x1p-22, 0x1p-23, 0x1p-24});
+    // Nearest 16 digits exactly half a unit away, 18014398509481990 halfway
+    // between the two: one of them reads it back as itself, the other not.
+    values.insert(values.end(), {18014398509481988.0, 18014398509481992.0});
     for (const double v : values) {
         if (!std::isfinite(v)) continue;
         char written[DOUBLE_TEXT_ROOM];
