@@ -64,6 +64,9 @@ startXterm() {
     exec 3>&-
     waitFor '[ -s "$work/display" ]' || fail "Xvfb did not start"
     export DISPLAY=:$(cat "$work/display")
+    # A loaded machine has been seen to refuse the first clients: wait until
+    # the display answers one.
+    waitLong 'xdotool getdisplaygeometry >/dev/null 2>&1' || fail "display $DISPLAY does not answer"
 
     # A default xterm in UTF-8, with none of the user's resources, that prints
     # its screen on Ctrl-Shift-F12; the shell that Alt-D opens is /bin/sh.
@@ -74,15 +77,25 @@ startXterm() {
         printf 'set -g status off\nset -sg escape-time 10\n' > "$work/tmux.conf"
         run=(tmux -S "$work/tmux.socket" -f "$work/tmux.conf" new-session "$binary")
     fi
-    (cd "$work/run" && HOME="$work/home" XENVIRONMENT=/dev/null XAPPLRESDIR=/nonexistent LC_ALL=C.UTF-8 \
-        SHELL=/bin/sh ENV= exec xterm "$@" -xrm "XTerm*printFileImmediate: $work/screen" -xrm 'XTerm*printAttributes: 0' \
-        -xrm 'XTerm*VT100.translations: #override Ctrl Shift <Key>F12: print-immediate()' \
-        -fa 'DejaVu Sans Mono' -fs 10 -geometry "80x$rows+0+0" -title "$title" \
-        -e "${run[@]}" 2>"$work/xterm.err") &
-    xterm_pid=$!
-    # A busy machine can take long to start xterm and load its font.
-    waitLong "xdotool search --name $title >/dev/null 2>&1" ||
-        fail "no xterm window within 30 s: $(kill -0 "$xterm_pid" 2>/dev/null && echo running || echo ended) $(head -c 400 "$work/xterm.err" 2>/dev/null)"
+    # A busy machine can take long to start xterm and load its font; an
+    # xterm that ends before its window shows (it could not open the
+    # display) is started again, twice at most.
+    local attempt
+    for attempt in 1 2 3; do
+        (cd "$work/run" && HOME="$work/home" XENVIRONMENT=/dev/null XAPPLRESDIR=/nonexistent LC_ALL=C.UTF-8 \
+            SHELL=/bin/sh ENV= exec xterm "$@" -xrm "XTerm*printFileImmediate: $work/screen" -xrm 'XTerm*printAttributes: 0' \
+            -xrm 'XTerm*VT100.translations: #override Ctrl Shift <Key>F12: print-immediate()' \
+            -fa 'DejaVu Sans Mono' -fs 10 -geometry "80x$rows+0+0" -title "$title" \
+            -e "${run[@]}" 2>"$work/xterm.err") &
+        xterm_pid=$!
+        waitLong "xdotool search --name $title >/dev/null 2>&1 || ! kill -0 $xterm_pid 2>/dev/null"
+        xdotool search --name "$title" >/dev/null 2>&1 && break
+        kill -0 "$xterm_pid" 2>/dev/null && fail "no xterm window within 30 s: $(head -c 400 "$work/xterm.err")"
+        wait "$xterm_pid" 2>/dev/null
+        echo "xterm ended before its window showed (attempt $attempt): $(head -c 200 "$work/xterm.err")"
+        sleep 1
+    done
+    xdotool search --name "$title" >/dev/null 2>&1 || fail "xterm ended three times before its window showed"
     window=$(xdotool search --name "$title" | head -1)
     # The pointer on the window gives it the keyboard (no window manager runs).
     eval "$(xdotool getwindowgeometry --shell "$window")"
