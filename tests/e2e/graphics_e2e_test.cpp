@@ -82,13 +82,7 @@ TEST_F(PicturesInATerminal, TheResultsGraphOfASmallTable) {
     t().send("x*x");
     ASSERT_TRUE(t().waitForText("Formula : X*X")) << t().screen();
     t().send(F2);
-    ASSERT_TRUE(t().waitForText("Enter the start value for X : ")) << t().screen();
-    t().send("0\r");
-    ASSERT_TRUE(t().waitForText("Enter the stop value for X : ")) << t().screen();
-    t().send("4\r");
-    ASSERT_TRUE(t().waitForText("Enter the step value for X : ")) << t().screen();
-    t().send("1\r");
-    ASSERT_TRUE(t().waitForText("Results calculated. Press any key.", 5s)) << t().screen();
+    ASSERT_NO_FATAL_FAILURE(answerRangePrompts(t(), "0", "4", "1", 5s));
     t().send(" ");
     t().pump(300ms);
     const std::vector<std::string> before = rowsWithoutClock(t());
@@ -185,13 +179,7 @@ TEST_F(PicturesInATerminal, EveryCellOfAGraphHoldsTheDotsDrawn) {
         }
         ASSERT_TRUE(t().waitForText(std::string("Formula : ") + k.what)) << t().screen();
         t().send(F2);
-        ASSERT_TRUE(t().waitForText("Enter the start value for X : ")) << t().screen();
-        t().send(k.start + "\r");
-        ASSERT_TRUE(t().waitForText("Enter the stop value for X : ")) << t().screen();
-        t().send(k.stop + "\r");
-        ASSERT_TRUE(t().waitForText("Enter the step value for X : ")) << t().screen();
-        t().send(k.step + "\r");
-        ASSERT_TRUE(t().waitForText("Results calculated. Press any key.", 10s)) << t().screen();
+        ASSERT_NO_FATAL_FAILURE(answerRangePrompts(t(), k.start, k.stop, k.step, 10s));
         t().send(" ");
         t().pump(200ms);
         t().send(F10);
@@ -247,13 +235,7 @@ TEST(GraphKeys, SendOnlyWhatChanged) {
         t.send("x*x");
         ASSERT_TRUE(t.waitForText("Formula : X*X")) << t.screen();
         t.send(F2);
-        ASSERT_TRUE(t.waitForText("Enter the start value for X : ")) << t.screen();
-        t.send("0\r");
-        ASSERT_TRUE(t.waitForText("Enter the stop value for X : ")) << t.screen();
-        t.send("4\r");
-        ASSERT_TRUE(t.waitForText("Enter the step value for X : ")) << t.screen();
-        t.send("1\r");
-        ASSERT_TRUE(t.waitForText("Results calculated. Press any key.", 5s)) << t.screen();
+        ASSERT_NO_FATAL_FAILURE(answerRangePrompts(t, "0", "4", "1", 5s));
         t.send(" ");
         t.pump(300ms);
         std::size_t from = t.output().size();

@@ -54,6 +54,20 @@ inline void quitFromMainMenu(PtyTerminal& t) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// After F2 in the formula solver: the start, stop and step values for X
+// typed at their prompts, then the end of the tabulation waited for
+// (`timeout`). Call it inside ASSERT_NO_FATAL_FAILURE.
+inline void answerRangePrompts(PtyTerminal& t, const std::string& start, const std::string& stop,
+                               const std::string& step, std::chrono::milliseconds timeout = 3s) {
+    ASSERT_TRUE(t.waitForText("Enter the start value for X : ")) << t.screen();
+    t.send(start + "\r");
+    ASSERT_TRUE(t.waitForText("Enter the stop value for X : ")) << t.screen();
+    t.send(stop + "\r");
+    ASSERT_TRUE(t.waitForText("Enter the step value for X : ")) << t.screen();
+    t.send(step + "\r");
+    ASSERT_TRUE(t.waitForText("Results calculated. Press any key.", timeout)) << t.screen();
+}
+
 // After the program: the normal screen again, the cursor shown, and the
 // terminal's own colours and attributes for what is written next.
 inline void expectTerminalRestored(const PtyTerminal& t) {

@@ -48,13 +48,7 @@ TEST(WithoutThePictureLibrary, ASixelTerminalGetsEveryPictureInBrailleAndIsToldO
     t.send("x*x");
     ASSERT_TRUE(t.waitForText("Formula : X*X")) << t.screen();
     t.send(F2);
-    ASSERT_TRUE(t.waitForText("Enter the start value for X : ")) << t.screen();
-    t.send("0\r");
-    ASSERT_TRUE(t.waitForText("Enter the stop value for X : ")) << t.screen();
-    t.send("4\r");
-    ASSERT_TRUE(t.waitForText("Enter the step value for X : ")) << t.screen();
-    t.send("1\r");
-    ASSERT_TRUE(t.waitForText("Results calculated. Press any key.", 5s)) << t.screen();
+    ASSERT_NO_FATAL_FAILURE(answerRangePrompts(t, "0", "4", "1", 5s));
     t.send(" ");
     t.pump(200ms);
     t.send(F10);

@@ -27,13 +27,7 @@ TEST(SolverInATerminal, TypeTabulateViewSaveAndLoad) {
     EXPECT_EQ(PtyTerminal::colourIndex(t.cell(16, 14).bg), 7) << "the cursor after the last token";
 
     t.send(F2);
-    ASSERT_TRUE(t.waitForText("Enter the start value for X : ")) << t.screen();
-    t.send("1\r");
-    ASSERT_TRUE(t.waitForText("Enter the stop value for X : ")) << t.screen();
-    t.send("3\r");
-    ASSERT_TRUE(t.waitForText("Enter the step value for X : ")) << t.screen();
-    t.send("1\r");
-    ASSERT_TRUE(t.waitForText("Results calculated. Press any key.")) << t.screen();
+    ASSERT_NO_FATAL_FAILURE(answerRangePrompts(t, "1", "3", "1"));
 
     t.send(" " + F4);
     ASSERT_TRUE(t.waitForText("Press ESC to exit or SPACE for next screen...")) << t.screen();

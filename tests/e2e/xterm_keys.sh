@@ -94,17 +94,7 @@ fi
 # presses 60 ms apart into one read) is Alt with that key.
 key space Escape
 waitFor 'shown "F1- Scientific Calc"' || fail "Esc did not leave the formula solver"
-key Escape
-waitFor 'shown "Press ENTER to Quit or ESC to continue..."' || fail "Esc did not ask whether to quit"
-key Return
-if [ -n "$tmux" ]; then
-    # The program's end ends the session, tmux and the xterm.
-    waitFor '! kill -0 "$xterm_pid" 2>/dev/null' || fail "the program did not end after Esc, Enter"
-    xterm_pid=
-    echo "ok: every check passed in tmux inside xterm"
-    exit 0
-fi
-waitFor 'gone "Alt-(D)OS Shell"' || fail "the program did not end after Esc, Enter"
+quitFromMainMenu "every check passed in tmux inside xterm"
 
 # Back in the shell, xterm's Meta is as it was: Alt-D is "ä" again.
 key alt+d

@@ -57,16 +57,7 @@ echo "ok: a click on the hint's ESC cleared X"
 
 key Escape
 waitFor 'shown "F1- Scientific Calc"' || fail "Esc did not leave the calculator"
-key Escape
-waitFor 'shown "Press ENTER to Quit or ESC to continue..."' || fail "Esc did not ask whether to quit"
-key Return
-if [ -n "$tmux" ]; then
-    waitFor '! kill -0 "$xterm_pid" 2>/dev/null' || fail "the program did not end after Esc, Enter"
-    xterm_pid=
-    echo "ok: every check passed in tmux inside xterm ($rows rows)"
-    exit 0
-fi
-waitFor '! shown "Alt-(D)OS Shell"' || fail "the program did not end after Esc, Enter"
+quitFromMainMenu "every check passed in tmux inside xterm ($rows rows)"
 
 # After the end: a click sends no report, so the first bytes are the keys'.
 click 10 10

@@ -4,6 +4,7 @@
 #  - skips (exit 77) when xterm, Xvfb or xdotool (or tmux) is not installed;
 #  - `work`, a folder of its own, and the cleanup of everything started;
 #  - `fail`, `waitFor`, and `shown`/`gone`, which read xterm's screen;
+#  - `quitFromMainMenu OK-TEXT`: Esc and Enter from the main menu;
 #  - `startXterm TITLE [XTERM OPTION...]`: an X display of its own and a
 #    default xterm on it running the program, the pointer on its window and
 #    the main menu shown. After the program (without tmux) the first two bytes
@@ -53,6 +54,21 @@ printed() {
 shown() { printed && grep -qF -- "$1" "$work/last-screen"; }
 gone() { printed && ! grep -qF -- "$1" "$work/last-screen"; }
 key() { xdotool key --delay 60 "$@"; sleep 0.3; }
+
+# Esc in the main menu, Enter at the question: the program ends. In tmux
+# that ends the session, tmux and the xterm, and the story with "ok: $1".
+quitFromMainMenu() {
+    key Escape
+    waitFor 'shown "Press ENTER to Quit or ESC to continue..."' || fail "Esc did not ask whether to quit"
+    key Return
+    if [ -n "$tmux" ]; then
+        waitFor '! kill -0 "$xterm_pid" 2>/dev/null' || fail "the program did not end after Esc, Enter"
+        xterm_pid=
+        echo "ok: $1"
+        exit 0
+    fi
+    waitFor 'gone "Alt-(D)OS Shell"' || fail "the program did not end after Esc, Enter"
+}
 
 startXterm() {
     local title=$1
